@@ -1,0 +1,15 @@
+#pragma once
+// Reading and writing PNG pictures.
+
+#include <optional>
+#include <string>
+
+#include "render/bitmap.h"
+
+namespace platform {
+
+// The picture as 24-bit RGB, or nothing when the file is missing or unreadable.
+std::optional<render::Bitmap> loadPicture(const std::string& path);
+bool savePng(const std::string& path, const render::Bitmap& bmp);
+
+} // namespace platform

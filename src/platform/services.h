@@ -1,0 +1,28 @@
+#pragma once
+// Everything the game asks of the outside world. The SDL program and the headless driver each
+// provide one; tests use the recording one.
+
+#include <string>
+
+namespace platform {
+
+enum class Sound { bumphorn, siren, annoyance, toolong, cartaken, pleasewait, count };
+
+// The WAV file behind each sound player, in the order of `Sound`.
+inline constexpr const char* kSoundFiles[] = {"bumphornvoices.wav", "siren.wav",
+                                              "annoyance.wav",      "toolong.wav",
+                                              "cartaken.wav",       "pleasewait.wav"};
+
+class Services {
+  public:
+    virtual ~Services() = default;
+    // Starts the sound once and returns at once; a missing sound is silence.
+    virtual void play(Sound s) = 0;
+    virtual void beep() = 0;
+    // Reseeds the generator from the clock, then draws a uniform number in [0, 1).
+    virtual double random() = 0;
+    // Where the business history lives: "bal.tvn" in the working folder.
+    virtual std::string historyPath() = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,122 @@
+#include "render/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace render {
+
+Bitmap::Bitmap(int width, int height, Rgb fill)
+    : w_(std::max(0, width)), h_(std::max(0, height)), px_(static_cast<size_t>(w_) * h_ * 3) {
+    this->fill(fill);
+}
+
+void Bitmap::fill(Rgb c) { fillRect({0, 0, w_, h_}, c); }
+
+void Bitmap::fillRect(Rect r, Rgb c) {
+    const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    const int x1 = std::min(w_, r.x + r.w), y1 = std::min(h_, r.y + r.h);
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* p = row(y) + x0 * 3;
+        for (int x = x0; x < x1; ++x, p += 3) {
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+    }
+}
+
+void Bitmap::resize(int width, int height, Rgb fill) {
+    if (width == w_ && height == h_) return;
+    Bitmap next(width, height, fill);
+    const int cw = std::min(w_, next.w_), ch = std::min(h_, next.h_);
+    for (int y = 0; y < ch; ++y) std::memcpy(next.row(y), row(y), static_cast<size_t>(cw) * 3);
+    *this = std::move(next);
+}
+
+namespace {
+
+struct Span {
+    int x0, x1, y0, y1;
+};
+
+// The destination pixels that the draw may touch: inside d, the clip and the destination.
+Span clipSpan(const Bitmap& dst, Rect clip, Rect d) {
+    const int cx0 = std::max(clip.x, 0), cy0 = std::max(clip.y, 0);
+    const int cx1 = std::min(clip.x + clip.w, dst.width());
+    const int cy1 = std::min(clip.y + clip.h, dst.height());
+    return {std::max(d.x, cx0), std::min(d.x + d.w, cx1), std::max(d.y, cy0),
+            std::min(d.y + d.h, cy1)};
+}
+
+template <typename Op>
+void stretch(Bitmap& dst, Span sp, Rect d, const Bitmap& src, Rect s, Op op) {
+    for (int y = sp.y0; y < sp.y1; ++y) {
+        const int sy = s.y + static_cast<int>(static_cast<int64_t>(y - d.y) * s.h / d.h);
+        if (sy < 0 || sy >= src.height()) continue;
+        const uint8_t* srow = src.row(sy);
+        uint8_t* drow = dst.row(y);
+        for (int x = sp.x0; x < sp.x1; ++x) {
+            const int sx = s.x + static_cast<int>(static_cast<int64_t>(x - d.x) * s.w / d.w);
+            if (sx < 0 || sx >= src.width()) continue;
+            const uint8_t* spx = srow + sx * 3;
+            uint8_t* dpx = drow + x * 3;
+            dpx[0] = op(spx[0], dpx[0]);
+            dpx[1] = op(spx[1], dpx[1]);
+            dpx[2] = op(spx[2], dpx[2]);
+        }
+    }
+}
+
+// Same size: whole rows of bytes at a time, which the compiler vectorises.
+template <typename Op>
+void straight(Bitmap& dst, Span sp, Rect d, const Bitmap& src, Rect s, Op op) {
+    const int dx = s.x - d.x, dy = s.y - d.y; // source = destination + (dx, dy)
+    const int x0 = std::max(sp.x0, -dx), x1 = std::min(sp.x1, src.width() - dx);
+    const int y0 = std::max(sp.y0, -dy), y1 = std::min(sp.y1, src.height() - dy);
+    if (x0 >= x1) return;
+    const size_t n = static_cast<size_t>(x1 - x0) * 3;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* sp8 = src.row(y + dy) + (x0 + dx) * 3;
+        uint8_t* dp8 = dst.row(y) + x0 * 3;
+        op(sp8, dp8, n);
+    }
+}
+
+} // namespace
+
+void draw(Bitmap& dst, Rect clip, Rect d, const Bitmap& src, Rect s, Rop op) {
+    if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
+    const Span sp = clipSpan(dst, clip, d);
+    if (sp.x0 >= sp.x1 || sp.y0 >= sp.y1) return;
+    if (d.w == s.w && d.h == s.h && &dst != &src) {
+        switch (op) {
+        case Rop::copy:
+            straight(dst, sp, d, src, s,
+                     [](const uint8_t* a, uint8_t* b, size_t n) { std::memcpy(b, a, n); });
+            return;
+        case Rop::mergePaint:
+            straight(dst, sp, d, src, s, [](const uint8_t* a, uint8_t* b, size_t n) {
+                for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(~a[i] | b[i]);
+            });
+            return;
+        case Rop::andOp:
+            straight(dst, sp, d, src, s, [](const uint8_t* a, uint8_t* b, size_t n) {
+                for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(a[i] & b[i]);
+            });
+            return;
+        }
+    }
+    switch (op) {
+    case Rop::copy:
+        stretch(dst, sp, d, src, s, [](uint8_t a, uint8_t) { return a; });
+        return;
+    case Rop::mergePaint:
+        stretch(dst, sp, d, src, s, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(~a | b); });
+        return;
+    case Rop::andOp:
+        stretch(dst, sp, d, src, s, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a & b); });
+        return;
+    }
+}
+
+} // namespace render

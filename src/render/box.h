@@ -1,0 +1,41 @@
+#pragma once
+// A box: an opaque rectangle of the play field that shows its own drawn image.
+
+#include <string>
+
+#include "render/bitmap.h"
+
+namespace render {
+
+inline constexpr int kFrameWidth = 2; // the sunken frame of panels and of a marked car
+
+struct Box {
+    int left = 0, top = 0;
+    int width = 0, height = 0; // outer size
+    bool framed = false;       // a 2-pixel sunken frame inside the outer rectangle
+    Bitmap base;               // the base picture; empty when there is none
+    Bitmap image;              // the drawn image; kept at the outer size, see drawable()
+    Rgb back = kWhite;
+    bool persistent = true;
+    bool visible = true;
+    bool enabled = true;
+    std::string tag;
+
+    int drawW() const { return framed ? width - 2 * kFrameWidth : width; }
+    int drawH() const { return framed ? height - 2 * kFrameWidth : height; }
+    // The drawable area inside the drawn image: while framed, the picture is cropped at the
+    // right and bottom, as the frame takes its place.
+    Rect drawable() const { return {0, 0, drawW(), drawH()}; }
+    Rect outer() const { return {left, top, width, height}; }
+};
+
+// A box of the given place and size whose drawn image shows its back colour.
+Box makeBox(int left, int top, int width, int height, Rgb back);
+
+// Changes the outer size; the drawn image keeps its top-left part until the next compose.
+void resizeBox(Box& b, int width, int height);
+
+// The base picture becomes `pic`, and so does the drawn image (the rest shows the back colour).
+void setBase(Box& b, const Bitmap& pic);
+
+} // namespace render
