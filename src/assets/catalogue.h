@@ -1,0 +1,52 @@
+#pragma once
+// Every picture the game draws from, where to find them and how they are loaded.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "render/sprites.h"
+
+namespace assets {
+
+// Which field of render::Sprites a picture fills; `car` picks the car for the four views.
+enum class Slot {
+    backdrop,
+    left,
+    right,
+    up,
+    down,
+    mskleft,
+    mskright,
+    mskup,
+    mskdown,
+    pose1,
+    mskpose1,
+    pose2,
+    mskpose2,
+    main,
+    mskmain,
+    icon,
+};
+
+struct Picture {
+    const char* file; // inside the asset folder
+    int width;
+    int height;
+    bool mask; // pure black figure on pure white
+    Slot slot;
+    int car; // 0..11 for the car views, 0 otherwise
+};
+
+// The whole catalogue, one row per file.
+std::span<const Picture> pictures();
+
+// The asset folder beside the program, else the installed one, else nothing.
+std::optional<std::string> findAssetDir(const std::string& exeDir);
+
+// Loads every picture of the catalogue from `dir`. On a missing, unreadable or wrongly sized file
+// the result is a message naming the file and the size it should have.
+std::variant<render::Sprites, std::string> loadSprites(const std::string& dir);
+
+} // namespace assets

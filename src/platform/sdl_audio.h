@@ -1,0 +1,34 @@
+#pragma once
+// The game's sound players on SDL_mixer: each sound starts once on a free channel and the call
+// returns at once. Without an audio device, or without a file, the sound is silence.
+
+#include <array>
+#include <string>
+
+#include "platform/services.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class SdlAudio {
+  public:
+    explicit SdlAudio(const std::string& assetDir);
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void play(Sound s);
+    void beep();
+    bool open() const { return mixerOpen_; }
+
+  private:
+    void start(Mix_Chunk* chunk);
+
+    bool subsystemUp_ = false;
+    bool mixerOpen_ = false;
+    std::array<Mix_Chunk*, static_cast<size_t>(Sound::count)> sounds_{};
+    Mix_Chunk* beep_ = nullptr;
+};
+
+} // namespace platform
