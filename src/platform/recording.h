@@ -1,0 +1,34 @@
+#pragma once
+// Services for tests and the headless driver: every sound and beep is logged, random draws can
+// be queued, and the history file lives in the working folder.
+
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace platform {
+
+class RecordingServices : public Services {
+  public:
+    RecordingServices();
+    void play(Sound s) override { sounds.push_back(s); }
+    void beep() override { ++beeps; }
+    double random() override;
+    std::string historyPath() override { return history; }
+
+    std::vector<Sound> sounds;
+    int beeps = 0;
+    std::deque<double> queued; // returned first, in order, by random()
+    std::string history = "bal.tvn";
+
+  private:
+    std::mt19937_64 rng_;
+};
+
+// The clock-reseeded generator the game draws from when nothing is queued.
+double clockDraw(std::mt19937_64& rng);
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// The virtual clock: 64 steps a second, and the game's seven timers on it.
+
+#include <array>
+#include <cstdint>
+
+namespace timers {
+
+enum class TimerId { tmrdrive, tmrtrafk, tmrresume, tmrdeliver, tmrduration, tmrposes, tmrmisc };
+inline constexpr int kTimers = 7;
+inline constexpr const char* kTimerNames[kTimers] = {"tmrdrive",    "tmrtrafk", "tmrresume",
+                                                     "tmrdeliver",  "tmrduration",
+                                                     "tmrposes",    "tmrmisc"};
+
+inline constexpr double kStepMs = 15.625;
+
+// Steps between firings of a timer of `ms` milliseconds: at least one.
+int periodSteps(int ms);
+
+struct Timer {
+    bool enabled = false;
+    int interval = 0;     // milliseconds, as the game sets it
+    int64_t nextFire = 0; // the step at which it fires next while enabled
+};
+
+class Scheduler {
+  public:
+    const Timer& timer(TimerId t) const { return timers_[static_cast<int>(t)]; }
+    bool enabled(TimerId t) const { return timer(t).enabled; }
+    int interval(TimerId t) const { return timer(t).interval; }
+    int64_t now() const { return now_; }
+
+    // Enabling a stopped timer restarts its count; enabling a running one changes nothing.
+    void setEnabled(TimerId t, bool on);
+    // Setting the interval restarts the count of a running timer.
+    void setInterval(TimerId t, int ms);
+
+    // Runs one step: every due timer fires, in the fixed order of TimerId. A timer switched
+    // off, or switched on, by an earlier handler of the same step does not fire in it.
+    template <typename Fire> void step(Fire&& fire) {
+        ++now_;
+        for (int k = 0; k < kTimers; ++k) {
+            Timer& t = timers_[k];
+            if (!t.enabled || t.nextFire > now_) continue;
+            t.nextFire = now_ + periodSteps(t.interval);
+            fire(static_cast<TimerId>(k));
+        }
+    }
+
+  private:
+    std::array<Timer, kTimers> timers_{};
+    int64_t now_ = 0;
+};
+
+} // namespace timers

@@ -1,0 +1,16 @@
+# Runs one scenario script in a fresh folder and compares what it prints with its .out file.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+get_filename_component(dir ${SCENARIO} DIRECTORY)
+get_filename_component(name ${SCENARIO} NAME_WE)
+execute_process(COMMAND ${SCRIPT} ${SCENARIO} WORKING_DIRECTORY ${WORKDIR}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+file(WRITE ${WORKDIR}/actual.out "${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "tovrin-script exited ${rc}: ${err}")
+endif()
+file(READ ${dir}/${name}.out expected)
+if(NOT out STREQUAL expected)
+  execute_process(COMMAND diff -u ${dir}/${name}.out ${WORKDIR}/actual.out)
+  message(FATAL_ERROR "output differs from ${name}.out (actual in ${WORKDIR}/actual.out)")
+endif()

@@ -1,0 +1,28 @@
+#pragma once
+// A World on tiny synthetic pictures of the right sizes: flat shapes on white, with masks
+// derived from them, so handler tests run without the game's art.
+
+#include <memory>
+
+#include "app/startup.h"
+#include "app/world.h"
+#include "platform/recording.h"
+#include "render/sprites.h"
+
+namespace testing_support {
+
+render::Sprites makeTestSprites();
+
+struct TestWorld {
+    TestWorld();
+    render::Sprites sprites;
+    platform::RecordingServices services;
+    std::unique_ptr<app::World> world;
+    app::World& w() { return *world; }
+    app::GameState& s() { return world->s; }
+};
+
+// A World after start-up.
+std::unique_ptr<TestWorld> startedWorld();
+
+} // namespace testing_support
