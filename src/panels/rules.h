@@ -1,11 +1,22 @@
 #pragma once
 // The rules screen and the start-up display notice.
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "app/world.h"
 
 namespace panels {
+
+// One line of the rules text: its blanks are part of the text the player scrolls through.
+struct RulesLine {
+    int lead;              // blanks before the text
+    std::string_view text; // may be empty
+    int trail;             // blanks after the text, before CR LF
+};
+inline constexpr int kRulesLines = 48;
+extern const std::array<RulesLine, kRulesLines> kRulesText;
 
 // The rules text, 48 lines each ending in CR LF.
 const std::string& rulesText();

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/dispatch.h"
+#include "panels/rules.h"
+#include "support/fixture.h"
+
+namespace {
+
+using app::C;
+using app::Panel;
+using app::TimerId;
+
+std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// The text cut at its CR LF line ends; a bare CR or LF would stay inside a line.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+        lines.push_back(text.substr(from, at - from));
+        from = at + 2;
+    }
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+TEST(RulesText, HasFortyEightLinesEachEndingInCrLf) {
+    const std::vector<std::string> lines = splitLines(panels::rulesText());
+    ASSERT_EQ(lines.size(), 49u); // 48 lines and nothing after the last CR LF
+    EXPECT_EQ(lines.back(), "");
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find_first_of("\r\n\t"), std::string::npos) << "line " << i + 1;
+    }
+}
+
+TEST(RulesText, LinesKeepTheirExactBlanks) {
+    struct Case {
+        int line;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, "GOALS" + blanks(192)},
+        {2, std::string(19, '\'') + blanks(192)},
+        {6, ""},
+        {8, std::string(37, '\'') + blanks(178)},
+        {12, blanks(2) +
+                 "- Quit For The Day - closes Tovrin.  A $20 penalty will be incurred if you "
+                 "close before serving all customers." +
+                 blanks(3)},
+        {13, blanks(22)},
+        {15, blanks(4) +
+                 "allowable coverage is $100.  If your account balance is 0 or less, you  may not "
+                 "purchase insurance." +
+                 blanks(15)},
+        {32, std::string(53, '\'') + blanks(55)},
+        {41, std::string(42, '\'') + blanks(14)},
+        {44, blanks(3) +
+                 "-Trying to move another car before you have completed the \"total delivery\" of "
+                 "the upward bound car" +
+                 blanks(3)},
+        {47, blanks(3) + "-Trying to move upward, but front wheels are not on the road" + blanks(48)},
+        {48, blanks(3) +
+                 "-Trying to move upward while a portion of another customer's car extends into the "
+                 "road"},
+    };
+    const std::vector<std::string> lines = splitLines(panels::rulesText());
+    ASSERT_GE(lines.size(), 48u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(lines[static_cast<size_t>(c.line - 1)], c.expected) << "line " << c.line;
+    }
+}
+
+TEST(RulesText, TotalLengthMatchesTheRulesAsWritten) {
+    // Every line's blanks, text and CR LF added up from the rules as written: one slip of a
+    // blank or a character anywhere in the 48 lines changes it.
+    EXPECT_EQ(panels::rulesText().size(), 5113u);
+}
+
+TEST(RulesText, StartUpPutsItIntoTheRulesView) {
+    auto t = testing_support::startedWorld();
+    EXPECT_EQ(t->w().ctl(C::txtmain).text, panels::rulesText());
+    EXPECT_FALSE(t->w().panel(Panel::picrules).visible);
+}
+
+TEST(RulesScreen, OpeningShowsItAndPausesOnlyTheWaitClock) {
+    auto t = testing_support::startedWorld();
+    app::World& w = t->w();
+    for (int k = 0; k < timers::kTimers; ++k) app::setTimer(w, static_cast<TimerId>(k), true);
+
+    panels::imgrules_Click(w);
+
+    EXPECT_TRUE(w.panel(Panel::picrules).visible);
+    for (int k = 0; k < timers::kTimers; ++k) {
+        const auto id = static_cast<TimerId>(k);
+        EXPECT_EQ(app::timerOn(w, id), id != TimerId::tmrduration) << timers::kTimerNames[k];
+    }
+}
+
+TEST(RulesScreen, LeavingRestartsTheWaitClockOnceTheLineHasMoved) {
+    struct Case {
+        int curcust;
+        bool clockOn;
+    };
+    // Nobody is timed before the first advance; after the last customer the clock still
+    // comes back on, and the bus switches it off again.
+    const Case cases[] = {{0, false}, {1, true}, {5, true}, {12, true}};
+    for (const Case& c : cases) {
+        auto t = testing_support::startedWorld();
+        app::World& w = t->w();
+        w.s.curcust = static_cast<app::Integer>(c.curcust);
+        app::setTimer(w, TimerId::tmrduration, c.curcust > 0);
+
+        panels::imgrules_Click(w);
+        panels::cmdexitrules_Click(w);
+
+        EXPECT_EQ(app::timerOn(w, TimerId::tmrduration), c.clockOn) << "curcust " << c.curcust;
+        EXPECT_FALSE(w.panel(Panel::picrules).visible) << "curcust " << c.curcust;
+    }
+}
+
+TEST(RulesScreen, WaitClockGoesOnFromWhereItStopped) {
+    auto t = testing_support::startedWorld();
+    app::World& w = t->w();
+    w.s.curcust = 3;
+    w.s.incar = true; // keeps a complaint out of the picture
+    w.s.waitmins = 1;
+    w.s.waitsecs = 7;
+    app::setText(w, C::lblduration, "1:07");
+    app::setTimer(w, TimerId::tmrduration, true);
+
+    panels::imgrules_Click(w);
+    for (int i = 0; i < 64 * 5; ++i) app::step(w); // five seconds of reading
+    EXPECT_EQ(w.s.waitmins, 1);
+    EXPECT_EQ(w.s.waitsecs, 7);
+    EXPECT_EQ(w.ctl(C::lblduration).text, "1:07");
+
+    panels::cmdexitrules_Click(w);
+    EXPECT_TRUE(app::timerOn(w, TimerId::tmrduration));
+    EXPECT_EQ(w.s.waitmins, 1);
+    EXPECT_EQ(w.s.waitsecs, 7);
+    EXPECT_EQ(w.ctl(C::lblduration).text, "1:07");
+}
+
+TEST(RulesNotice, OkHidesOnlyTheNotice) {
+    auto t = testing_support::startedWorld();
+    app::World& w = t->w();
+    ASSERT_TRUE(w.panel(Panel::picbestviewed).visible);
+    std::vector<bool> before;
+    for (const render::Box& p : w.panels) before.push_back(p.visible);
+
+    panels::cmdbestviewed_Click(w);
+
+    for (int k = 0; k < app::kPanels; ++k) {
+        const bool expected = k == static_cast<int>(Panel::picbestviewed) ? false : before[k];
+        EXPECT_EQ(w.panels[k].visible, expected) << app::kPanelRows[k].name;
+    }
+    EXPECT_TRUE(w.panel(Panel::picholdstrtquit).visible); // the day menu is now in view
+    EXPECT_TRUE(w.messages.empty());
+}
+
+} // namespace
