@@ -3,7 +3,7 @@
 namespace panels {
 
 // The rules as the player reads them, line by line; the rows of apostrophes underline the
-// headings above them, and the blank runs are kept because the text view wraps them.
+// headings above them, and the runs of blanks belong to the text and stay as they are.
 const std::array<RulesLine, kRulesLines> kRulesText{{
     {0, "GOALS", 192},
     {0, "'''''''''''''''''''", 192},
