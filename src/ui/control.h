@@ -33,10 +33,13 @@ inline constexpr render::Rgb kButtonFace{212, 208, 200};
 
 struct TextCache; // laid-out and rendered text, owned by the ui code
 
+// What a mouse press on a text view started, until its release.
+enum class Drag { none, select, thumb, lineUp, lineDown, pageUp, pageDown };
+
 struct Control {
     std::string name; // the layout's name, e.g. "cmdnewday"
     Kind kind = Kind::label;
-    int panel = -1;   // index of the panel it lies in; -1: the play field itself
+    int panel = -1;    // index of the panel it lies in; -1: the play field itself
     render::Rect rect; // relative to the panel's drawable area (or the play field)
     std::string text;  // caption or content
     Font font;
@@ -49,10 +52,12 @@ struct Control {
     bool enabled = true;
 
     // Entry and text view editing state.
-    int caret = 0;     // byte offset into text
-    int anchor = 0;    // selection is [min(anchor, caret), max(...))
-    int scrollY = 0;   // text view: first pixel row shown
-    bool pressed = false; // button drawn pushed in while the mouse holds it
+    int caret = 0;          // byte offset into text
+    int anchor = 0;         // selection is [min(anchor, caret), max(...))
+    int scrollY = 0;        // text view: first pixel row shown
+    bool pressed = false;   // button drawn pushed in while the mouse holds it
+    Drag drag = Drag::none; // text view: the part the mouse holds
+    int dragY = 0;          // text view: grab point within the thumb, or the pointer for pages
 
     std::shared_ptr<TextCache> cache; // rebuilt when text, font or size change
 };

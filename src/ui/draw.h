@@ -1,0 +1,39 @@
+#pragma once
+// Drawing of the controls into the frame, in the classic Windows look the layout was made for.
+
+#include "platform/glyphs.h"
+#include "render/bitmap.h"
+#include "ui/control.h"
+
+namespace ui {
+
+inline constexpr render::Rgb kShadow{128, 128, 128};
+inline constexpr render::Rgb kHighlight{10, 36, 106}; // selected text background
+inline constexpr render::Rgb kHighlightText = render::kWhite;
+
+// Draws control `c` with its top-left corner at (x, y) of the frame, clipped to `clip`. A hidden
+// control or a hot spot draws nothing. `focused` shows the caret of an entry or text view and
+// the focus rectangle of a button.
+void drawControl(render::Bitmap& frame, render::Rect clip, int x, int y, Control& c,
+                 platform::Glyphs& g, bool focused);
+
+// The 2-pixel sunken border of bordered panels, entries and framed car boxes, drawn on the
+// outermost two rings of `outer`.
+void drawSunkenBorder(render::Bitmap& frame, render::Rect outer);
+void drawSunkenBorder(render::Bitmap& frame, render::Rect clip, render::Rect outer);
+
+// Pieces the widgets share.
+void frameRect(render::Bitmap& frame, render::Rect clip, render::Rect r, render::Rgb c);
+// A raised 3-D button face: white and face colour on the top-left, grey and black on the
+// bottom-right, filled with `face`.
+void drawRaised(render::Bitmap& frame, render::Rect clip, render::Rect r, render::Rgb face);
+// The pushed-in push button: a black and a grey ring around the face.
+void drawPushed(render::Bitmap& frame, render::Rect clip, render::Rect r, render::Rgb face);
+// One rendered line of text whose line box starts at (x, y), in `fore`; the columns from x + selX0
+// to x + selX1 are drawn in the highlight colours.
+void drawSelectedText(render::Bitmap& frame, render::Rect clip, const platform::Coverage& img,
+                      int x, int y, int lineHeight, render::Rgb fore, int selX0, int selX1);
+// The dotted focus rectangle, every other pixel.
+void drawFocusRect(render::Bitmap& frame, render::Rect clip, render::Rect r);
+
+} // namespace ui

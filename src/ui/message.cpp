@@ -1,0 +1,136 @@
+#include "ui/message.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/draw.h"
+#include "ui/text.h"
+
+namespace ui {
+
+using render::Rect;
+using render::Rgb;
+
+namespace {
+
+constexpr int kFrame = 3;    // raised edge and one face-coloured ring
+constexpr int kCaption = 18; // title bar height
+constexpr int kCaptionGap = 1;
+constexpr int kPadX = 12, kPadTop = 12, kGap = 14, kPadBottom = 11;
+constexpr int kButtonW = 75, kButtonH = 23;
+constexpr int kMinClientW = 120;
+constexpr int kMaxTextW = 440; // longer lines wrap, as a message box does on a small screen
+constexpr Rgb kCaptionLeft{10, 36, 106};
+constexpr Rgb kCaptionRight{166, 202, 240};
+constexpr Rgb kDarkShadow{64, 64, 64};
+constexpr const char* kTitle = "Tovrin";
+
+platform::FontKey textFont() {
+    return fontKey(Font{});
+}
+platform::FontKey titleFont() {
+    Font f;
+    f.bold = true;
+    return fontKey(f);
+}
+
+struct Layout {
+    Rect box, ok;
+    int textX = 0, textY = 0, lineHeight = 0;
+    std::vector<TextLine> lines;
+};
+
+Layout layout(const std::string& text, platform::Glyphs& g) {
+    Layout l;
+    const platform::FontKey f = textFont();
+    l.lines = wrapText(text, kMaxTextW, g, f);
+    // A closing line break does not add an empty line to the box.
+    if (l.lines.size() > 1 && l.lines.back().begin == static_cast<int>(text.size()))
+        l.lines.pop_back();
+    l.lineHeight = g.lineHeight(f);
+    int textW = 0;
+    for (const TextLine& line : l.lines)
+        textW = std::max(textW, line.width);
+    const int textH = static_cast<int>(l.lines.size()) * l.lineHeight;
+    const int titleW = g.advance(titleFont(), kTitle) + 2 * kPadX;
+    const int clientW = std::max({textW + 2 * kPadX, kButtonW + 2 * kPadX, titleW, kMinClientW});
+    const int clientH = kPadTop + textH + kGap + kButtonH + kPadBottom;
+    const int w = clientW + 2 * kFrame;
+    const int h = clientH + 2 * kFrame + kCaption + kCaptionGap;
+    l.box = {(kFieldWidth - w) / 2, (kFieldHeight - h) / 2, w, h};
+    const int clientX = l.box.x + kFrame, clientY = l.box.y + kFrame + kCaption + kCaptionGap;
+    l.textX = clientX + kPadX;
+    l.textY = clientY + kPadTop;
+    l.ok = {clientX + (clientW - kButtonW) / 2, clientY + clientH - kPadBottom - kButtonH, kButtonW,
+            kButtonH};
+    return l;
+}
+
+void ring(render::Bitmap& frame, Rect r, Rgb tl, Rgb br) {
+    frame.fillRect({r.x, r.y, r.w, 1}, tl);
+    frame.fillRect({r.x, r.y, 1, r.h}, tl);
+    frame.fillRect({r.x, r.y + r.h - 1, r.w, 1}, br);
+    frame.fillRect({r.x + r.w - 1, r.y, 1, r.h}, br);
+}
+
+uint8_t mix(uint8_t a, uint8_t b, int i, int n) {
+    return static_cast<uint8_t>(a + (static_cast<int>(b) - a) * i / std::max(1, n));
+}
+
+} // namespace
+
+Rect messageBoxRect(const std::string& text, platform::Glyphs& g) {
+    return layout(text, g).box;
+}
+
+Rect messageOkRect(const std::string& text, platform::Glyphs& g) {
+    return layout(text, g).ok;
+}
+
+void drawMessageBox(render::Bitmap& frame, const std::string& text, platform::Glyphs& g,
+                    bool okPressed) {
+    const Layout l = layout(text, g);
+    const Rect all{0, 0, frame.width(), frame.height()};
+    const Rect b = l.box;
+    frame.fillRect(b, kButtonFace);
+    ring(frame, b, kButtonFace, kDarkShadow);
+    ring(frame, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}, render::kWhite, kShadow);
+
+    // Title bar: the active caption's gradient, dark blue fading to light blue.
+    const Rect cap{b.x + kFrame, b.y + kFrame, b.w - 2 * kFrame, kCaption};
+    for (int i = 0; i < cap.w; ++i)
+        frame.fillRect({cap.x + i, cap.y, 1, cap.h},
+                       Rgb{mix(kCaptionLeft.r, kCaptionRight.r, i, cap.w - 1),
+                           mix(kCaptionLeft.g, kCaptionRight.g, i, cap.w - 1),
+                           mix(kCaptionLeft.b, kCaptionRight.b, i, cap.w - 1)});
+    const platform::FontKey tf = titleFont();
+    blendCoverage(frame, cap, g.renderCached(tf, kTitle), cap.x + 3,
+                  cap.y + (cap.h - g.lineHeight(tf)) / 2, render::kWhite);
+
+    const platform::FontKey f = textFont();
+    const Rect client{b.x + kFrame, cap.y + kCaption + kCaptionGap, b.w - 2 * kFrame,
+                      b.h - 2 * kFrame - kCaption - kCaptionGap};
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        const TextLine& line = l.lines[i];
+        if (line.end <= line.begin) continue;
+        const std::string_view s = std::string_view(text).substr(line.begin, line.end - line.begin);
+        blendCoverage(frame, client, g.renderCached(f, s), l.textX,
+                      l.textY + static_cast<int>(i) * l.lineHeight, render::kBlack);
+    }
+
+    // The OK button is the default one: a black ring around its bevel and the focus dots.
+    const Rect ok = l.ok;
+    frameRect(frame, all, ok, render::kBlack);
+    const Rect face{ok.x + 1, ok.y + 1, ok.w - 2, ok.h - 2};
+    if (okPressed)
+        drawPushed(frame, all, face, kButtonFace);
+    else
+        drawRaised(frame, all, face, kButtonFace);
+    const platform::Coverage& cap2 = g.renderCached(f, "OK");
+    const int shift = okPressed ? 1 : 0;
+    blendCoverage(frame, face, cap2, ok.x + (ok.w - g.advance(f, "OK")) / 2 + shift,
+                  ok.y + (ok.h - g.lineHeight(f)) / 2 + shift, render::kBlack);
+    drawFocusRect(frame, all, {ok.x + 4, ok.y + 4, ok.w - 8, ok.h - 8});
+}
+
+} // namespace ui

@@ -1,0 +1,214 @@
+#include "ui/text.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ui {
+
+platform::FontKey fontKey(const Font& f) {
+    platform::FontKey k;
+    k.family = f.family ? f.family : "";
+    k.pixels = f.points > 0 ? platform::pointsToPixels(f.points) : 11;
+    k.bold = f.bold;
+    k.italic = f.italic;
+    return k;
+}
+
+namespace {
+
+bool isBreak(char ch) {
+    return ch == '\r' || ch == '\n';
+}
+
+} // namespace
+
+std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure) {
+    const int n = static_cast<int>(text.size());
+    // px[i]: pixels from the start of the text to byte i (character starts only).
+    std::vector<int> px(text.size() + 1, 0);
+    for (int i = 0; i < n;) {
+        int len = 1;
+        platform::decodeUtf8(text, static_cast<size_t>(i), &len);
+        len = std::min(len, n - i);
+        const int w = isBreak(text[i]) ? 0 : measure(text.substr(i, len));
+        for (int k = 1; k <= len; ++k)
+            px[i + k] = px[i] + w;
+        i += len;
+    }
+    auto W = [&](int a, int b) { return px[b] - px[a]; };
+
+    std::vector<TextLine> lines;
+    int pos = 0;
+    while (true) {
+        int stop = pos; // end of this paragraph
+        while (stop < n && !isBreak(text[stop]))
+            ++stop;
+
+        // Lines of one paragraph.
+        do {
+            TextLine line{pos, pos, pos, 0};
+            int x = 0;
+            bool hasWord = false;
+            while (pos < stop) {
+                int a = pos;
+                while (a < stop && text[a] != ' ')
+                    ++a;
+                int b = a;
+                while (b < stop && text[b] == ' ')
+                    ++b;
+                if (a == pos) { // blanks that open a paragraph: an indent, drawn as such
+                    x += W(a, b);
+                    pos = b;
+                    continue;
+                }
+                const int word = W(pos, a);
+                if (x + word <= width) {
+                    x += word;
+                    line.end = a;
+                    line.width = x;
+                    x += W(a, b);
+                    pos = b;
+                    hasWord = true;
+                    continue;
+                }
+                if (hasWord || word <= width) break; // the word starts the next line
+                // Wider than the box: keep what fits (at least one character on an empty line).
+                int cut = pos;
+                while (cut < a) {
+                    const int nx = nextChar(text, cut);
+                    if (x + W(pos, nx) > width) break;
+                    cut = nx;
+                }
+                if (cut == pos && x == 0) cut = nextChar(text, pos);
+                if (cut > pos) {
+                    line.end = cut;
+                    line.width = x + W(pos, cut);
+                }
+                pos = cut;
+                break;
+            }
+            line.next = pos;
+            lines.push_back(line);
+        } while (pos < stop);
+
+        if (stop >= n) break;
+        // The line break: CR LF, or a lone CR or LF.
+        pos = stop + ((text[stop] == '\r' && stop + 1 < n && text[stop + 1] == '\n') ? 2 : 1);
+        lines.back().next = pos;
+        if (pos >= n) { // a text ending in a line break has an empty last line
+            lines.push_back(TextLine{n, n, n, 0});
+            break;
+        }
+    }
+    return lines;
+}
+
+std::vector<TextLine> wrapText(std::string_view text, int width, platform::Glyphs& g,
+                               const platform::FontKey& f) {
+    return wrapText(text, width, [&](std::string_view s) { return g.advance(f, s); });
+}
+
+int alignedX(Align a, int boxWidth, int lineWidth) {
+    switch (a) {
+    case Align::left:
+        return 0;
+    case Align::centre:
+        return (boxWidth - lineWidth) / 2;
+    case Align::right:
+        return boxWidth - lineWidth;
+    }
+    return 0;
+}
+
+TextCache& textLayout(Control& c, int width, platform::Glyphs& g) {
+    if (!c.cache) c.cache = std::make_shared<TextCache>();
+    TextCache& tc = *c.cache;
+    const platform::FontKey key = fontKey(c.font);
+    if (tc.width == width && tc.text == c.text && tc.font == key) return tc;
+    tc.text = c.text;
+    tc.font = key;
+    tc.width = width;
+    tc.lineHeight = g.lineHeight(key);
+    tc.lines = wrapText(tc.text, width, g, key);
+    ++tc.layouts;
+    tc.images.clear();
+    tc.images.reserve(tc.lines.size());
+    for (const TextLine& l : tc.lines) {
+        if (l.end > l.begin) {
+            tc.images.push_back(
+                g.render(key, std::string_view(tc.text).substr(l.begin, l.end - l.begin)));
+            ++tc.renders;
+        } else {
+            tc.images.emplace_back();
+        }
+    }
+    return tc;
+}
+
+render::Rect intersect(render::Rect a, render::Rect b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void blendCoverage(render::Bitmap& frame, render::Rect clip, const platform::Coverage& img, int x,
+                   int y, render::Rgb colour) {
+    if (img.width == 0) return;
+    const render::Rect r = intersect(intersect(clip, {0, 0, frame.width(), frame.height()}),
+                                     {x - img.originX, y - img.originY, img.width, img.height});
+    const int sx0 = x - img.originX, sy0 = y - img.originY;
+    for (int py = r.y; py < r.y + r.h; ++py) {
+        const uint8_t* src = &img.alpha[static_cast<size_t>(py - sy0) * img.width];
+        uint8_t* dst = frame.row(py) + r.x * 3;
+        for (int px = r.x; px < r.x + r.w; ++px, dst += 3) {
+            const unsigned a = src[px - sx0];
+            if (a == 0) continue;
+            const unsigned na = 255 - a;
+            dst[0] = static_cast<uint8_t>((dst[0] * na + colour.r * a + 127) / 255);
+            dst[1] = static_cast<uint8_t>((dst[1] * na + colour.g * a + 127) / 255);
+            dst[2] = static_cast<uint8_t>((dst[2] * na + colour.b * a + 127) / 255);
+        }
+    }
+}
+
+int nextChar(std::string_view text, int offset) {
+    const int n = static_cast<int>(text.size());
+    if (offset >= n) return n;
+    int len = 1;
+    platform::decodeUtf8(text, static_cast<size_t>(offset), &len);
+    return std::min(n, offset + len);
+}
+
+int prevChar(std::string_view text, int offset) {
+    if (offset <= 0) return 0;
+    int p = offset - 1;
+    while (p > 0 && (static_cast<unsigned char>(text[p]) & 0xC0) == 0x80)
+        --p;
+    // Only a well-formed sequence that ends exactly at `offset` is one character.
+    return nextChar(text, p) == offset ? p : offset - 1;
+}
+
+int offsetX(std::string_view text, const TextLine& line, int offset, platform::Glyphs& g,
+            const platform::FontKey& f) {
+    offset = std::clamp(offset, line.begin, std::max(line.begin, line.next));
+    int end = offset;
+    while (end > line.begin && isBreak(text[end - 1]))
+        --end; // a line break has no width
+    return g.advance(f, text.substr(line.begin, end - line.begin));
+}
+
+int offsetAt(std::string_view text, const TextLine& line, int x, platform::Glyphs& g,
+             const platform::FontKey& f) {
+    int pos = line.begin, at = 0;
+    while (pos < line.end) {
+        const int nx = nextChar(text, pos);
+        const int w = g.advance(f, text.substr(pos, nx - pos));
+        if (x < at + (w + 1) / 2) return pos;
+        at += w;
+        pos = nx;
+    }
+    return line.end;
+}
+
+} // namespace ui

@@ -1,0 +1,75 @@
+#pragma once
+// Word wrap and the cached, rendered text of a control. Lines wrap the way Windows labels wrap,
+// so captions padded with blanks (the statistics titles) land on the rows they were made for.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/glyphs.h"
+#include "render/bitmap.h"
+#include "ui/control.h"
+
+namespace ui {
+
+// The font a control names, at its pixel size; the default family is Liberation Sans 11 px.
+platform::FontKey fontKey(const Font& f);
+
+struct TextLine {
+    int begin = 0; // first byte of the line
+    int end = 0;   // end of what is drawn: trailing blanks and the line break are left out
+    int next = 0;  // first byte of the following line (equal to the text size for the last)
+    int width = 0; // pixels from begin to end
+};
+
+// Width in pixels of a piece of text. Widths must add up: w(a + b) == w(a) + w(b).
+using MeasureFn = std::function<int(std::string_view)>;
+
+// Greedy wrap into lines at most `width` pixels wide. A run of blanks belongs to the word before
+// it and is not drawn at a line end, so it never pushes the next word further down; a word wider
+// than the box is cut at the box edge; CR LF (or a lone CR or LF) ends a line. Always at least
+// one line, even for empty text.
+std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure);
+std::vector<TextLine> wrapText(std::string_view text, int width, platform::Glyphs& g,
+                               const platform::FontKey& f);
+
+// Left edge of a line of `lineWidth` pixels in a box `boxWidth` wide.
+int alignedX(Align a, int boxWidth, int lineWidth);
+
+// Laid-out and rendered text of one control. The coverage does not depend on the colour, so a
+// colour change costs nothing; text, font or wrapping width changes rebuild it.
+struct TextCache {
+    std::string text;
+    platform::FontKey font;
+    int width = -1;
+    int lineHeight = 0;
+    std::vector<TextLine> lines;
+    std::vector<platform::Coverage> images; // one per line, empty for blank lines
+    long layouts = 0;                       // how often the text was laid out
+    long renders = 0;                       // how many line images were rendered
+};
+
+// Brings `c.cache` up to date for wrapping at `width` pixels and returns it. Nothing is measured
+// or rendered when text, font and width are unchanged.
+TextCache& textLayout(Control& c, int width, platform::Glyphs& g);
+
+// Blends a rendered line whose line box has its top-left corner at (x, y), in `colour`.
+void blendCoverage(render::Bitmap& frame, render::Rect clip, const platform::Coverage& img, int x,
+                   int y, render::Rgb colour);
+
+// Pixel offset of byte `offset` from the start of line `line` (offsets beyond the line's drawn
+// end count the blanks after it).
+int offsetX(std::string_view text, const TextLine& line, int offset, platform::Glyphs& g,
+            const platform::FontKey& f);
+// Byte offset in [line.begin, line.end] nearest to pixel `x` from the line's start.
+int offsetAt(std::string_view text, const TextLine& line, int x, platform::Glyphs& g,
+             const platform::FontKey& f);
+
+// Byte offsets of the next and previous character boundary in UTF-8 text.
+int nextChar(std::string_view text, int offset);
+int prevChar(std::string_view text, int offset);
+
+render::Rect intersect(render::Rect a, render::Rect b);
+
+} // namespace ui

@@ -1,0 +1,265 @@
+#include "ui/textview.h"
+
+#include <algorithm>
+
+#include "ui/draw.h"
+#include "ui/text.h"
+
+namespace ui {
+
+using render::Rect;
+
+namespace {
+
+constexpr int kBorder = 2;
+constexpr int kBarWidth = 16;
+constexpr int kMarginLeft = 3;
+constexpr int kMarginRight = 3;
+constexpr int kMarginTop = 1;
+constexpr int kMinThumb = 8;
+constexpr int kLinesPerNotch = 3;
+
+bool inside(Rect r, int x, int y) {
+    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+int wrapWidth(const Control& c) {
+    return std::max(1, c.rect.w - 2 * kBorder - kBarWidth - kMarginLeft - kMarginRight);
+}
+
+void scrollTo(Control& c, int topLine, platform::Glyphs& g) {
+    const TextviewGeometry geo = textviewGeometry(c, g);
+    c.scrollY = std::clamp(topLine, 0, geo.maxTop) * geo.lineHeight;
+}
+
+void scrollBy(Control& c, int lines, platform::Glyphs& g) {
+    scrollTo(c, textviewGeometry(c, g).topLine + lines, g);
+}
+
+// The text offset under a point, clamped to the lines there are.
+int hitOffset(Control& c, const TextviewGeometry& geo, int lx, int ly, platform::Glyphs& g) {
+    const TextCache& tc = *c.cache;
+    const int dy = ly - geo.textTop;
+    const int row =
+        (dy >= 0 ? dy / geo.lineHeight : -((-dy + geo.lineHeight - 1) / geo.lineHeight));
+    const int line = std::clamp(geo.topLine + row, 0, geo.lineCount - 1);
+    return offsetAt(tc.text, tc.lines[static_cast<size_t>(line)], lx - geo.textLeft, g, tc.font);
+}
+
+void drawArrow(render::Bitmap& frame, Rect clip, Rect r, bool up, bool pressed, bool enabled) {
+    if (pressed) {
+        frame.fillRect(intersect(clip, r), kButtonFace);
+        frameRect(frame, clip, r, kShadow);
+    } else {
+        drawRaised(frame, clip, r, kButtonFace);
+    }
+    // A small filled triangle, 7 pixels at its base and 4 high, centred on the button.
+    const int shift = pressed ? 1 : 0;
+    const int cx = r.x + (r.w - 1) / 2 + shift, cy = r.y + (r.h - 4) / 2 + shift;
+    auto triangle = [&](int dx, int dy, render::Rgb col) {
+        for (int k = 0; k < 4; ++k) {
+            const int y = up ? cy + k : cy + 3 - k;
+            frame.fillRect(intersect(clip, {cx - k + dx, y + dy, 2 * k + 1, 1}), col);
+        }
+    };
+    if (enabled) {
+        triangle(0, 0, render::kBlack);
+    } else {
+        triangle(1, 1, render::kWhite);
+        triangle(0, 0, kShadow);
+    }
+}
+
+// The classic trough: a checkerboard of white and button face.
+void drawTrough(render::Bitmap& frame, Rect clip, Rect r) {
+    const Rect t = intersect(intersect(clip, r), {0, 0, frame.width(), frame.height()});
+    for (int y = t.y; y < t.y + t.h; ++y)
+        for (int x = t.x; x < t.x + t.w; ++x)
+            frame.set(x, y, ((x + y) & 1) ? kButtonFace : render::kWhite);
+}
+
+} // namespace
+
+TextviewGeometry textviewGeometry(Control& c, platform::Glyphs& g) {
+    TextviewGeometry geo;
+    const int w = c.rect.w, h = c.rect.h;
+    const TextCache& tc = textLayout(c, wrapWidth(c), g);
+    geo.lineHeight = std::max(1, tc.lineHeight);
+    geo.lineCount = std::max(1, static_cast<int>(tc.lines.size()));
+    geo.text = {kBorder, kBorder, std::max(0, w - 2 * kBorder - kBarWidth),
+                std::max(0, h - 2 * kBorder)};
+    geo.textLeft = kBorder + kMarginLeft;
+    geo.visibleLines = std::max(1, (geo.text.h - kMarginTop) / geo.lineHeight);
+    geo.maxTop = std::max(0, geo.lineCount - geo.visibleLines);
+    geo.topLine = std::clamp(c.scrollY / geo.lineHeight, 0, geo.maxTop);
+    c.scrollY = geo.topLine * geo.lineHeight;
+    geo.textTop = kBorder + kMarginTop;
+
+    geo.bar = {w - kBorder - kBarWidth, kBorder, kBarWidth, std::max(0, h - 2 * kBorder)};
+    const int arrowH = std::min(kBarWidth, geo.bar.h / 2);
+    geo.up = {geo.bar.x, geo.bar.y, kBarWidth, arrowH};
+    geo.down = {geo.bar.x, geo.bar.y + geo.bar.h - arrowH, kBarWidth, arrowH};
+    geo.trough = {geo.bar.x, geo.bar.y + arrowH, kBarWidth, geo.bar.h - 2 * arrowH};
+    geo.thumb = {geo.bar.x, geo.trough.y, 0, 0};
+    if (geo.maxTop > 0 && geo.trough.h >= kMinThumb) {
+        const int th =
+            std::clamp(geo.trough.h * geo.visibleLines / geo.lineCount, kMinThumb, geo.trough.h);
+        geo.thumb = {geo.bar.x, geo.trough.y + (geo.trough.h - th) * geo.topLine / geo.maxTop,
+                     kBarWidth, th};
+    }
+    return geo;
+}
+
+void textviewWheel(Control& c, int notches, platform::Glyphs& g) {
+    scrollBy(c, -notches * kLinesPerNotch, g);
+}
+
+void textviewMouseDown(Control& c, int lx, int ly, platform::Glyphs& g) {
+    const TextviewGeometry geo = textviewGeometry(c, g);
+    c.drag = Drag::none;
+    if (inside(geo.bar, lx, ly)) {
+        if (geo.maxTop == 0) return; // nothing to scroll: the bar is dead
+        if (inside(geo.up, lx, ly)) {
+            c.drag = Drag::lineUp;
+        } else if (inside(geo.down, lx, ly)) {
+            c.drag = Drag::lineDown;
+        } else if (inside(geo.thumb, lx, ly)) {
+            c.drag = Drag::thumb;
+            c.dragY = ly - geo.thumb.y;
+            return;
+        } else if (inside(geo.trough, lx, ly)) {
+            c.drag = ly < geo.thumb.y ? Drag::pageUp : Drag::pageDown;
+            c.dragY = ly;
+        }
+        textviewRepeat(c, g);
+        return;
+    }
+    c.caret = c.anchor = hitOffset(c, geo, lx, ly, g);
+    c.drag = Drag::select;
+}
+
+void textviewMouseMove(Control& c, int lx, int ly, platform::Glyphs& g) {
+    if (c.drag == Drag::thumb) {
+        const TextviewGeometry geo = textviewGeometry(c, g);
+        const int travel = geo.trough.h - geo.thumb.h;
+        if (travel <= 0) return;
+        const int pos = std::clamp(ly - c.dragY - geo.trough.y, 0, travel);
+        scrollTo(c, (pos * geo.maxTop + travel / 2) / travel, g);
+    } else if (c.drag == Drag::select) {
+        TextviewGeometry geo = textviewGeometry(c, g);
+        // Dragging past the top or bottom of the text scrolls it a line at a time.
+        if (ly < geo.text.y)
+            scrollBy(c, -1, g);
+        else if (ly >= geo.text.y + geo.text.h)
+            scrollBy(c, 1, g);
+        geo = textviewGeometry(c, g);
+        c.caret = hitOffset(c, geo, lx, ly, g);
+    } else if (c.drag == Drag::pageUp || c.drag == Drag::pageDown) {
+        c.dragY = ly;
+    }
+}
+
+void textviewMouseUp(Control& c) {
+    c.drag = Drag::none;
+}
+
+void textviewRepeat(Control& c, platform::Glyphs& g) {
+    const TextviewGeometry geo = textviewGeometry(c, g);
+    switch (c.drag) {
+    case Drag::lineUp:
+        scrollBy(c, -1, g);
+        break;
+    case Drag::lineDown:
+        scrollBy(c, 1, g);
+        break;
+    case Drag::pageUp:
+        if (c.dragY < geo.thumb.y) scrollBy(c, -geo.visibleLines, g);
+        break;
+    case Drag::pageDown:
+        if (c.dragY >= geo.thumb.y + geo.thumb.h) scrollBy(c, geo.visibleLines, g);
+        break;
+    default:
+        break;
+    }
+}
+
+bool textviewKey(Control& c, Key k, bool /*shift*/, platform::Glyphs& g) {
+    const TextviewGeometry geo = textviewGeometry(c, g);
+    switch (k) {
+    case Key::up:
+        scrollBy(c, -1, g);
+        return true;
+    case Key::down:
+        scrollBy(c, 1, g);
+        return true;
+    case Key::pageUp:
+        scrollBy(c, -geo.visibleLines, g);
+        return true;
+    case Key::pageDown:
+        scrollBy(c, geo.visibleLines, g);
+        return true;
+    case Key::home:
+        scrollTo(c, 0, g);
+        return true;
+    case Key::end:
+        scrollTo(c, geo.maxTop, g);
+        return true;
+    case Key::selectAll:
+        c.anchor = 0;
+        c.caret = static_cast<int>(c.text.size());
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string textviewSelection(const Control& c) {
+    const int n = static_cast<int>(c.text.size());
+    const int b = std::clamp(std::min(c.caret, c.anchor), 0, n);
+    const int e = std::clamp(std::max(c.caret, c.anchor), 0, n);
+    return c.text.substr(static_cast<size_t>(b), static_cast<size_t>(e - b));
+}
+
+void drawTextview(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform::Glyphs& g,
+                  bool focused) {
+    const TextviewGeometry geo = textviewGeometry(c, g);
+    const TextCache& tc = *c.cache;
+    auto at = [&](Rect r) { return Rect{box.x + r.x, box.y + r.y, r.w, r.h}; };
+
+    frame.fillRect(intersect(clip, box), c.back);
+    drawSunkenBorder(frame, clip, box);
+    const Rect textClip = intersect(clip, at(geo.text));
+    const int n = static_cast<int>(tc.text.size());
+    const int selB = std::clamp(std::min(c.caret, c.anchor), 0, n);
+    const int selE = std::clamp(std::max(c.caret, c.anchor), 0, n);
+    for (int i = geo.topLine; i < geo.lineCount && i <= geo.topLine + geo.visibleLines; ++i) {
+        const TextLine& line = tc.lines[static_cast<size_t>(i)];
+        const int lx = box.x + geo.textLeft;
+        const int ly = box.y + geo.textTop + (i - geo.topLine) * geo.lineHeight;
+        int sx0 = 0, sx1 = 0;
+        const int b = std::max(selB, line.begin), e = std::min(selE, line.next);
+        if (b < e) {
+            sx0 = offsetX(tc.text, line, b, g, tc.font);
+            sx1 = offsetX(tc.text, line, e, g, tc.font);
+        }
+        drawSelectedText(frame, textClip, tc.images[static_cast<size_t>(i)], lx, ly, geo.lineHeight,
+                         c.fore, sx0, sx1);
+        if (focused && c.caret == c.anchor && c.caret >= line.begin &&
+            (c.caret < line.next || i == geo.lineCount - 1)) {
+            const int cx = lx + offsetX(tc.text, line, c.caret, g, tc.font);
+            frame.fillRect(intersect(textClip, {cx, ly, 1, geo.lineHeight}), render::kBlack);
+        }
+    }
+
+    const bool scrollable = geo.maxTop > 0;
+    drawArrow(frame, clip, at(geo.up), true, c.drag == Drag::lineUp, scrollable);
+    drawArrow(frame, clip, at(geo.down), false, c.drag == Drag::lineDown, scrollable);
+    if (scrollable) {
+        drawTrough(frame, clip, at(geo.trough));
+        if (geo.thumb.w > 0) drawRaised(frame, clip, at(geo.thumb), kButtonFace);
+    } else {
+        frame.fillRect(intersect(clip, at(geo.trough)), kButtonFace);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+// The read-only multi-line text view of the rules screen: word-wrapped text, a vertical scroll
+// bar (arrows, trough, thumb), mouse wheel, keys and a mouse selection the caller can copy.
+// It never edits its text and never scrolls sideways; scrolling goes by whole lines and stops
+// when the last line is at the bottom.
+
+#include <string>
+
+#include "platform/glyphs.h"
+#include "render/bitmap.h"
+#include "ui/control.h"
+#include "ui/entry.h"
+
+namespace ui {
+
+// Where the parts of a text view lie, in pixels from its top-left corner, for its current text
+// and scroll position.
+struct TextviewGeometry {
+    render::Rect text; // the area the lines are drawn in
+    int textLeft = 0;  // where each line starts
+    int textTop = 0;   // top of the first line shown
+    render::Rect bar;  // the whole scroll bar
+    render::Rect up, down, trough;
+    render::Rect thumb; // zero width when there is nothing to scroll
+    int lineHeight = 1;
+    int lineCount = 1;
+    int visibleLines = 1; // lines that fit whole
+    int topLine = 0;      // first line shown
+    int maxTop = 0;       // last possible first line
+};
+
+// Also lays the text out and snaps `scrollY` onto a line inside the content.
+TextviewGeometry textviewGeometry(Control& c, platform::Glyphs& g);
+
+// Scrolls by wheel notches as SDL reports them: positive (turned away from the user) moves
+// towards the top, three lines a notch.
+void textviewWheel(Control& c, int notches, platform::Glyphs& g);
+
+// Mouse, in pixels from the view's top-left corner. A press on an arrow scrolls a line, on the
+// trough a page towards the pointer, on the thumb starts dragging it, on the text starts a
+// selection; moves with the button held drag the thumb or extend the selection; the release
+// ends either.
+void textviewMouseDown(Control& c, int lx, int ly, platform::Glyphs& g);
+void textviewMouseMove(Control& c, int lx, int ly, platform::Glyphs& g);
+void textviewMouseUp(Control& c);
+// Repeats the held arrow or page click, for the caller's auto-repeat while the button stays
+// down; a page click stops once the thumb has reached the pointer.
+void textviewRepeat(Control& c, platform::Glyphs& g);
+
+// Up and down scroll a line, page up and down a page, home and end go to the top and the
+// bottom, select-all selects the whole text. True when the key was one of those.
+bool textviewKey(Control& c, Key k, bool shift, platform::Glyphs& g);
+
+// The selected text, line breaks included, for the caller to put on the clipboard.
+std::string textviewSelection(const Control& c);
+
+void drawTextview(render::Bitmap& frame, render::Rect clip, render::Rect box, Control& c,
+                  platform::Glyphs& g, bool focused);
+
+} // namespace ui
