@@ -1,0 +1,279 @@
+#include "app/game.h"
+
+#include <algorithm>
+
+#include "app/startup.h"
+#include "ui/draw.h"
+#include "ui/message.h"
+#include "ui/textview.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kMessageOk = -2; // router id of the message box's OK button
+constexpr int kSwallow = -3;   // a surface that takes the mouse and does nothing
+
+bool isPanelChild(const ui::Control& c, int panel) { return c.panel == panel; }
+
+// Inside a panel, buttons and text boxes lie above labels.
+bool above(const ui::Control& c) { return c.kind != ui::Kind::label; }
+
+} // namespace
+
+int encode(Hit hit) { return static_cast<int>(hit.target) * 1000 + hit.index; }
+Hit decode(int id) { return {static_cast<Target>(id / 1000), id % 1000}; }
+
+Game::Game(const render::Sprites& sprites, platform::Services& services, platform::Glyphs& glyphs)
+    : world_(sprites, services), glyphs_(glyphs) {}
+
+void Game::start() { form_Load(world_); }
+
+render::Rect Game::controlRect(C id) const {
+    const ui::Control& c = world_.ctl(id);
+    if (c.panel < 0) return c.rect;
+    const render::Box& p = world_.panels[c.panel];
+    const int inset = p.framed ? render::kFrameWidth : 0;
+    return {p.left + inset + c.rect.x, p.top + inset + c.rect.y, c.rect.w, c.rect.h};
+}
+
+std::optional<render::Rect> Game::rectOf(Hit hit) const {
+    switch (hit.target) {
+    case Target::control: return controlRect(static_cast<C>(hit.index));
+    case Target::car: return world_.field.piccar[hit.index].outer();
+    case Target::customer: return world_.field.piccust[hit.index].outer();
+    case Target::bus: return world_.field.picbus.outer();
+    case Target::police: return world_.field.picpolice.outer();
+    case Target::panel: return world_.panels[hit.index].outer();
+    case Target::field: return render::Rect{0, 0, render::kFieldW, render::kFieldH};
+    }
+    return std::nullopt;
+}
+
+// Everything the mouse can land on, topmost first.
+std::vector<Game::Candidate> Game::candidates() const {
+    std::vector<Candidate> out;
+    const auto addChildren = [&](int panel) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < kControls; ++k) {
+                const ui::Control& c = world_.controls[k];
+                if (!isPanelChild(c, panel) || !c.visible || above(c) != (pass == 0)) continue;
+                const Hit hit{Target::control, k};
+                out.push_back({hit, controlRect(static_cast<C>(k)), c.enabled});
+            }
+    };
+    const render::Box& rules = world_.panel(Panel::picrules);
+    if (rules.visible) {
+        addChildren(static_cast<int>(Panel::picrules));
+        out.push_back({{Target::panel, static_cast<int>(Panel::picrules)}, rules.outer(), true});
+        return out;
+    }
+    for (const StackEntry& e : kStacking) {
+        const render::Box* b = nullptr;
+        Hit hit{};
+        switch (e.layer) {
+        case Layer::panel: b = &world_.panels[e.index]; hit = {Target::panel, e.index}; break;
+        case Layer::car: b = &world_.field.piccar[e.index]; hit = {Target::car, e.index}; break;
+        case Layer::customer:
+            b = &world_.field.piccust[e.index];
+            hit = {Target::customer, e.index};
+            break;
+        case Layer::bus: b = &world_.field.picbus; hit = {Target::bus, 0}; break;
+        case Layer::police: b = &world_.field.picpolice; hit = {Target::police, 0}; break;
+        }
+        if (!b->visible) continue;
+        if (e.layer == Layer::panel) addChildren(e.index);
+        out.push_back({hit, b->outer(), b->enabled});
+    }
+    addChildren(-1); // the hot spots on the field's own surface
+    out.push_back({{Target::field, 0}, {0, 0, render::kFieldW, render::kFieldH}, true});
+    return out;
+}
+
+std::optional<Hit> Game::hitAt(int x, int y) const {
+    for (const Candidate& c : candidates()) {
+        const render::Rect r = c.rect;
+        if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return c.hit;
+    }
+    return std::nullopt;
+}
+
+void Game::mouseDown(int x, int y, int button) {
+    if (world_.ended) return;
+    std::vector<ui::Target> targets;
+    if (!world_.messages.empty()) {
+        // A message box is modal: only its OK button takes the mouse.
+        targets.push_back({kMessageOk, ui::messageOkRect(world_.messages.front(), glyphs_), true});
+        targets.push_back({kSwallow, {0, 0, render::kFieldW, render::kFieldH}, true});
+    } else {
+        for (const Candidate& c : candidates()) targets.push_back({encode(c.hit), c.rect, c.enabled});
+    }
+    route(router_.press(targets, x, y, button));
+}
+
+void Game::mouseUp(int x, int y, int button) {
+    if (world_.ended) return;
+    std::vector<ui::Target> targets;
+    if (!world_.messages.empty()) {
+        targets.push_back({kMessageOk, ui::messageOkRect(world_.messages.front(), glyphs_), true});
+        targets.push_back({kSwallow, {0, 0, render::kFieldW, render::kFieldH}, true});
+    } else {
+        for (const Candidate& c : candidates()) targets.push_back({encode(c.hit), c.rect, c.enabled});
+    }
+    route(router_.release(targets, x, y, button));
+}
+
+void Game::mouseMove(int x, int y) {
+    if (world_.ended) return;
+    std::vector<ui::Target> targets;
+    for (const Candidate& c : candidates()) targets.push_back({encode(c.hit), c.rect, c.enabled});
+    route(router_.move(targets, x, y));
+}
+
+void Game::route(const std::vector<ui::RoutedEvent>& events) {
+    for (const ui::RoutedEvent& ev : events) {
+        if (world_.ended) return;
+        if (ev.id == kSwallow) continue;
+        if (ev.id == kMessageOk) {
+            messageOkPressed_ = ev.type == ui::RoutedEvent::Type::mouseDown;
+            if (ev.type == ui::RoutedEvent::Type::click) pressMessageOk();
+            continue;
+        }
+        const Hit hit = decode(ev.id);
+        ui::Control* c = hit.target == Target::control ? &world_.controls[hit.index] : nullptr;
+        switch (ev.type) {
+        case ui::RoutedEvent::Type::mouseDown:
+            if (c && c->kind == ui::Kind::button && ev.button == 1) c->pressed = true;
+            if (c && c->kind == ui::Kind::entry && ev.button == 1) ui::entryMouseDown(*c, ev.x, glyphs_);
+            if (c && c->kind == ui::Kind::textview && ev.button == 1)
+                ui::textviewMouseDown(*c, ev.x, ev.y, glyphs_);
+            onMouseDown(world_, hit, ev.button);
+            break;
+        case ui::RoutedEvent::Type::mouseUp:
+            if (c && c->kind == ui::Kind::button) c->pressed = false;
+            if (c && c->kind == ui::Kind::textview) ui::textviewMouseUp(*c);
+            onMouseUp(world_, hit, ev.button);
+            break;
+        case ui::RoutedEvent::Type::move:
+            if (c && c->kind == ui::Kind::textview) ui::textviewMouseMove(*c, ev.x, ev.y, glyphs_);
+            break;
+        case ui::RoutedEvent::Type::click: onClick(world_, hit); break;
+        }
+    }
+}
+
+void Game::wheel(int x, int y, int notches) {
+    if (world_.ended || !world_.messages.empty()) return;
+    ui::Control& view = world_.ctl(C::txtmain);
+    if (world_.panel(Panel::picrules).visible) {
+        (void)x;
+        (void)y;
+        ui::textviewWheel(view, notches, glyphs_);
+    }
+}
+
+ui::Control* Game::focusedEntry() {
+    ui::Control& entry = world_.ctl(C::txtcoverage);
+    if (world_.panel(Panel::picholdcoverage).visible && entry.visible && entry.enabled)
+        return &entry;
+    return nullptr;
+}
+
+void Game::key(ui::Key k, bool shift) {
+    if (world_.ended) return;
+    if (!world_.messages.empty()) {
+        if (k == ui::Key::enter || k == ui::Key::space || k == ui::Key::escape) pressMessageOk();
+        return;
+    }
+    if (world_.panel(Panel::picrules).visible) {
+        ui::Control& view = world_.ctl(C::txtmain);
+        if (k == ui::Key::copy) {
+            copied_ = ui::textviewSelection(view);
+            return;
+        }
+        ui::textviewKey(view, k, shift, glyphs_);
+        return;
+    }
+    if (ui::Control* entry = focusedEntry()) {
+        if (ui::entryKey(*entry, k, shift)) onClick(world_, {Target::control, static_cast<int>(C::cmdcoverageok)});
+    } else if (k == ui::Key::enter && world_.panel(Panel::picholdcoverage).visible) {
+        // With the entry hidden, Enter still presses the panel's OK.
+        onClick(world_, {Target::control, static_cast<int>(C::cmdcoverageok)});
+    }
+}
+
+void Game::typeText(const std::string& text) {
+    if (world_.ended || !world_.messages.empty()) return;
+    if (ui::Control* entry = focusedEntry()) ui::entryType(*entry, text);
+}
+
+bool Game::pressMessageOk() {
+    if (world_.messages.empty()) return false;
+    world_.messages.pop_front();
+    messageOkPressed_ = false;
+    if (world_.messages.empty() && world_.quitRequested) world_.ended = true;
+    return true;
+}
+
+void Game::step() { app::step(world_); }
+
+std::optional<std::string> Game::takeCopied() {
+    auto out = std::move(copied_);
+    copied_.reset();
+    return out;
+}
+
+namespace {
+
+void drawBox(render::Bitmap& frame, const render::Box& b) {
+    const int inset = b.framed ? render::kFrameWidth : 0;
+    const render::Rect area = b.drawable();
+    render::draw(frame, {b.left + inset, b.top + inset, area.w, area.h}, b.image, area,
+                 render::Rop::copy);
+    if (b.framed) ui::drawSunkenBorder(frame, b.outer());
+}
+
+} // namespace
+
+void Game::render(render::Bitmap& frame) {
+    if (frame.width() != render::kFieldW || frame.height() != render::kFieldH)
+        frame = render::Bitmap(render::kFieldW, render::kFieldH);
+    render::draw(frame, {0, 0, render::kFieldW, render::kFieldH}, world_.field.picmain.image,
+                 {0, 0, render::kFieldW, render::kFieldH}, render::Rop::copy);
+    const ui::Control* focus = focusedEntry();
+    const auto drawChildren = [&](int panel, render::Rect clip) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (ui::Control& c : world_.controls) {
+                if (c.panel != panel || !c.visible || above(c) != (pass == 1)) continue;
+                const render::Rect r = controlRect(static_cast<C>(&c - world_.controls.data()));
+                ui::drawControl(frame, clip, r.x, r.y, c, glyphs_, &c == focus);
+            }
+    };
+    for (auto it = kStacking.rbegin(); it != kStacking.rend(); ++it) {
+        const render::Box* b = nullptr;
+        switch (it->layer) {
+        case Layer::panel: b = &world_.panels[it->index]; break;
+        case Layer::car: b = &world_.field.piccar[it->index]; break;
+        case Layer::customer: b = &world_.field.piccust[it->index]; break;
+        case Layer::bus: b = &world_.field.picbus; break;
+        case Layer::police: b = &world_.field.picpolice; break;
+        }
+        if (!b->visible) continue;
+        drawBox(frame, *b);
+        if (it->layer == Layer::panel) {
+            const int inset = b->framed ? render::kFrameWidth : 0;
+            drawChildren(it->index, {b->left + inset, b->top + inset, b->drawW(), b->drawH()});
+        }
+    }
+    const render::Box& rules = world_.panel(Panel::picrules);
+    if (rules.visible) {
+        frame.fillRect(rules.outer(), rules.back);
+        ui::drawSunkenBorder(frame, rules.outer());
+        drawChildren(static_cast<int>(Panel::picrules),
+                     {rules.left + 2, rules.top + 2, rules.drawW(), rules.drawH()});
+    }
+    if (!world_.messages.empty())
+        ui::drawMessageBox(frame, world_.messages.front(), glyphs_, messageOkPressed_);
+}
+
+} // namespace app

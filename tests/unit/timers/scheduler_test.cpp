@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "timers/scheduler.h"
+
+namespace {
+
+using timers::Scheduler;
+using timers::TimerId;
+
+TEST(Scheduler, PeriodIsCeilingOfIntervalOverStep) {
+    const std::pair<int, int> cases[] = {{1, 1},      {5, 1},       {15, 1},     {16, 2},
+                                         {250, 16},   {500, 32},    {1000, 64},  {5000, 320},
+                                         {0, 1},      {16, 2},      {31, 2},     {32, 3}};
+    for (auto [ms, steps] : cases) EXPECT_EQ(timers::periodSteps(ms), steps) << ms;
+}
+
+// Which steps, from 1 to n, the timer fires on.
+std::vector<int> firings(Scheduler& s, TimerId t, int n) {
+    std::vector<int> out;
+    for (int k = 0; k < n; ++k)
+        s.step([&](TimerId fired) {
+            if (fired == t) out.push_back(static_cast<int>(s.now()));
+        });
+    return out;
+}
+
+TEST(Scheduler, EnabledTimerFiresOneFullIntervalAfterStart) {
+    Scheduler s;
+    s.setInterval(TimerId::tmrposes, 250);
+    s.setEnabled(TimerId::tmrposes, true);
+    EXPECT_EQ(firings(s, TimerId::tmrposes, 40), (std::vector<int>{16, 32}));
+}
+
+TEST(Scheduler, EnablingRunningTimerKeepsCountButIntervalChangeRestartsIt) {
+    Scheduler s;
+    s.setInterval(TimerId::tmrmisc, 500);
+    s.setEnabled(TimerId::tmrmisc, true);
+    firings(s, TimerId::tmrmisc, 20);
+    s.setEnabled(TimerId::tmrmisc, true); // no effect
+    EXPECT_EQ(firings(s, TimerId::tmrmisc, 22), (std::vector<int>{32}));
+    s.setInterval(TimerId::tmrmisc, 500); // at step 42: next firing 32 steps later, not at 64
+    EXPECT_EQ(firings(s, TimerId::tmrmisc, 40), (std::vector<int>{74}));
+}
+
+TEST(Scheduler, DisablingStopsAtOnceAndReenablingRestarts) {
+    Scheduler s;
+    s.setInterval(TimerId::tmrduration, 1000);
+    s.setEnabled(TimerId::tmrduration, true);
+    firings(s, TimerId::tmrduration, 50);
+    s.setEnabled(TimerId::tmrduration, false);
+    EXPECT_TRUE(firings(s, TimerId::tmrduration, 100).empty());
+    s.setEnabled(TimerId::tmrduration, true);
+    EXPECT_EQ(firings(s, TimerId::tmrduration, 64), (std::vector<int>{214}));
+}
+
+TEST(Scheduler, DueTimersFireInFixedOrderAndRespectChangesMadeInTheSameStep) {
+    Scheduler s;
+    for (int k = 0; k < timers::kTimers; ++k) {
+        s.setInterval(static_cast<TimerId>(k), 1);
+        s.setEnabled(static_cast<TimerId>(k), true);
+    }
+    std::vector<std::string> order;
+    s.step([&](TimerId t) { order.push_back(timers::kTimerNames[static_cast<int>(t)]); });
+    EXPECT_EQ(order, (std::vector<std::string>{"tmrdrive", "tmrtrafk", "tmrresume", "tmrdeliver",
+                                               "tmrduration", "tmrposes", "tmrmisc"}));
+
+    // The drive handler switches the delivery timer off and the pose timer off and on again:
+    // neither fires in this step; both stay as the handler left them.
+    order.clear();
+    s.step([&](TimerId t) {
+        order.push_back(timers::kTimerNames[static_cast<int>(t)]);
+        if (t == TimerId::tmrdrive) {
+            s.setEnabled(TimerId::tmrdeliver, false);
+            s.setEnabled(TimerId::tmrposes, false);
+            s.setEnabled(TimerId::tmrposes, true);
+        }
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"tmrdrive", "tmrtrafk", "tmrresume", "tmrduration",
+                                               "tmrmisc"}));
+    EXPECT_FALSE(s.enabled(TimerId::tmrdeliver));
+    EXPECT_TRUE(s.enabled(TimerId::tmrposes));
+}
+
+TEST(Scheduler, HandlerRetimingItselfTakesTheNewInterval) {
+    // The traffic tick sets 1 ms at its start and 5000 ms at the end of a pass.
+    Scheduler s;
+    s.setInterval(TimerId::tmrtrafk, 1);
+    s.setEnabled(TimerId::tmrtrafk, true);
+    std::vector<int> fired;
+    for (int k = 0; k < 330; ++k)
+        s.step([&](TimerId t) {
+            if (t != TimerId::tmrtrafk) return;
+            fired.push_back(static_cast<int>(s.now()));
+            s.setInterval(TimerId::tmrtrafk, 1);
+            if (s.now() == 2) s.setInterval(TimerId::tmrtrafk, 5000);
+        });
+    EXPECT_EQ(fired, (std::vector<int>{1, 2, 322, 323, 324, 325, 326, 327, 328, 329, 330}));
+}
+
+} // namespace

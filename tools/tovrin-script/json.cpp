@@ -1,0 +1,208 @@
+#include "json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace script {
+
+Json& Json::add(std::string key, Json value) {
+    auto& o = std::get<Object>(v);
+    o.emplace_back(std::move(key), std::move(value));
+    return o.back().second;
+}
+
+Json& Json::push(Json value) {
+    auto& a = std::get<Array>(v);
+    a.push_back(std::move(value));
+    return a.back();
+}
+
+const Json* Json::find(const std::string& path) const {
+    const Json* at = this;
+    size_t pos = 0;
+    while (pos <= path.size() && !path.empty()) {
+        const size_t dot = path.find('.', pos);
+        const std::string part = path.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+        if (const auto* o = std::get_if<Object>(&at->v)) {
+            const Json* next = nullptr;
+            for (const auto& [k, val] : *o)
+                if (k == part) next = &val;
+            if (!next) return nullptr;
+            at = next;
+        } else if (const auto* a = std::get_if<Array>(&at->v)) {
+            size_t idx = 0;
+            auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), idx);
+            if (ec != std::errc() || p != part.data() + part.size() || idx >= a->size()) return nullptr;
+            at = &(*a)[idx];
+        } else {
+            return nullptr;
+        }
+        if (dot == std::string::npos) break;
+        pos = dot + 1;
+    }
+    return at;
+}
+
+namespace {
+
+void quote(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+void write(std::string& out, const Json& j) {
+    if (std::holds_alternative<std::nullptr_t>(j.v)) out += "null";
+    else if (const bool* b = std::get_if<bool>(&j.v)) out += *b ? "true" : "false";
+    else if (const double* d = std::get_if<double>(&j.v)) {
+        char buf[32];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, *d);
+        out.append(buf, ec == std::errc() ? p : buf);
+    } else if (const auto* s = std::get_if<std::string>(&j.v)) quote(out, *s);
+    else if (const auto* a = std::get_if<Json::Array>(&j.v)) {
+        out += '[';
+        for (size_t i = 0; i < a->size(); ++i) {
+            if (i) out += ',';
+            write(out, (*a)[i]);
+        }
+        out += ']';
+    } else if (const auto* o = std::get_if<Json::Object>(&j.v)) {
+        out += '{';
+        for (size_t i = 0; i < o->size(); ++i) {
+            if (i) out += ',';
+            quote(out, (*o)[i].first);
+            out += ':';
+            write(out, (*o)[i].second);
+        }
+        out += '}';
+    }
+}
+
+struct Parser {
+    const std::string& t;
+    size_t i = 0;
+    void ws() {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+    }
+    bool lit(const char* s) {
+        const std::string w(s);
+        if (t.compare(i, w.size(), w) != 0) return false;
+        i += w.size();
+        return true;
+    }
+    std::optional<std::string> str() {
+        if (i >= t.size() || t[i] != '"') return std::nullopt;
+        ++i;
+        std::string out;
+        while (i < t.size() && t[i] != '"') {
+            char c = t[i++];
+            if (c == '\\' && i < t.size()) {
+                const char e = t[i++];
+                switch (e) {
+                case 'n': c = '\n'; break;
+                case 'r': c = '\r'; break;
+                case 't': c = '\t'; break;
+                case 'u':
+                    if (i + 4 > t.size()) return std::nullopt;
+                    c = static_cast<char>(std::stoi(t.substr(i, 4), nullptr, 16));
+                    i += 4;
+                    break;
+                default: c = e;
+                }
+            }
+            out += c;
+        }
+        if (i >= t.size()) return std::nullopt;
+        ++i;
+        return out;
+    }
+    std::optional<Json> value() {
+        ws();
+        if (i >= t.size()) return std::nullopt;
+        if (lit("null")) return Json();
+        if (lit("true")) return Json(true);
+        if (lit("false")) return Json(false);
+        if (t[i] == '"') {
+            auto s = str();
+            if (!s) return std::nullopt;
+            return Json(*s);
+        }
+        if (t[i] == '[') {
+            ++i;
+            Json a = Json::array();
+            ws();
+            if (i < t.size() && t[i] == ']') return ++i, a;
+            for (;;) {
+                auto v = value();
+                if (!v) return std::nullopt;
+                a.push(*v);
+                ws();
+                if (i < t.size() && t[i] == ',') { ++i; continue; }
+                if (i < t.size() && t[i] == ']') { ++i; return a; }
+                return std::nullopt;
+            }
+        }
+        if (t[i] == '{') {
+            ++i;
+            Json o = Json::object();
+            ws();
+            if (i < t.size() && t[i] == '}') return ++i, o;
+            for (;;) {
+                ws();
+                auto k = str();
+                ws();
+                if (!k || i >= t.size() || t[i] != ':') return std::nullopt;
+                ++i;
+                auto v = value();
+                if (!v) return std::nullopt;
+                o.add(*k, *v);
+                ws();
+                if (i < t.size() && t[i] == ',') { ++i; continue; }
+                if (i < t.size() && t[i] == '}') { ++i; return o; }
+                return std::nullopt;
+            }
+        }
+        double d = 0;
+        auto [p, ec] = std::from_chars(t.data() + i, t.data() + t.size(), d);
+        if (ec != std::errc()) return std::nullopt;
+        i = static_cast<size_t>(p - t.data());
+        return Json(d);
+    }
+};
+
+} // namespace
+
+std::string Json::str() const {
+    std::string out;
+    write(out, *this);
+    return out;
+}
+
+bool Json::operator==(const Json& o) const { return str() == o.str(); }
+
+std::optional<Json> parseJson(const std::string& text) {
+    Parser p{text};
+    auto v = p.value();
+    p.ws();
+    if (!v || p.i != text.size()) return std::nullopt;
+    return v;
+}
+
+} // namespace script

@@ -1,0 +1,40 @@
+#pragma once
+// A small JSON value: enough to print the state dump and to look paths up in it.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace script {
+
+struct Json {
+    using Array = std::vector<Json>;
+    using Object = std::vector<std::pair<std::string, Json>>; // keeps the keys in order
+    std::variant<std::nullptr_t, bool, double, std::string, Array, Object> v;
+
+    Json() : v(nullptr) {}
+    Json(bool b) : v(b) {}
+    Json(int n) : v(static_cast<double>(n)) {}
+    Json(long n) : v(static_cast<double>(n)) {}
+    Json(long long n) : v(static_cast<double>(n)) {}
+    Json(double d) : v(d) {}
+    Json(const char* s) : v(std::string(s)) {}
+    Json(std::string s) : v(std::move(s)) {}
+    static Json array() { Json j; j.v = Array{}; return j; }
+    static Json object() { Json j; j.v = Object{}; return j; }
+
+    Json& add(std::string key, Json value); // object member
+    Json& push(Json value);                 // array element
+    // The value at a dotted path ("state.phase", "piccar.3.left"), or nothing.
+    const Json* find(const std::string& path) const;
+    std::string str() const;
+    bool operator==(const Json& o) const;
+};
+
+// Parses one JSON value; nothing when the text isn't JSON.
+std::optional<Json> parseJson(const std::string& text);
+
+} // namespace script

@@ -1,0 +1,434 @@
+// tovrin-script: drives the real game logic headlessly from a script (see README.md).
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/layout.h"
+#include "assets/catalogue.h"
+#include "fields.h"
+#include "json.h"
+#include "platform/glyphs.h"
+#include "platform/png.h"
+#include "platform/recording.h"
+#include "ui/entry.h"
+
+namespace {
+
+using app::C;
+using app::Hit;
+using app::Target;
+using script::Json;
+
+struct Failure {
+    int code;
+    std::string message;
+};
+
+[[noreturn]] void fail(std::string message, int code = 2) { throw Failure{code, std::move(message)}; }
+
+int toInt(const std::string& s) {
+    long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+        fail("not a whole number: " + s);
+    return static_cast<int>(v);
+}
+
+double toDouble(const std::string& s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) fail("not a number: " + s);
+    return v;
+}
+
+bool toBool(const std::string& s) {
+    if (s == "true" || s == "1") return true;
+    if (s == "false" || s == "0") return false;
+    fail("not true or false: " + s);
+}
+
+// "piccar(3)" -> ("piccar", 3); "cmdnewday" -> ("cmdnewday", -1).
+std::pair<std::string, int> splitIndex(const std::string& name) {
+    const size_t open = name.find('(');
+    if (open == std::string::npos) return {name, -1};
+    if (name.back() != ')') fail("malformed name: " + name);
+    return {name.substr(0, open), toInt(name.substr(open + 1, name.size() - open - 2))};
+}
+
+Hit lookup(const std::string& name) {
+    const auto [base, index] = splitIndex(name);
+    if (base == "piccar" || base == "piccust") {
+        if (index < 0 || index > 11) fail("no such box: " + name);
+        return {base == "piccar" ? Target::car : Target::customer, index};
+    }
+    if (base == "imgdirect") {
+        if (index != 0 && index != 1) fail("no such hot spot: " + name);
+        return {Target::control, static_cast<int>(index == 0 ? C::imgdirect0 : C::imgdirect1)};
+    }
+    if (index >= 0) fail("no such control: " + name);
+    if (base == "picbus") return {Target::bus, 0};
+    if (base == "picpolice") return {Target::police, 0};
+    for (const app::PanelRow& p : app::kPanelRows)
+        if (base == p.name) return {Target::panel, static_cast<int>(p.id)};
+    for (const app::ControlRow& c : app::kControlRows)
+        if (base == c.name && c.id != C::imgdirect0 && c.id != C::imgdirect1)
+            return {Target::control, static_cast<int>(c.id)};
+    fail("no such control: " + name);
+}
+
+render::Box& boxOf(app::World& w, Hit hit, const std::string& name) {
+    switch (hit.target) {
+    case Target::car: return w.field.piccar[hit.index];
+    case Target::customer: return w.field.piccust[hit.index];
+    case Target::bus: return w.field.picbus;
+    case Target::police: return w.field.picpolice;
+    case Target::panel: return w.panels[hit.index];
+    default: fail("not a box: " + name);
+    }
+}
+
+Json dump(const app::Game& game, const platform::RecordingServices& svc) {
+    const app::World& w = game.world();
+    Json j = Json::object();
+    const long long steps = static_cast<long long>(w.timers.now());
+    j.add("step", steps);
+    j.add("ms", static_cast<double>(steps) * timers::kStepMs);
+    Json& state = j.add("state", Json::object());
+    script::forEachField(w.s, [&](const char* name, const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) state.add(name, v);
+        else if constexpr (std::is_same_v<T, bool>) state.add(name, v);
+        else if constexpr (std::is_same_v<T, double>) state.add(name, v);
+        else if constexpr (std::is_integral_v<T>) state.add(name, static_cast<long long>(v));
+        else {
+            Json a = Json::array();
+            for (auto x : v) a.push(static_cast<int>(x));
+            state.add(name, a);
+        }
+    });
+    Json& cars = j.add("piccar", Json::array());
+    for (const render::Box& b : w.field.piccar) {
+        Json o = Json::object();
+        o.add("left", b.left);
+        o.add("top", b.top);
+        o.add("width", b.width);
+        o.add("height", b.height);
+        o.add("tag", b.tag);
+        o.add("visible", b.visible);
+        o.add("enabled", b.enabled);
+        o.add("framed", b.framed);
+        cars.push(o);
+    }
+    Json& custs = j.add("piccust", Json::array());
+    for (const render::Box& b : w.field.piccust) {
+        Json o = Json::object();
+        o.add("left", b.left);
+        o.add("top", b.top);
+        o.add("tag", b.tag);
+        o.add("visible", b.visible);
+        o.add("enabled", b.enabled);
+        custs.push(o);
+    }
+    Json& bus = j.add("picbus", Json::object());
+    bus.add("left", w.field.picbus.left);
+    bus.add("top", w.field.picbus.top);
+    bus.add("visible", w.field.picbus.visible);
+    j.add("picpolice", Json::object()).add("visible", w.field.picpolice.visible);
+    Json& vis = j.add("visible", Json::object());
+    for (app::Panel p : {app::Panel::picbestviewed, app::Panel::picholdbankrupt,
+                         app::Panel::picholdnewlocat, app::Panel::picholdcoverage,
+                         app::Panel::picholdstrtquit, app::Panel::picrules})
+        vis.add(app::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
+    vis.add("txtcoverage", w.ctl(C::txtcoverage).visible);
+    Json& text = j.add("text", Json::object());
+    for (const ui::Control& c : w.controls)
+        if (c.kind == ui::Kind::label || c.name == "txtcoverage") text.add(c.name, c.text);
+    Json& tm = j.add("timers", Json::object());
+    for (int k = 0; k < timers::kTimers; ++k) {
+        const auto id = static_cast<timers::TimerId>(k);
+        Json o = Json::object();
+        o.add("enabled", w.timers.enabled(id));
+        o.add("interval", w.timers.interval(id));
+        tm.add(timers::kTimerNames[k], o);
+    }
+    Json& arrows = j.add("imgdirect", Json::array());
+    for (C id : {C::imgdirect0, C::imgdirect1}) {
+        Json o = Json::object();
+        o.add("enabled", w.ctl(id).enabled);
+        arrows.push(o);
+    }
+    Json& sounds = j.add("sounds", Json::array());
+    for (platform::Sound s : svc.sounds) sounds.push(platform::kSoundFiles[static_cast<int>(s)]);
+    j.add("beeps", svc.beeps);
+    Json& msgs = j.add("messages", Json::array());
+    for (const std::string& m : w.messageLog) msgs.push(m);
+    j.add("pending", static_cast<int>(w.messages.size()));
+    j.add("ended", w.ended);
+    return j;
+}
+
+void setField(app::GameState& s, const std::string& name, const std::string& value) {
+    bool found = false;
+    script::forEachField(s, [&](const char* n, auto& v) {
+        if (name != n) return;
+        found = true;
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) v = value;
+        else if constexpr (std::is_same_v<T, bool>) v = toBool(value);
+        else if constexpr (std::is_same_v<T, double>) v = toDouble(value);
+        else if constexpr (std::is_integral_v<T>) {
+            const double d = toDouble(value);
+            if (d < std::numeric_limits<T>::min() || d > std::numeric_limits<T>::max())
+                fail("out of range for " + name + ": " + value);
+            v = static_cast<T>(d);
+        } else {
+            // custcar: twelve numbers separated by commas
+            std::stringstream in(value);
+            std::string item;
+            size_t k = 0;
+            while (std::getline(in, item, ',')) {
+                if (k >= v.size()) fail("custcar takes 12 numbers");
+                v[k++] = static_cast<app::Integer>(toInt(item));
+            }
+            if (k != v.size()) fail("custcar takes 12 numbers");
+        }
+    });
+    if (!found) fail("no such field: " + name);
+}
+
+int buttonOf(const std::string& s) {
+    if (s == "left") return 1;
+    if (s == "right") return 2;
+    if (s == "middle") return 4;
+    fail("no such button: " + s);
+}
+
+ui::Key keyOf(const std::string& s) {
+    if (s == "Return") return ui::Key::enter;
+    if (s == "Escape") return ui::Key::escape;
+    if (s == "Space") return ui::Key::space;
+    if (s == "BackSpace") return ui::Key::backspace;
+    if (s == "Tab") return ui::Key::tab;
+    fail("no such key: " + s);
+}
+
+struct Runner {
+    app::Game& game;
+    platform::RecordingServices& svc;
+    int screenW, screenH;
+    bool held = false;
+    int heldX = 0, heldY = 0, heldButton = 0;
+
+    std::pair<int, int> centre(const std::string& name) {
+        const auto r = game.rectOf(lookup(name));
+        if (!r) fail("no such control: " + name);
+        return {r->x + r->w / 2, r->y + r->h / 2};
+    }
+
+    void shot(const std::string& file) {
+        render::Bitmap field;
+        game.render(field);
+        render::Bitmap screen(screenW, screenH, ui::kTeal);
+        // The field sits in the middle; on a smaller screen its edges are cut equally.
+        const int x = (screenW - render::kFieldW) / 2, y = (screenH - render::kFieldH) / 2;
+        render::draw(screen, {x, y, render::kFieldW, render::kFieldH}, field,
+                     {0, 0, render::kFieldW, render::kFieldH}, render::Rop::copy);
+        if (!platform::savePng(file, screen)) fail("cannot write " + file);
+    }
+
+    void run(const std::vector<std::string>& words, const std::string& rest) {
+        const std::string& cmd = words[0];
+        const auto need = [&](size_t n) {
+            if (words.size() != n) fail("wrong number of arguments for " + cmd);
+        };
+        const bool live = !game.ended();
+        if (cmd == "dump") {
+            need(1);
+            std::cout << dump(game, svc).str() << "\n";
+        } else if (cmd == "shot") {
+            need(2);
+            shot(words[1]);
+        } else if (cmd == "expect") {
+            if (words.size() < 3) fail("expect takes a path and a value");
+            const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
+            const auto want = script::parseJson(valueText);
+            if (!want) fail("not a JSON value: " + valueText);
+            const Json d = dump(game, svc);
+            const Json* got = d.find(words[1]);
+            if (!got) fail("no such path: " + words[1]);
+            if (!(*got == *want)) fail(words[1] + " is " + got->str() + ", expected " + want->str(), 1);
+        } else if (cmd == "click") {
+            need(2);
+            const auto [x, y] = centre(words[1]);
+            if (live) game.mouseDown(x, y, 1), game.mouseUp(x, y, 1);
+        } else if (cmd == "clickat") {
+            need(3);
+            const int x = toInt(words[1]), y = toInt(words[2]);
+            if (live) game.mouseDown(x, y, 1), game.mouseUp(x, y, 1);
+        } else if (cmd == "press") {
+            need(3);
+            const auto [x, y] = centre(words[1]);
+            const int b = buttonOf(words[2]);
+            if (held) fail("a button is already held");
+            held = true, heldX = x, heldY = y, heldButton = b;
+            if (live) game.mouseDown(x, y, b);
+        } else if (cmd == "release") {
+            need(1);
+            if (!held) fail("no button is held");
+            held = false;
+            if (live) game.mouseUp(heldX, heldY, heldButton);
+        } else if (cmd == "text") {
+            if (words.size() < 2) fail("text takes a control name");
+            const Hit hit = lookup(words[1]);
+            if (hit.target != Target::control ||
+                game.world().controls[hit.index].kind != ui::Kind::entry)
+                fail("not a text entry: " + words[1]);
+            const size_t at = rest.find(words[1]) + words[1].size();
+            const std::string value = at < rest.size() ? rest.substr(at + 1) : "";
+            if (live) ui::entrySetText(game.world().controls[hit.index], value);
+        } else if (cmd == "key") {
+            need(2);
+            const ui::Key k = keyOf(words[1]);
+            if (live) game.key(k, false);
+        } else if (cmd == "ok") {
+            need(1);
+            if (live && !game.pressMessageOk()) fail("no message box is showing");
+        } else if (cmd == "rand") {
+            for (size_t i = 1; i < words.size(); ++i) {
+                const double r = toDouble(words[i]);
+                if (!(r >= 0 && r < 1)) fail("random draws lie in [0, 1): " + words[i]);
+                svc.queued.push_back(r);
+            }
+        } else if (cmd == "tick" || cmd == "wait") {
+            need(2);
+            const int n = toInt(words[1]);
+            if (n < 0) fail("negative time: " + words[1]);
+            const long steps = cmd == "tick" ? n : static_cast<long>(std::ceil(n / timers::kStepMs));
+            for (long k = 0; k < steps && !game.ended(); ++k) game.step();
+        } else if (cmd == "set") {
+            if (words.size() < 3) fail("set takes a field and a value");
+            setField(game.world().s, words[1], words[2]);
+        } else if (cmd == "box") {
+            if (words.size() < 2) fail("box takes a name");
+            render::Box& b = boxOf(game.world(), lookup(words[1]), words[1]);
+            for (size_t i = 2; i < words.size(); ++i) {
+                const size_t eq = words[i].find('=');
+                if (eq == std::string::npos) fail("expected PROP=VALUE: " + words[i]);
+                const std::string prop = words[i].substr(0, eq), value = words[i].substr(eq + 1);
+                if (prop == "left") b.left = toInt(value);
+                else if (prop == "top") b.top = toInt(value);
+                else if (prop == "width") render::resizeBox(b, toInt(value), b.height);
+                else if (prop == "visible") b.visible = toBool(value);
+                else if (prop == "enabled") b.enabled = toBool(value);
+                else if (prop == "tag") b.tag = value;
+                else fail("no such box property: " + prop);
+            }
+        } else {
+            fail("unknown command: " + cmd);
+        }
+    }
+};
+
+bool parseScreen(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        w = std::stoi(s.substr(0, x));
+        h = std::stoi(s.substr(x + 1));
+    } catch (...) {
+        return false;
+    }
+    return w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+std::string exeDir(const char* argv0) {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : argv0;
+    SDL_free(base);
+    return dir;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int screenW = 640, screenH = 480;
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--screen" && i + 1 < argc) {
+            if (!parseScreen(argv[++i], screenW, screenH)) {
+                std::cerr << "tovrin-script: --screen takes WIDTHxHEIGHT\n";
+                return 2;
+            }
+        } else if (a == "--help") {
+            std::cout << "usage: tovrin-script [--screen WxH] [FILE]\n";
+            return 0;
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            std::cerr << "usage: tovrin-script [--screen WxH] [FILE]\n";
+            return 2;
+        }
+    }
+    std::ifstream fin;
+    if (!file.empty()) {
+        fin.open(file);
+        if (!fin) {
+            std::cerr << "tovrin-script: cannot read " << file << "\n";
+            return 2;
+        }
+    }
+    std::istream& in = file.empty() ? std::cin : fin;
+
+    const auto dir = assets::findAssetDir(exeDir(argv[0]));
+    if (!dir) {
+        std::cerr << "tovrin-script: the assets folder is missing beside the program\n";
+        return 1;
+    }
+    auto loaded = assets::loadSprites(*dir);
+    if (const auto* err = std::get_if<std::string>(&loaded)) {
+        std::cerr << "tovrin-script: " << *err << "\n";
+        return 1;
+    }
+    const render::Sprites sprites = std::move(std::get<render::Sprites>(loaded));
+    platform::RecordingServices services;
+    platform::Glyphs glyphs;
+    app::Game game(sprites, services, glyphs);
+    game.start();
+    Runner runner{game, services, screenW, screenH};
+
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream ws(line);
+        std::vector<std::string> words;
+        for (std::string word; ws >> word;) words.push_back(word);
+        if (words.empty() || words[0][0] == '#') continue;
+        // The rest of the line after the command word, for commands that take free text.
+        const size_t start = line.find(words[0]);
+        const std::string rest = line.substr(start);
+        try {
+            runner.run(words, rest);
+        } catch (const Failure& f) {
+            std::cout.flush();
+            std::cerr << "line " << lineNo << ": " << f.message << "\n";
+            return f.code;
+        }
+    }
+    return 0;
+}
