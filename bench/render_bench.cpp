@@ -1,0 +1,82 @@
+// Drawing costs against plain memory copies of the same size, measured in one run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <variant>
+#include <vector>
+
+#include "app/game.h"
+#include "assets/catalogue.h"
+#include "platform/glyphs.h"
+#include "platform/recording.h"
+#include "render/compose.h"
+
+namespace {
+
+const render::Sprites& sprites() {
+    static const render::Sprites sp = [] {
+        auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets");
+        if (auto* err = std::get_if<std::string>(&loaded)) {
+            std::fprintf(stderr, "%s\n", err->c_str());
+            std::exit(1);
+        }
+        return std::get<render::Sprites>(std::move(loaded));
+    }();
+    return sp;
+}
+
+void copyBytes(benchmark::State& state, size_t n) {
+    std::vector<uint8_t> a(n, 1), b(n, 2);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), n);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_MemcpyTrafficRegion(benchmark::State& state) { copyBytes(state, 385 * 250 * 3); }
+BENCHMARK(BM_MemcpyTrafficRegion);
+
+// One street-traffic frame: the frame itself and four road-band cars recomposed over it.
+void BM_TrafficFrame(benchmark::State& state) {
+    platform::RecordingServices svc;
+    app::World w(sprites(), svc);
+    const int lefts[4] = {180, 200, 300, 340};
+    for (int i = 0; i < 4; ++i) {
+        w.car(i).left = lefts[i];
+        w.car(i).top = 285 + 50 * i;
+    }
+    int y = 233;
+    for (auto _ : state) {
+        render::drawtraffic(w.field, w.sprites, render::View::down, 3, {291, y, 63, 40});
+        for (int i = 0; i < 4; ++i)
+            render::composecar(w.field, w.sprites, i, render::Layer::scene, w.car(i).left,
+                               w.car(i).top, render::View::right);
+        y = y >= 479 ? 233 : y + 3;
+        benchmark::DoNotOptimize(w.field.picmain.image.data());
+    }
+}
+BENCHMARK(BM_TrafficFrame);
+
+void BM_MemcpyScreen(benchmark::State& state) { copyBytes(state, 640 * 480 * 3); }
+BENCHMARK(BM_MemcpyScreen);
+
+// The whole screen as a player sees it after start-up: field, panels, cars, customers, text.
+void BM_ScreenFrame(benchmark::State& state) {
+    platform::RecordingServices svc;
+    platform::Glyphs glyphs;
+    app::Game game(sprites(), svc, glyphs);
+    game.start();
+    render::Bitmap frame;
+    game.render(frame); // text is laid out once, when it changes
+    for (auto _ : state) {
+        game.render(frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_ScreenFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();
