@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "ledger/history.h"
+#include "ledger/temp_history.h"
+#include "support/fixture.h"
+
+namespace {
+
+using app::Long;
+using testing_support::readFile;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+constexpr Long kMax = std::numeric_limits<Long>::max();
+constexpr Long kMin = std::numeric_limits<Long>::min();
+
+struct ConvertCase {
+    const char* text;
+    std::optional<Long> value;
+};
+
+// The one conversion behind both the history file and the coverage entry.
+const ConvertCase kConvertCases[] = {
+    {"0", 0},
+    {"200", 200},
+    {"-120", -120},
+    {"+7", 7},
+    {"  15  ", 15},
+    {"\t9\t", 9},
+    {"007", 7},
+    {"12.5", 12},
+    {"13.5", 14},
+    {"2.5", 2},
+    {"3.5", 4},
+    {"-2.5", -2},
+    {"-3.5", -4},
+    {"12.50001", 13},
+    {"12.4999", 12},
+    {"-0.5", 0},
+    {".5", 0},
+    {"1.", 1},
+    {"2147483647", kMax},
+    {"2147483647.4", kMax},
+    {"-2147483648", kMin},
+    {"-2147483648.5", kMin},
+    {"2147483647.5", std::nullopt},
+    {"2147483648", std::nullopt},
+    {"-2147483649", std::nullopt},
+    {"99999999999999999999999999", std::nullopt},
+    {"", std::nullopt},
+    {"   ", std::nullopt},
+    {"abc", std::nullopt},
+    {"12abc", std::nullopt},
+    {"1 2", std::nullopt},
+    {"- 5", std::nullopt},
+    {"--1", std::nullopt},
+    {"-", std::nullopt},
+    {".", std::nullopt},
+    {"1e3", std::nullopt},
+    {"0x10", std::nullopt},
+    {"1,000", std::nullopt},
+    {"1.2.3", std::nullopt},
+};
+
+TEST(HistoryConvert, Table) {
+    for (const ConvertCase& c : kConvertCases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        EXPECT_EQ(ledger::toLong(c.text), c.value);
+    }
+}
+
+TEST(HistoryConvert, NulInsideTextIsNotANumber) {
+    EXPECT_EQ(ledger::toLong(std::string("12\0" "3", 4)), std::nullopt);
+}
+
+struct LinesCase {
+    const char* name;
+    std::string bytes;
+    int count;
+    std::array<std::string, 4> lines;
+};
+
+const std::string kHuge(ledger::kHistoryReadLimit + 100, '7');
+
+const LinesCase kLinesCases[] = {
+    {"crlf", "200\r\n0\r\n1\r\n1\r\n", 4, {"200", "0", "1", "1"}},
+    {"cr only", "-120\r9\r14\r2\r", 4, {"-120", "9", "14", "2"}},
+    {"lf only", "-120\n9\n14\n2\n", 4, {"-120", "9", "14", "2"}},
+    {"mixed", "1\r\n2\r3\n4", 4, {"1", "2", "3", "4"}},
+    {"empty lines count", "\r\n\r\n\n\r", 4, {"", "", "", ""}},
+    {"last line unterminated", "5\r\n6\r\n7\r\n8", 4, {"5", "6", "7", "8"}},
+    {"three lines", "200\r\n0\r\n1\r\n", 3, {"200", "0", "1", ""}},
+    {"empty file", "", 0, {"", "", "", ""}},
+    {"line longer than the limit", kHuge, 0, {"", "", "", ""}},
+    {"junk after four lines", "1\r\n2\r\n3\r\n4\r\n" + kHuge, 4, {"1", "2", "3", "4"}},
+};
+
+TEST(HistoryReadLines, Table) {
+    TempFolder tmp;
+    for (const LinesCase& c : kLinesCases) {
+        SCOPED_TRACE(c.name);
+        writeFile(tmp.history(), c.bytes);
+        std::array<std::string, 4> lines;
+        EXPECT_EQ(ledger::readHistoryLines(tmp.history(), lines), c.count);
+        for (int k = 0; k < c.count; ++k) EXPECT_EQ(lines[k], c.lines[k]);
+    }
+}
+
+TEST(HistoryReadLines, MissingFileOrFolderReadsNothing) {
+    TempFolder tmp;
+    std::array<std::string, 4> lines;
+    EXPECT_EQ(ledger::readHistoryLines(tmp.history(), lines), 0);
+    EXPECT_EQ(ledger::readHistoryLines(tmp.dir.string(), lines), 0);
+}
+
+class HistoryWrite : public ::testing::Test {
+  protected:
+    TempFolder tmp;
+    std::unique_ptr<testing_support::TestWorld> t = testing_support::startedWorld();
+    void SetUp() override { t->services.history = tmp.history(); }
+};
+
+TEST_F(HistoryWrite, WritesFourCrLfLinesAndReplacesTheOldFile) {
+    writeFile(tmp.history(), "old contents that are longer than the new ones\r\n");
+    t->s().endbal = -120;
+    t->s().coverage = 9;
+    t->s().busday = 14;
+    t->s().locations = 2;
+    ledger::writehistory(t->w());
+    EXPECT_EQ(readFile(tmp.history()), "-120\r\n9\r\n14\r\n2\r\n");
+    EXPECT_TRUE(t->w().messages.empty());
+    // Only the history file is left in the folder: the temporary file was renamed.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.dir)) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(HistoryWrite, ExtremeValuesRoundTrip) {
+    t->s().endbal = kMin;
+    t->s().coverage = kMax;
+    t->s().busday = 0;
+    t->s().locations = 1;
+    ledger::writehistory(t->w());
+    std::array<std::string, 4> lines;
+    ASSERT_EQ(ledger::readHistoryLines(tmp.history(), lines), 4);
+    EXPECT_EQ(ledger::toLong(lines[0]), kMin);
+    EXPECT_EQ(ledger::toLong(lines[1]), kMax);
+}
+
+TEST_F(HistoryWrite, FailureIsToldAndTheGameGoesOn) {
+    t->services.history = (tmp.dir / "no such folder" / "bal.tvn").string();
+    t->s().endbal = 55;
+    ledger::writehistory(t->w());
+    ASSERT_EQ(t->w().messages.size(), 1u);
+    EXPECT_EQ(t->w().messages.front(), "The Business History File Could Not Be Saved.");
+    EXPECT_EQ(t->s().endbal, 55);
+    EXPECT_FALSE(t->w().ended);
+}
+
+TEST_F(HistoryWrite, FailedRenameLeavesNoTemporaryFile) {
+    // A folder standing where the file should be cannot be replaced by the rename.
+    std::filesystem::create_directory(tmp.history());
+    ledger::writehistory(t->w());
+    EXPECT_EQ(t->w().messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.history()));
+    EXPECT_FALSE(std::filesystem::exists(tmp.history() + ".tmp"));
+}
+
+class HistoryNewDay : public HistoryWrite {};
+
+TEST_F(HistoryNewDay, StoredValuesOpenTheNextDay) {
+    writeFile(tmp.history(), "-120\r\n9\r\n14\r\n2\r\n");
+    ledger::newdayread(t->w());
+    const app::GameState& s = t->s();
+    EXPECT_EQ(s.begbal, -120);
+    EXPECT_EQ(s.endbal, -120);
+    EXPECT_EQ(s.coverage, 9);
+    EXPECT_EQ(s.busday, 15);
+    EXPECT_EQ(s.locations, 2);
+    EXPECT_EQ(s.histline1, "-120");
+    EXPECT_EQ(s.histline4, "2");
+    EXPECT_TRUE(t->w().messages.empty());
+    EXPECT_EQ(readFile(tmp.history()), "-120\r\n9\r\n14\r\n2\r\n");
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    Long begbal, coverage, busday, locations;
+};
+
+// Files the new-day reader takes as they are.
+const ReadCase kGoodFiles[] = {
+    {"day 0 after a closure opens day 1", "200\r\n0\r\n0\r\n3\r\n", 200, 0, 1, 3},
+    {"day 1 opens day 2", "170\r\n30\r\n1\r\n1\r\n", 170, 30, 2, 1},
+    {"cr only", "-120\r9\r14\r2\r", -120, 9, 15, 2},
+    {"lf only", "-120\n9\n14\n2\n", -120, 9, 15, 2},
+    {"fractions and blanks", " 12.5 \r\n13.5\r\n2.5\r\n1\r\n", 12, 14, 3, 1},
+    {"largest day number stays at the limit", "1\r\n0\r\n2147483647\r\n1\r\n", 1, 0, kMax, 1},
+};
+
+TEST_F(HistoryNewDay, GoodFiles) {
+    for (const ReadCase& c : kGoodFiles) {
+        SCOPED_TRACE(c.name);
+        writeFile(tmp.history(), c.bytes);
+        t->w().messages.clear();
+        ledger::newdayread(t->w());
+        EXPECT_EQ(t->s().begbal, c.begbal);
+        EXPECT_EQ(t->s().endbal, c.begbal);
+        EXPECT_EQ(t->s().coverage, c.coverage);
+        EXPECT_EQ(t->s().busday, c.busday);
+        EXPECT_EQ(t->s().locations, c.locations);
+        EXPECT_TRUE(t->w().messages.empty());
+    }
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes; // empty: no file at all
+    Long endbalAfter;  // values converted before the failure stay
+};
+
+const DamagedCase kDamagedFiles[] = {
+    {"missing file", "", 999},
+    {"three lines", "50\r\n0\r\n1\r\n", 999},
+    {"coverage not a number", "75\r\nlots\r\n1\r\n1\r\n", 75},
+    {"balance not a number", "rich\r\n0\r\n1\r\n1\r\n", 999},
+    {"balance beyond 32 bits", "2147483648\r\n0\r\n1\r\n1\r\n", 999},
+    {"binary", std::string("\x00\xff\x13\x37\r\n\x01\r\n\x02\r\n\x03\r\n", 15), 999},
+    {"huge", kHuge + "\r\n0\r\n1\r\n1\r\n", 999},
+};
+
+TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
+    for (const DamagedCase& c : kDamagedFiles) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(tmp.history());
+        if (!c.bytes.empty()) writeFile(tmp.history(), c.bytes);
+        t->w().messages.clear();
+        t->s() = app::GameState{};
+        t->s().endbal = 999;
+        t->s().begbal = -5;
+        t->s().coverage = 40;
+        t->s().busday = 9;
+        t->s().locations = 4;
+        ledger::newdayread(t->w());
+        ASSERT_EQ(t->w().messages.size(), 1u);
+        EXPECT_EQ(t->w().messages.front(),
+                  "Business History File Could Not Be Found.\r\nProceeding As A New Business");
+        EXPECT_EQ(readFile(tmp.history()), "200\r\n0\r\n1\r\n1\r\n");
+        EXPECT_EQ(t->s().begbal, 200);
+        EXPECT_EQ(t->s().coverage, 0);
+        EXPECT_EQ(t->s().busday, 1);
+        EXPECT_EQ(t->s().locations, 1);
+        EXPECT_EQ(t->s().endbal, c.endbalAfter);
+    }
+}
+
+TEST_F(HistoryNewDay, FallbackInAFolderThatCannotBeWritten) {
+    t->services.history = (tmp.dir / "gone" / "bal.tvn").string();
+    ledger::newdayread(t->w());
+    ASSERT_EQ(t->w().messages.size(), 2u);
+    EXPECT_EQ(t->w().messages.back(), "The Business History File Could Not Be Saved.");
+    EXPECT_EQ(t->s().begbal, 200);
+    EXPECT_EQ(t->s().busday, 1);
+}
+
+class HistoryNewBusiness : public HistoryWrite {};
+
+TEST_F(HistoryNewBusiness, TakesOnlyTheLocations) {
+    const std::string bytes = "junk\r\nmore junk\r\n?\r\n3\r\n";
+    writeFile(tmp.history(), bytes);
+    t->s().begbal = 200;
+    ledger::newbusread(t->w());
+    EXPECT_EQ(t->s().locations, 3);
+    EXPECT_EQ(t->s().begbal, 200);
+    EXPECT_TRUE(t->w().messages.empty());
+    EXPECT_EQ(readFile(tmp.history()), bytes);
+}
+
+TEST_F(HistoryNewBusiness, NoUsableLocationsFallsBackToOne) {
+    const std::string files[] = {"", "1\r\n2\r\n3\r\n", "1\r\n2\r\n3\r\nmany\r\n"};
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        std::filesystem::remove(tmp.history());
+        if (!bytes.empty()) writeFile(tmp.history(), bytes);
+        t->w().messages.clear();
+        t->s().locations = 7;
+        ledger::newbusread(t->w());
+        EXPECT_EQ(t->s().locations, 1);
+        ASSERT_EQ(t->w().messages.size(), 1u);
+        EXPECT_EQ(t->w().messages.front(),
+                  "No Location History Available.\r\nYou now own 1 business location.");
+        // The fallback writes nothing.
+        if (bytes.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(tmp.history()));
+        } else {
+            EXPECT_EQ(readFile(tmp.history()), bytes);
+        }
+    }
+}
+
+} // namespace
