@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game.h"
+#include "platform/glyphs.h"
+#include "ui/message.h"
+#include "support/fixture.h"
+
+namespace {
+
+using app::C;
+using app::Hit;
+using app::Panel;
+using app::Target;
+
+struct GameFixture : ::testing::Test {
+    render::Sprites sprites = testing_support::makeTestSprites();
+    platform::RecordingServices services;
+    platform::Glyphs glyphs;
+    app::Game game{sprites, services, glyphs};
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tovrin-game-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        services.history = (dir / "bal.tvn").string();
+        game.start();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::pair<int, int> centre(Hit h) {
+        const render::Rect r = *game.rectOf(h);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    void click(Hit h) {
+        auto [x, y] = centre(h);
+        game.mouseDown(x, y, 1);
+        game.mouseUp(x, y, 1);
+    }
+    static Hit control(C id) { return {Target::control, static_cast<int>(id)}; }
+};
+
+TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
+    struct Case {
+        int x, y;
+        Hit want;
+    };
+    const Case cases[] = {
+        {60, 455, {Target::car, 0}},                             // a parked car
+        {270, 260, {Target::customer, 0}},                       // the first customer
+        {140, 200, {Target::panel, static_cast<int>(Panel::picbestviewed)}}, // notice over menu
+        {50, 50, {Target::control, static_cast<int>(C::lblstats)}}, // statistics titles
+        {600, 40, control(C::imgquitgame)},                      // hot spots on the field
+        {600, 15, control(C::imgrules)},
+        {600, 100, control(C::lblbusday)},                        // labels take the mouse too
+        {637, 125, {Target::panel, static_cast<int>(Panel::picholdclock)}},
+        {430, 130, control(C::lblbestviewed)}, // the panels cover the arrows
+    };
+    for (const Case& c : cases) EXPECT_EQ(game.hitAt(c.x, c.y), c.want) << c.x << "," << c.y;
+
+    app::showPanel(game.world(), Panel::picbestviewed, false);
+    app::showPanel(game.world(), Panel::picholdstrtquit, false);
+    EXPECT_EQ(game.hitAt(430, 130), control(C::imgdirect0));
+    EXPECT_EQ(game.hitAt(435, 108), control(C::imgdirect1));
+
+    // A box moved over a hot spot takes its clicks.
+    game.world().car(5).left = 400;
+    game.world().car(5).top = 110;
+    EXPECT_EQ(game.hitAt(430, 130), (Hit{Target::car, 5}));
+}
+
+TEST_F(GameFixture, ControlsOfAPanelLieAtItsDrawableArea) {
+    // The day menu is bordered: its children are placed 2 pixels in from its edge.
+    EXPECT_EQ(*game.rectOf(control(C::cmdnewday)), (render::Rect{132 + 2 + 98, 2 + 60, 190, 30}));
+    // The statistics panel has no border.
+    EXPECT_EQ(*game.rectOf(control(C::lblendbal)), (render::Rect{2 + 148, 5 + 103, 78, 16}));
+}
+
+TEST_F(GameFixture, NoticeCoversMenuUntilItsOkIsClicked) {
+    click(control(C::cmdquitday)); // lands on the notice, which covers the menu
+    EXPECT_FALSE(game.ended());
+    click(control(C::cmdbestviewed));
+    EXPECT_FALSE(game.world().panel(Panel::picbestviewed).visible);
+    click(control(C::cmdquitday));
+    EXPECT_TRUE(game.ended());
+    EXPECT_FALSE(std::filesystem::exists(dir / "bal.tvn")); // no day was opened
+}
+
+TEST_F(GameFixture, MessageBoxIsModalAndTheQuitWaitsForItsOk) {
+    app::showMessage(game.world(), {"First", "second line"});
+    app::showMessage(game.world(), {"Another"});
+    EXPECT_EQ(game.world().messages.front(), "First\r\nsecond line");
+    click(control(C::cmdbestviewed)); // the message box takes the mouse
+    EXPECT_TRUE(game.world().panel(Panel::picbestviewed).visible);
+    app::requestQuit(game.world());
+    EXPECT_FALSE(game.ended());
+    game.key(ui::Key::enter, false);
+    EXPECT_EQ(game.world().messages.size(), 1u);
+    EXPECT_FALSE(game.ended());
+    auto [x, y] = [&] {
+        const render::Rect r = ui::messageOkRect(game.world().messages.front(), glyphs);
+        return std::pair{r.x + r.w / 2, r.y + r.h / 2};
+    }();
+    game.mouseDown(x, y, 1);
+    game.mouseUp(x, y, 1);
+    EXPECT_TRUE(game.world().messages.empty());
+    EXPECT_TRUE(game.ended());
+}
+
+TEST_F(GameFixture, ReleaseReachesThePressedControlAndClickNeedsBothOnIt) {
+    click(control(C::cmdbestviewed));
+    auto [x, y] = centre(control(C::cmdnewday));
+    game.mouseDown(x, y, 1);
+    game.mouseUp(x, y + 100, 1); // released off the button: no click
+    EXPECT_FALSE(game.world().panel(Panel::picholdcoverage).visible);
+    game.mouseDown(x, y, 2); // the right button never clicks
+    game.mouseUp(x, y, 2);
+    EXPECT_FALSE(game.world().panel(Panel::picholdcoverage).visible);
+}
+
+TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {
+    render::Bitmap frame;
+    game.render(frame);
+    ASSERT_EQ(frame.width(), 640);
+    // The day menu and notice are bordered: their top-left corner shows the sunken frame.
+    EXPECT_EQ(frame.at(132, 0), (render::Rgb{128, 128, 128}));
+    // A car's drawn image at its place.
+    const render::Box& car = game.world().car(0);
+    EXPECT_EQ(frame.at(car.left + 30, car.top + 20), car.image.at(30, 20));
+    // The field itself where nothing covers it.
+    EXPECT_EQ(frame.at(520, 280), game.world().field.picmain.image.at(520, 280));
+}
+
+} // namespace
