@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "lot/lot_fixture.h"
+
+namespace {
+
+using lot_testing::dayWorld;
+using lot_testing::hold;
+using lot_testing::put;
+using timers::TimerId;
+
+struct EdgeCase {
+    int car, left, button, ticks;
+    int endLeft;
+    bool framed;
+};
+
+TEST(Drive, EdgesOfTheLot) {
+    const EdgeCase cases[] = {
+        {0, 2, 1, 1, 2, true},     // the left column cannot drive left
+        {8, 520, 2, 1, 520, true}, // nor the right column right: 525 + 117 > 640
+        {8, 518, 2, 1, 523, false},
+        {8, 518, 2, 2, 523, true},
+        {4, 132, 1, 3, 117, false},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "car " << c.car << " from " << c.left << " ticks " << c.ticks);
+        auto t = dayWorld();
+        app::World& w = t->w();
+        if (c.car == 4) put(w, 0, 2, 900, "right"); // its neighbour out of the way
+        put(w, c.car, c.left, w.car(c.car).top, "right");
+        lot::piccar_Click(w, c.car);
+        hold(w, 0, c.button, c.ticks);
+        EXPECT_EQ(w.car(c.car).left, c.endLeft);
+        EXPECT_EQ(w.car(c.car).framed, c.framed);
+        EXPECT_EQ(t->services.beeps, c.framed ? 1 : 0);
+        EXPECT_FALSE(t->s().bumped);
+    }
+}
+
+struct BumpCase {
+    int car, button;
+    std::vector<int> lefts; // after each tick
+};
+
+TEST(Drive, DrivingIntoTheNeighbourIsACollisionChargedOnceAtRelease) {
+    const BumpCase cases[] = {
+        {0, 2, {7, 12, 17, 17, 17, 17}},      // stands 2 pixels into the car at 132
+        {4, 1, {127, 122, 117, 117, 117, 117}}, // stops against the car at 2..119
+    };
+    for (const BumpCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "car " << c.car);
+        auto t = dayWorld();
+        app::World& w = t->w();
+        lot::piccar_Click(w, c.car);
+        lot::imgdirect_MouseDown(w, 0, c.button);
+        std::vector<int> lefts;
+        for (size_t k = 0; k < c.lefts.size(); ++k) {
+            lot::tmrdrive_Timer(w);
+            lefts.push_back(w.car(c.car).left);
+        }
+        EXPECT_EQ(lefts, c.lefts);
+        EXPECT_TRUE(t->s().bumped);
+        EXPECT_TRUE(t->s().carbump);
+        EXPECT_EQ(t->services.beeps, 0);
+        EXPECT_EQ(t->s().collisioncost, 0) << "nothing is charged before the release";
+        lot::imgdirect_MouseUp(w, 0, c.button);
+        EXPECT_EQ(t->s().collisioncost, 50);
+        EXPECT_EQ(std::count(t->services.sounds.begin(), t->services.sounds.end(),
+                             platform::Sound::bumphorn),
+                  1);
+    }
+}
+
+TEST(Drive, CarsInDifferentRowsNeverCollide) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    put(w, 4, 2, 900, "right"); // the neighbour in its own row out of the way
+    put(w, 1, 100, 286, "right");
+    hold(w, 0, 2, 20);
+    EXPECT_EQ(w.car(0).left, 102);
+    EXPECT_FALSE(t->s().bumped);
+}
+
+TEST(Drive, TheCollisionRepaintShowsTheCarWhereItStands) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    // Stripes in the scene, so that patches taken a step apart differ.
+    for (int x = 0; x < 40; x += 2) w.field.picbkground.base.fillRect({x, 285, 1, 40}, {200, 0, 0});
+    hold(w, 0, 2, 4);
+    ASSERT_EQ(w.car(0).left, 17);
+    ASSERT_TRUE(t->s().bumped);
+    const render::Bitmap shown = w.car(0).image;
+    render::composecar(w.field, w.sprites, 0, render::Layer::scene, 17, 285, render::View::right);
+    EXPECT_TRUE(lot_testing::samePixels(shown, w.car(0).image));
+}
+
+TEST(Drive, NoSidewaysDrivingWhileACarIsInTheRoad) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    t->s().laneinuse = true;
+    t->s().nextx = 33;
+    t->s().lastx = 44;
+    hold(w, 0, 2, 3);
+    EXPECT_EQ(w.car(0).left, 2);
+    EXPECT_TRUE(w.car(0).framed);
+    EXPECT_EQ(t->services.beeps, 3);
+    EXPECT_EQ(t->s().lastx, 44);
+    EXPECT_EQ(t->s().nextx, 33);
+}
+
+TEST(Drive, AStreetTrafficCollisionHoldsEveryCarNotInIt) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    t->s().trafbump = true;
+    t->s().bumpcar1 = 9;
+    t->s().bumpcar2 = 5;
+    hold(w, 0, 2, 1);
+    EXPECT_EQ(w.car(0).left, 2);
+    EXPECT_TRUE(w.car(0).framed);
+    EXPECT_EQ(t->services.beeps, 1);
+    lot::imgdirect_MouseUp(w, 0, 2);
+
+    lot::piccar_Click(w, 5);
+    hold(w, 0, 2, 1);
+    EXPECT_EQ(w.car(5).left, 137);
+    EXPECT_FALSE(w.car(5).framed);
+}
+
+TEST(Drive, ADriveStepDropsTheTrafficCollisionFromTheRelease) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    t->s().trafbump = true;
+    t->s().bumped = true; // booked by the traffic when it hit car 0
+    t->s().bumpcar1 = 0;
+    hold(w, 0, 2, 1);
+    EXPECT_EQ(w.car(0).left, 7);
+    EXPECT_FALSE(t->s().bumped);
+    lot::imgdirect_MouseUp(w, 0, 2);
+    EXPECT_EQ(t->s().collisioncost, 0);
+}
+
+// A car of the given row standing turned up in the road, selected.
+void turnedUp(app::World& w, int top) {
+    put(w, 0, 292, top, "up");
+    w.s.laneinuse = true;
+    w.s.curcar = 0;
+}
+
+TEST(Drive, TheDeliveryStop) {
+    const int rows[][2] = {{285, 240}, {335, 242}, {385, 241}, {435, 240}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        auto t = dayWorld();
+        app::World& w = t->w();
+        turnedUp(w, row[0]);
+        t->s().delivtick = 7;
+        hold(w, 1, 1, 100);
+        EXPECT_EQ(w.car(0).top, row[1]);
+        EXPECT_EQ(w.car(0).left, 292);
+        EXPECT_EQ(t->s().delivstate, "arrive");
+        EXPECT_EQ(t->s().delivtick, 0);
+        EXPECT_FALSE(t->s().stopped);
+        EXPECT_FALSE(w.car(0).framed);
+        EXPECT_EQ(t->services.beeps, 0);
+    }
+}
+
+TEST(Drive, AWrongCarIsHeldAtThePolice) {
+    const int stops[][2] = {{240, 138}, {242, 140}, {241, 139}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop[0]);
+        auto t = dayWorld();
+        app::World& w = t->w();
+        turnedUp(w, stop[0]);
+        t->s().delivstate = "depart";
+        t->s().wrongcar = true;
+        hold(w, 1, 1, 60);
+        EXPECT_EQ(w.car(0).top, stop[1]);
+        EXPECT_TRUE(w.car(0).visible);
+        EXPECT_EQ(t->s().curcust, 0);
+        EXPECT_EQ(t->s().ticketcost, 15) << "one ticket however long the car is held";
+        EXPECT_TRUE(w.field.picpolice.visible);
+
+        // Once the policeman has gone the car drives on.
+        t->s().wrongcar = false;
+        lot::tmrdrive_Timer(w);
+        EXPECT_EQ(w.car(0).top, stop[1] - 3);
+    }
+}
+
+TEST(Drive, TheDepartingCarShrinksAndLeavesTheLot) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    turnedUp(w, 240);
+    t->s().delivstate = "depart";
+    t->s().custcar[3] = 0; // customer 3 owns the car customer 0 drives off
+    t->s().custcar[0] = 3;
+    lot::imgdirect_MouseDown(w, 1, 1);
+    int shrinking = 0, lastTop = 0;
+    while (w.car(0).visible) {
+        const double before = t->s().departscalex;
+        lastTop = w.car(0).top;
+        lot::tmrdrive_Timer(w);
+        if (t->s().departscalex < before) ++shrinking;
+        ASSERT_LT(shrinking, 100);
+    }
+    EXPECT_EQ(shrinking, 38);
+    EXPECT_NEAR(t->s().departscalex, 0.24, 1e-9);
+    EXPECT_NEAR(t->s().departscaley, 0.24, 1e-9);
+    EXPECT_EQ(t->s().departshift, 19);
+    EXPECT_EQ(lastTop, 126);
+
+    EXPECT_EQ(w.car(0).left, 475);
+    EXPECT_EQ(w.car(0).top, 175);
+    EXPECT_EQ(w.car(0).tag, "gone");
+    EXPECT_FALSE(t->s().laneinuse);
+    EXPECT_EQ(w.cust(3).tag, "offlot");
+    EXPECT_EQ(w.cust(0).tag, "onlot");
+    EXPECT_EQ(t->s().curcust, 1);
+    EXPECT_EQ(t->s().delivstate, "advanceline");
+    EXPECT_TRUE(app::timerOn(w, TimerId::tmrtrafk));
+    EXPECT_EQ(t->s().parkincome, 20);
+
+    // Holding on after the car has gone changes nothing.
+    lot::tmrdrive_Timer(w);
+    EXPECT_EQ(w.car(0).top, 175);
+    EXPECT_EQ(t->s().curcust, 1);
+    EXPECT_EQ(t->s().delivstate, "advanceline");
+    EXPECT_EQ(t->s().parkincome, 20);
+}
+
+TEST(Drive, TheDepartingCarIsDrawnSmallerAndShifted) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    turnedUp(w, 240);
+    t->s().delivstate = "depart";
+    t->s().departscalex = t->s().departscaley = 0.52;
+    t->s().departshift = 9;
+    hold(w, 1, 1, 1);
+    // The 61-pixel rear view is drawn at half size from x 10: nothing of it left of the shift.
+    const render::Box& car = w.car(0);
+    EXPECT_EQ(car.image.at(9, 10), t->sprites.backdrop.at(292 + 9, 237 + 10));
+    EXPECT_EQ(car.image.at(20, 10), t->sprites.up[0].at(20, 20));
+    EXPECT_EQ(car.image.at(50, 30), t->sprites.backdrop.at(292 + 50, 237 + 30));
+}
+
+TEST(Drive, TheLastCarOfTheDayEarnsItsParkingAndEndsTheDay) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    turnedUp(w, 130);
+    t->s().delivstate = "depart";
+    t->s().curcust = 11;
+    hold(w, 1, 1, 5);
+    EXPECT_EQ(t->s().curcust, 12);
+    EXPECT_EQ(t->s().delivstate, "waiting");
+    EXPECT_EQ(t->s().parkincome, 20);
+    EXPECT_FALSE(app::timerOn(w, TimerId::tmrdrive));
+    EXPECT_EQ(t->s().phase, "bus");
+    EXPECT_FALSE(app::timerOn(w, TimerId::tmrtrafk));
+}
+
+} // namespace
