@@ -65,7 +65,7 @@ void drawButton(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform
         drawRaised(frame, clip, box, c.back);
     // The caption wraps inside the bevel and stays centred both ways as one block.
     const Rect inner = inset(box, 2);
-    TextCache& tc = textLayout(c, std::max(1, box.w - 8), g);
+    TextCache& tc = textLayout(c, std::max(1, inner.w), g);
     const int shift = c.pressed ? 1 : 0;
     const int blockH = static_cast<int>(tc.lines.size()) * tc.lineHeight;
     const int top = box.y + (box.h - blockH) / 2 + shift;

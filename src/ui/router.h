@@ -16,6 +16,7 @@ struct Target {
     int id;
     render::Rect rect; // in play-field pixels
     bool enabled;
+    friend bool operator==(const Target&, const Target&) = default;
 };
 
 struct RoutedEvent {
@@ -23,6 +24,7 @@ struct RoutedEvent {
     int id;
     int button; // 1 left, 2 right, 4 middle; 0 for a move
     int x, y;   // relative to the target's rect
+    friend bool operator==(const RoutedEvent&, const RoutedEvent&) = default;
 };
 
 // The topmost target under the point, enabled or not.

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/glyphs.h"
+#include "ui/text.h"
+
+namespace {
+
+platform::Glyphs& glyphs() {
+    static platform::Glyphs g;
+    return g;
+}
+
+// Every character one pixel wide, so box widths read as character counts.
+int perChar(std::string_view s) {
+    return static_cast<int>(s.size());
+}
+
+std::vector<std::string> drawn(std::string_view text, const std::vector<ui::TextLine>& lines) {
+    std::vector<std::string> out;
+    for (const ui::TextLine& l : lines)
+        out.emplace_back(text.substr(l.begin, l.end - l.begin));
+    return out;
+}
+
+struct WrapCase {
+    const char* name;
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+};
+
+TEST(UiWrap, GreedyWrapKeepsBlankRunsWithTheirWordAndCutsLongWords) {
+    const WrapCase cases[] = {
+        {"fits on one line", "aaa bbb", 7, {"aaa bbb"}},
+        {"breaks at the blank", "aaa bbb", 6, {"aaa", "bbb"}},
+        {"blank run never makes a line of its own", "aa     bb", 4, {"aa", "bb"}},
+        {"blank run counts before the next word", "aa     bb", 8, {"aa", "bb"}},
+        {"blank run drawn between words that fit", "aa     bb", 9, {"aa     bb"}},
+        {"blanks wider than the box hang at the line end",
+         "aa" + std::string(30, ' ') + "b",
+         5,
+         {"aa", "b"}},
+        {"long word is cut at the box edge", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"long word first moves to a new line", "xy abcdefghij", 4, {"xy", "abcd", "efgh", "ij"}},
+        {"CR LF breaks the line", "ab\r\ncd", 10, {"ab", "cd"}},
+        {"empty paragraph is an empty line", "ab\r\n\r\ncd", 10, {"ab", "", "cd"}},
+        {"closing line break leaves an empty last line", "ab\r\n", 10, {"ab", ""}},
+        {"lone LF breaks too", "ab\ncd", 10, {"ab", "cd"}},
+        {"leading blanks indent the first line", "  ab cd", 5, {"  ab", "cd"}},
+        {"empty text is one empty line", "", 10, {""}},
+        {"zero width still advances a character a line", "abc", 0, {"a", "b", "c"}},
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = ui::wrapText(c.text, c.width, perChar);
+        EXPECT_EQ(drawn(c.text, lines), c.lines);
+        // Lines tile the text without gaps and report the width of what they draw.
+        int expectBegin = 0;
+        for (const ui::TextLine& l : lines) {
+            EXPECT_EQ(l.begin, expectBegin);
+            EXPECT_EQ(l.width, l.end - l.begin);
+            expectBegin = l.next;
+        }
+        EXPECT_EQ(lines.back().next, static_cast<int>(c.text.size()));
+    }
+}
+
+TEST(UiWrap, LineKnowsWhereItsTrailingBlanksAndBreakEnd) {
+    const std::string text = "aa  bb\r\ncc";
+    const auto lines = ui::wrapText(text, 3, perChar);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].end, 2);  // "aa", the two blanks not drawn
+    EXPECT_EQ(lines[0].next, 4); // but they belong to this line
+    EXPECT_EQ(lines[1].end, 6);
+    EXPECT_EQ(lines[1].next, 8); // past the CR LF
+    EXPECT_EQ(lines[2].begin, 8);
+}
+
+TEST(UiWrap, StatisticsTitlesLandOnTheirEightRowsWithTheRealFont) {
+    const std::string caption =
+        "Beginning Balance     Insurance Coverage Parking Income          Collisions - "
+        "Uninsured Tickets - No Registration   Customer Bus Fares           Customer Complaints"
+        "        Ending Balance";
+    ui::Font arial9Bold{"Arial", 9, true, false};
+    const platform::FontKey key = ui::fontKey(arial9Bold);
+    ASSERT_EQ(key.pixels, 12);
+    ASSERT_NE(glyphs().fileOf(key).find("LiberationSans-Bold"), std::string::npos);
+    const auto lines = ui::wrapText(caption, 146, glyphs(), key);
+    const std::vector<std::string> expected{"Beginning Balance",
+                                            "Insurance Coverage",
+                                            "Parking Income",
+                                            "Collisions - Uninsured",
+                                            "Tickets - No Registration",
+                                            "Customer Bus Fares",
+                                            "Customer Complaints",
+                                            "Ending Balance"};
+    EXPECT_EQ(drawn(caption, lines), expected);
+    for (const ui::TextLine& l : lines)
+        EXPECT_LE(l.width, 146);
+}
+
+TEST(UiWrap, AlignmentPlacesEachLineInItsBox) {
+    struct Case {
+        ui::Align align;
+        int box, line, x;
+    };
+    const Case cases[] = {
+        {ui::Align::left, 100, 40, 0},   {ui::Align::centre, 100, 40, 30},
+        {ui::Align::right, 100, 40, 60}, {ui::Align::centre, 101, 40, 30},
+        {ui::Align::right, 78, 78, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::alignedX(c.align, c.box, c.line), c.x);
+}
+
+TEST(UiGlyphs, PointSizesBecomePixelsAt96PerInch) {
+    const std::pair<double, int> cases[] = {{9, 12},     {9.75, 13},  {11.25, 15}, {12, 16},
+                                            {15.75, 21}, {20.25, 27}, {8.25, 11}};
+    for (auto [pt, px] : cases)
+        EXPECT_EQ(platform::pointsToPixels(pt), px) << pt;
+    EXPECT_EQ(ui::fontKey(ui::Font{}).pixels, 11); // the default font
+}
+
+TEST(UiGlyphs, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
+    platform::Glyphs& g = glyphs();
+    EXPECT_NE(g.fileOf(ui::fontKey(ui::Font{})).find("LiberationSans-Regular"), std::string::npos);
+    EXPECT_NE(g.fileOf(ui::fontKey(ui::Font{"Times New Roman", 20.25, true, true}))
+                  .find("LiberationSerif-BoldItalic"),
+              std::string::npos);
+    const platform::FontKey unknown{"No Such Family At All", 12, false, false};
+    EXPECT_FALSE(g.fileOf(unknown).empty());
+    EXPECT_GT(g.advance(unknown, "Text"), 0);
+    EXPECT_GT(g.lineHeight(unknown), 0);
+}
+
+TEST(UiGlyphs, AdvancesAddUpWithoutKerningAndRenderingCoversThem) {
+    platform::Glyphs& g = glyphs();
+    const platform::FontKey f = ui::fontKey(ui::Font{"Arial", 12, true, true});
+    // "AV" is a classic kerning pair; label measuring must not tighten it.
+    EXPECT_EQ(g.advance(f, "AV"), g.advance(f, "A") + g.advance(f, "V"));
+    const platform::Coverage c = g.render(f, "Start");
+    EXPECT_GE(c.width, g.advance(f, "Start"));
+    EXPECT_GE(c.height, g.lineHeight(f));
+    int full = 0;
+    for (uint8_t a : c.alpha)
+        full += a == 255;
+    EXPECT_GT(full, 10); // solid stems, not a blank image
+}
+
+} // namespace
