@@ -67,7 +67,21 @@ void stretch(Bitmap& dst, Span sp, Rect d, const Bitmap& src, Rect s, Op op) {
     }
 }
 
-// Same size: whole rows of bytes at a time, which the compiler vectorises.
+// b = op(a, b) over n bytes, eight at a time: the operations are bitwise, so the byte
+// boundaries of the pixels don't matter.
+template <typename Op> void bytewise(const uint8_t* a, uint8_t* b, size_t n, Op op) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        y = op(x, y);
+        std::memcpy(b + i, &y, 8);
+    }
+    for (; i < n; ++i) b[i] = static_cast<uint8_t>(op(a[i], b[i]));
+}
+
+// Same size: whole rows of bytes at a time.
 template <typename Op>
 void straight(Bitmap& dst, Span sp, Rect d, const Bitmap& src, Rect s, Op op) {
     const int dx = s.x - d.x, dy = s.y - d.y; // source = destination + (dx, dy)
@@ -96,12 +110,12 @@ void draw(Bitmap& dst, Rect clip, Rect d, const Bitmap& src, Rect s, Rop op) {
             return;
         case Rop::mergePaint:
             straight(dst, sp, d, src, s, [](const uint8_t* a, uint8_t* b, size_t n) {
-                for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(~a[i] | b[i]);
+                bytewise(a, b, n, [](uint64_t x, uint64_t y) { return ~x | y; });
             });
             return;
         case Rop::andOp:
             straight(dst, sp, d, src, s, [](const uint8_t* a, uint8_t* b, size_t n) {
-                for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(a[i] & b[i]);
+                bytewise(a, b, n, [](uint64_t x, uint64_t y) { return x & y; });
             });
             return;
         }

@@ -1,5 +1,6 @@
 #include "render/compose.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -115,24 +116,40 @@ void composebus(Field& f, const Sprites& sp, BusFrame frame) {
                 {0, 0, 142, 67});
 }
 
-// The scene buffer's drawn image always equals its base picture after a frame, so the
-// frame draws into the base directly and its commit costs nothing; only the traffic region
-// changes, and only that region is copied to the play field.
+Rect unite(Rect a, Rect b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The scene buffer's drawn image always equals its base picture after a frame, so the frame
+// draws into the base directly and its commit costs nothing. The scene differs from the
+// backdrop only under the last traffic car, so restoring the region means restoring that
+// rectangle, and the play field needs only what changed since its last frame: the result is
+// the same as redrawing the whole traffic region, at a fraction of the cost.
 void drawtraffic(Field& f, const Sprites& sp, View view, int trafpic, Rect dest) {
     Bitmap& scene = f.picbkground.base;
     const Rect r = kTrafficRegion;
-    draw(scene, r, f.picmain.base, r, Rop::copy);
+    draw(scene, r, f.sceneDirty, f.picmain.base, f.sceneDirty, Rop::copy);
     const Rect whole{0, 0, scene.width(), scene.height()};
     draw(scene, whole, dest, viewMask(sp, view), {0, 0, 63, 40}, Rop::mergePaint);
     draw(scene, whole, dest, carView(sp, trafpic, view), {0, 0, 63, 40}, Rop::andOp);
-    draw(f.picmain.image, r, scene, r, Rop::copy);
+    f.sceneDirty = dest;
+    const Rect changed = unite(f.fieldDirty, dest);
+    draw(f.picmain.image, r, changed, scene, changed, Rop::copy);
+    f.fieldDirty = dest;
 }
 
 void paintpanel(Box& panel, const Sprites& sp, Rect source) {
     pastepatch(panel, sp.backdrop, source, panel.drawable());
 }
 
-void resetscene(Field& f, const Sprites& sp) { f.picbkground.base = sp.backdrop; }
+void resetscene(Field& f, const Sprites& sp) {
+    f.picbkground.base = sp.backdrop;
+    f.sceneDirty = {};
+}
 
 void clearcust(Field& f, int i) {
     Box& b = f.piccust[i];

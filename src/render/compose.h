@@ -20,6 +20,10 @@ struct Field {
     std::array<Box, kCustomers> piccust;
     Box picbus;
     Box picpolice;
+    // Where the scene and the play field's drawn image differ from the backdrop: only there
+    // does a traffic frame have anything to erase.
+    Rect sceneDirty;
+    Rect fieldDirty;
 };
 
 enum class Layer { backdrop, scene };
