@@ -1,0 +1,343 @@
+// Checks of the committed pictures and sounds, and of the catalogue that loads them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "assets/catalogue.h"
+#include "platform/services.h"
+#include "render/bitmap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using render::Bitmap;
+using render::Rgb;
+
+const std::string kAssets = TOVRIN_SOURCE_DIR "/assets";
+
+const render::Sprites& sprites() {
+    static const render::Sprites loaded = [] {
+        auto r = assets::loadSprites(kAssets);
+        if (auto* err = std::get_if<std::string>(&r)) {
+            ADD_FAILURE() << *err;
+            return render::Sprites{};
+        }
+        return std::get<render::Sprites>(std::move(r));
+    }();
+    return loaded;
+}
+
+bool isBlack(const Bitmap& m, int x, int y) { return m.contains(x, y) && m.at(x, y) == render::kBlack; }
+
+// A pixel next to the mask's figure (diagonals count) that is not part of it: where the sprite
+// draws its outline.
+bool onOutline(const Bitmap& mask, int x, int y) {
+    if (isBlack(mask, x, y)) return false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (isBlack(mask, x + dx, y + dy)) return true;
+    return false;
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.data(), a.data() + static_cast<size_t>(a.width()) * a.height() * 3, b.data());
+}
+
+bool dark(Rgb c) { return std::max({c.r, c.g, c.b}) <= 60; }
+
+struct Pair {
+    std::string name;
+    const Bitmap* sprite;
+    const Bitmap* mask;
+};
+
+std::vector<Pair> spritesWithMasks() {
+    const render::Sprites& s = sprites();
+    std::vector<Pair> out;
+    for (int i = 0; i < render::kCars; ++i) {
+        const std::string n = std::to_string(i);
+        out.push_back({"left " + n, &s.left[i], &s.mskleft});
+        out.push_back({"right " + n, &s.right[i], &s.mskright});
+        out.push_back({"up " + n, &s.up[i], &s.mskup});
+        out.push_back({"down " + n, &s.down[i], &s.mskdown});
+    }
+    out.push_back({"pose1", &s.pose1, &s.mskpose1});
+    out.push_back({"pose2", &s.pose2, &s.mskpose2});
+    out.push_back({"main", &s.main, &s.mskmain});
+    return out;
+}
+
+TEST(AssetCatalogue, LoadsEveryPictureIntoItsPlaceAtItsSize) {
+    const render::Sprites& s = sprites();
+    struct Want {
+        const char* what;
+        const Bitmap* bmp;
+        int w, h;
+    };
+    std::vector<Want> wants = {
+        {"backdrop", &s.backdrop, 640, 480}, {"left mask", &s.mskleft, 117, 40},
+        {"right mask", &s.mskright, 117, 40}, {"rear mask", &s.mskup, 61, 40},
+        {"front mask", &s.mskdown, 61, 40},  {"pose 1", &s.pose1, 287, 247},
+        {"pose 1 mask", &s.mskpose1, 287, 247}, {"pose 2", &s.pose2, 287, 247},
+        {"pose 2 mask", &s.mskpose2, 287, 247}, {"main", &s.main, 221, 260},
+        {"main mask", &s.mskmain, 221, 260}, {"icon", &s.icon, 32, 32},
+    };
+    for (int i = 0; i < render::kCars; ++i) {
+        wants.push_back({"left view", &s.left[i], 117, 40});
+        wants.push_back({"right view", &s.right[i], 117, 40});
+        wants.push_back({"rear view", &s.up[i], 61, 40});
+        wants.push_back({"front view", &s.down[i], 61, 40});
+    }
+    for (const Want& w : wants) {
+        EXPECT_EQ(w.bmp->width(), w.w) << w.what;
+        EXPECT_EQ(w.bmp->height(), w.h) << w.what;
+    }
+    // The masks are the two-colour pictures, the sprites are not: catches a swapped slot.
+    EXPECT_EQ(s.mskpose1.at(0, 0), render::kWhite);
+    EXPECT_FALSE(samePixels(s.pose1, s.mskpose1));
+}
+
+TEST(AssetCatalogue, ListsExactlyThePicturesInTheAssetFolder) {
+    std::set<std::string> listed, onDisk;
+    for (const assets::Picture& p : assets::pictures())
+        EXPECT_TRUE(listed.insert(p.file).second) << "listed twice: " << p.file;
+    for (const auto& e : fs::directory_iterator(kAssets))
+        if (e.path().extension() == ".png") onDisk.insert(e.path().filename().string());
+    EXPECT_EQ(listed, onDisk);
+}
+
+TEST(AssetMasks, ArePureBlackAndWhite) {
+    const render::Sprites& s = sprites();
+    const std::pair<const char*, const Bitmap*> masks[] = {
+        {"left", &s.mskleft},    {"right", &s.mskright},   {"up", &s.mskup},     {"down", &s.mskdown},
+        {"pose1", &s.mskpose1}, {"pose2", &s.mskpose2}, {"main", &s.mskmain}};
+    for (const auto& [name, m] : masks) {
+        int black = 0;
+        for (int y = 0; y < m->height(); ++y)
+            for (int x = 0; x < m->width(); ++x) {
+                const Rgb c = m->at(x, y);
+                ASSERT_TRUE(c == render::kBlack || c == render::kWhite)
+                    << name << " at " << x << "," << y;
+                black += c == render::kBlack;
+            }
+        EXPECT_GT(black, m->width() * m->height() / 10) << name << " has hardly any figure";
+    }
+}
+
+TEST(AssetSprites, AreWhiteOutsideTheFigureExceptADarkOutline) {
+    for (const Pair& p : spritesWithMasks()) {
+        const Bitmap& s = *p.sprite;
+        const Bitmap& m = *p.mask;
+        ASSERT_EQ(s.width(), m.width()) << p.name;
+        int stray = 0, light = 0;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                if (isBlack(m, x, y)) continue;
+                if (onOutline(m, x, y))
+                    light += !dark(s.at(x, y));
+                else
+                    stray += s.at(x, y) != render::kWhite;
+            }
+        EXPECT_EQ(stray, 0) << p.name << ": coloured pixels away from the figure";
+        EXPECT_EQ(light, 0) << p.name << ": outline pixels that are not dark";
+    }
+}
+
+TEST(AssetSprites, CarsOfOneViewShareTheMasksSilhouette) {
+    const render::Sprites& s = sprites();
+    const std::pair<const std::array<Bitmap, render::kCars>*, const Bitmap*> views[] = {
+        {&s.left, &s.mskleft}, {&s.right, &s.mskright}, {&s.up, &s.mskup}, {&s.down, &s.mskdown}};
+    for (const auto& [cars, mask] : views) {
+        for (int i = 0; i < render::kCars; ++i) {
+            const Bitmap& car = (*cars)[i];
+            for (int y = 0; y < car.height(); ++y)
+                for (int x = 0; x < car.width(); ++x) {
+                    const bool figure = isBlack(*mask, x, y) || onOutline(*mask, x, y);
+                    ASSERT_EQ(car.at(x, y) != render::kWhite, figure)
+                        << "car " << i << " at " << x << "," << y;
+                }
+        }
+        // Twelve different colours: no two cars of a view are the same picture.
+        for (int i = 0; i < render::kCars; ++i)
+            for (int j = i + 1; j < render::kCars; ++j)
+                EXPECT_FALSE(samePixels((*cars)[i], (*cars)[j])) << "cars " << i << " and " << j;
+    }
+}
+
+TEST(AssetSprites, PoseFiguresStayInsideTheirCells) {
+    // Neighbouring cells share a pixel column or row; a figure that reached it would bleed into
+    // the next customer's box. Its head must lie in the 48 x 40 patch that becomes the face.
+    const render::Sprites& s = sprites();
+    for (const Bitmap* sheet : {&s.mskpose1, &s.mskpose2})
+        for (int i = 0; i < 12; ++i) {
+            const int x0 = 48 * (i % 6), y0 = 123 * (i / 6);
+            int top = 1000, inHead = 0;
+            for (int y = y0; y < std::min(y0 + 124, sheet->height()); ++y)
+                for (int x = x0; x < std::min(x0 + 49, sheet->width()); ++x) {
+                    if (!isBlack(*sheet, x, y)) continue;
+                    EXPECT_TRUE(x > x0 && x < x0 + 47 && y > y0 && y < y0 + 122)
+                        << "customer " << i << " at " << x << "," << y;
+                    top = std::min(top, y - y0);
+                    inHead += y - y0 < 40;
+                }
+            EXPECT_LT(top, 20) << "customer " << i << "'s head is too low for the face patch";
+            EXPECT_GT(inHead, 300) << "customer " << i << " shows little in the face patch";
+        }
+}
+
+TEST(AssetSprites, MainSheetHoldsPolicemanAndBothBusFrames) {
+    const Bitmap& m = sprites().mskmain;
+    auto figureIn = [&](render::Rect r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) n += isBlack(m, x, y);
+        return n;
+    };
+    EXPECT_GT(figureIn({1, 0, 46, 123}), 1500) << "policeman";
+    EXPECT_GT(figureIn({89, 1, 127, 65}), 6000) << "bus frame A";
+    EXPECT_GT(figureIn({94, 195, 127, 65}), 6000) << "bus frame B";
+    // Nothing of the bus lies outside the two frames but the shadow line under frame A.
+    EXPECT_EQ(figureIn({48, 70, 173, 124}), 0);
+    EXPECT_GT(figureIn({87, 68, 134, 2}), 100) << "shadow line";
+}
+
+class AssetLoadErrors : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tovrin-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const assets::Picture& p : assets::pictures())
+            fs::copy_file(fs::path(kAssets) / p.file, dir_ / p.file);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(AssetLoadErrors, NameTheFileAndItsExpectedSize) {
+    struct Case {
+        const char* file;
+        const char* damage;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"pose1.png", "missing", "287 x 247"},
+        {"car-up-03.png", "wrong size", "61 x 40"},
+        {"mask-left.png", "not a picture", "117 x 40"},
+        {"icon.png", "wrong size", "32 x 32"},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = dir_ / c.file;
+        const fs::path keep = dir_ / "keep.bin";
+        fs::rename(target, keep);
+        if (std::string(c.damage) == "wrong size")
+            fs::copy_file(dir_ / "backdrop.png", target);
+        else if (std::string(c.damage) == "not a picture")
+            std::ofstream(target) << "this is not a PNG";
+
+        auto r = assets::loadSprites(dir_.string());
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.file << " " << c.damage;
+        const std::string& msg = std::get<std::string>(r);
+        EXPECT_NE(msg.find(target.string()), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
+        if (std::string(c.damage) == "wrong size") {
+            EXPECT_NE(msg.find("640 x 480"), std::string::npos) << msg;
+        }
+
+        fs::remove(target);
+        fs::rename(keep, target);
+    }
+    EXPECT_TRUE(std::holds_alternative<render::Sprites>(assets::loadSprites(dir_.string())));
+}
+
+TEST_F(AssetLoadErrors, FindAssetDirPrefersTheFolderBesideTheProgram) {
+    const fs::path bin = dir_ / "prefix" / "bin";
+    const fs::path installed = dir_ / "prefix" / "share" / "tovrin" / "assets";
+    fs::create_directories(bin / "assets");
+    fs::create_directories(installed);
+
+    EXPECT_EQ(assets::findAssetDir(bin.string()), std::nullopt);
+
+    fs::copy_file(dir_ / "backdrop.png", installed / "backdrop.png");
+    EXPECT_EQ(assets::findAssetDir(bin.string()), bin.string() + "/../share/tovrin/assets")
+        << "an assets folder without the backdrop is passed over";
+
+    fs::copy_file(dir_ / "backdrop.png", bin / "assets" / "backdrop.png");
+    EXPECT_EQ(assets::findAssetDir(bin.string()), bin.string() + "/assets");
+}
+
+// The fields of a WAV file that the sound player depends on.
+struct Wav {
+    bool riff = false;
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+
+uint32_t le(const std::vector<char>& b, size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    return v;
+}
+
+Wav readWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Wav w;
+    if (b.size() < 12 || std::string(b.data(), 4) != "RIFF" || std::string(b.data() + 8, 4) != "WAVE")
+        return w;
+    w.riff = true;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const std::string id(b.data() + at, 4);
+        const size_t len = le(b, at + 4, 4);
+        const size_t body = at + 8;
+        if (body + len > b.size()) break;
+        if (id == "fmt " && len >= 16) {
+            w.format = static_cast<int>(le(b, body, 2));
+            w.channels = static_cast<int>(le(b, body + 2, 2));
+            w.rate = static_cast<int>(le(b, body + 4, 4));
+            w.bits = static_cast<int>(le(b, body + 14, 2));
+        } else if (id == "data" && w.bits == 16) {
+            for (size_t i = 0; i + 1 < len; i += 2)
+                w.samples.push_back(static_cast<int16_t>(le(b, body + i, 2)));
+        }
+        at = body + len + (len & 1);
+    }
+    return w;
+}
+
+TEST(AssetSounds, AreShortSixteenBitPcmAtOneLoudness) {
+    std::vector<std::string> files(std::begin(platform::kSoundFiles), std::end(platform::kSoundFiles));
+    files.push_back("beep.wav");
+    std::vector<double> levels;
+    for (const std::string& f : files) {
+        const Wav w = readWav(kAssets + "/" + f);
+        ASSERT_TRUE(w.riff) << f << " is not a RIFF WAVE file";
+        EXPECT_EQ(w.format, 1) << f << " is not PCM";
+        EXPECT_EQ(w.bits, 16) << f;
+        EXPECT_TRUE(w.rate == 22050 || w.rate == 44100) << f << " at " << w.rate << " Hz";
+        ASSERT_GT(w.channels, 0) << f;
+        const double seconds = static_cast<double>(w.samples.size()) / w.channels / w.rate;
+        EXPECT_GT(seconds, 0.1) << f;
+        EXPECT_LT(seconds, 3.0) << f;
+        double sum = 0;
+        for (int16_t s : w.samples) sum += static_cast<double>(s) * s;
+        levels.push_back(20 * std::log10(std::sqrt(sum / w.samples.size()) / 32768.0));
+    }
+    const auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LT(*hi - *lo, 3.0) << "loudest " << *hi << " dB, quietest " << *lo << " dB";
+    EXPECT_GT(*lo, -30.0) << "sounds too quiet to hear over the game";
+}
+
+} // namespace
