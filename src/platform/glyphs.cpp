@@ -217,8 +217,16 @@ Coverage Glyphs::render(const FontKey& f, std::string_view text) {
         for (int y = 0; y < surf->h; ++y) {
             const auto* src = static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch;
             uint8_t* dst = &out.alpha[static_cast<size_t>(y) * out.width];
-            for (int x = 0; x < surf->w; ++x)
+            int first = surf->w, last = 0;
+            for (int x = 0; x < surf->w; ++x) {
                 dst[x] = src[x] < ncolors ? pal[src[x]].r : 0;
+                if (dst[x]) {
+                    first = std::min(first, x);
+                    last = x + 1;
+                }
+            }
+            out.inkBegin.push_back(std::min(first, last));
+            out.inkEnd.push_back(last);
         }
         SDL_UnlockSurface(surf);
     }

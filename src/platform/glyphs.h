@@ -28,6 +28,9 @@ struct Coverage {
     int width = 0, height = 0;
     int originX = 0, originY = 0;
     std::vector<uint8_t> alpha;
+    // Columns [inkBegin[y], inkEnd[y]) hold every non-zero pixel of row y, so blending can skip
+    // the empty rest; empty vectors mean the whole width.
+    std::vector<int> inkBegin, inkEnd;
     uint8_t at(int x, int y) const { return alpha[static_cast<size_t>(y) * width + x]; }
 };
 

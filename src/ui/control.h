@@ -47,7 +47,10 @@ struct Control {
     render::Rgb back = kButtonFace; // button face, entry and text view background
     Align align = Align::left;
     bool border = false; // single-line border of the statistics values
-    int maxLength = 0;   // entry: 0 for no limit
+    // A word wider than the control: cut at its edge with the rest on the next line, or kept
+    // whole on its line and clipped.
+    bool cutLongWords = true;
+    int maxLength = 0; // entry: 0 for no limit
     bool visible = true;
     bool enabled = true;
 

@@ -22,7 +22,8 @@ bool isBreak(char ch) {
 
 } // namespace
 
-std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure) {
+std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure,
+                               bool cutLongWords) {
     const int n = static_cast<int>(text.size());
     // px[i]: pixels from the start of the text to byte i (character starts only).
     std::vector<int> px(text.size() + 1, 0);
@@ -72,6 +73,16 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
                     continue;
                 }
                 if (hasWord || word <= width) break; // the word starts the next line
+                if (!cutLongWords && x == 0) {       // whole, running past the edge
+                    x = word;
+                    line.end = a;
+                    line.width = x;
+                    x += W(a, b);
+                    pos = b;
+                    hasWord = true;
+                    continue;
+                }
+                if (!cutLongWords) break; // after an indent: on a line of its own
                 // Wider than the box: keep what fits (at least one character on an empty line).
                 int cut = pos;
                 while (cut < a) {
@@ -104,8 +115,9 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
 }
 
 std::vector<TextLine> wrapText(std::string_view text, int width, platform::Glyphs& g,
-                               const platform::FontKey& f) {
-    return wrapText(text, width, [&](std::string_view s) { return g.advance(f, s); });
+                               const platform::FontKey& f, bool cutLongWords) {
+    return wrapText(
+        text, width, [&](std::string_view s) { return g.advance(f, s); }, cutLongWords);
 }
 
 int alignedX(Align a, int boxWidth, int lineWidth) {
@@ -124,13 +136,17 @@ TextCache& textLayout(Control& c, int width, platform::Glyphs& g) {
     if (!c.cache) c.cache = std::make_shared<TextCache>();
     TextCache& tc = *c.cache;
     const platform::FontKey key = fontKey(c.font);
-    if (tc.width == width && tc.text == c.text && tc.font == key) return tc;
+    if (tc.width == width && tc.cutLongWords == c.cutLongWords && tc.text == c.text &&
+        tc.font == key)
+        return tc;
     tc.text = c.text;
     tc.font = key;
     tc.width = width;
+    tc.cutLongWords = c.cutLongWords;
     tc.lineHeight = g.lineHeight(key);
-    tc.lines = wrapText(tc.text, width, g, key);
+    tc.lines = wrapText(tc.text, width, g, key, c.cutLongWords);
     ++tc.layouts;
+    tc.viewValid = false;
     tc.images.clear();
     tc.images.reserve(tc.lines.size());
     for (const TextLine& l : tc.lines) {
@@ -158,13 +174,20 @@ void blendCoverage(render::Bitmap& frame, render::Rect clip, const platform::Cov
     const render::Rect r = intersect(intersect(clip, {0, 0, frame.width(), frame.height()}),
                                      {x - img.originX, y - img.originY, img.width, img.height});
     const int sx0 = x - img.originX, sy0 = y - img.originY;
+    const bool spans = img.inkBegin.size() == static_cast<size_t>(img.height);
     for (int py = r.y; py < r.y + r.h; ++py) {
-        const uint8_t* src = &img.alpha[static_cast<size_t>(py - sy0) * img.width];
-        uint8_t* dst = frame.row(py) + r.x * 3;
-        for (int px = r.x; px < r.x + r.w; ++px, dst += 3) {
-            const unsigned a = src[px - sx0];
-            if (a == 0) continue;
-            const unsigned na = 255 - a;
+        const int sy = py - sy0;
+        int x0 = r.x, x1 = r.x + r.w;
+        if (spans) {
+            x0 = std::max(x0, sx0 + img.inkBegin[sy]);
+            x1 = std::min(x1, sx0 + img.inkEnd[sy]);
+        }
+        const uint8_t* src = &img.alpha[static_cast<size_t>(sy) * img.width];
+        uint8_t* dst = frame.row(py) + x0 * 3;
+        // No test for empty pixels: glyph edges are too irregular for branches to pay off, and
+        // a zero coverage leaves the pixel as it was.
+        for (int px = x0; px < x1; ++px, dst += 3) {
+            const unsigned a = src[px - sx0], na = 255 - a;
             dst[0] = static_cast<uint8_t>((dst[0] * na + colour.r * a + 127) / 255);
             dst[1] = static_cast<uint8_t>((dst[1] * na + colour.g * a + 127) / 255);
             dst[2] = static_cast<uint8_t>((dst[2] * na + colour.b * a + 127) / 255);

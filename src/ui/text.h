@@ -28,11 +28,12 @@ using MeasureFn = std::function<int(std::string_view)>;
 
 // Greedy wrap into lines at most `width` pixels wide. A run of blanks belongs to the word before
 // it and is not drawn at a line end, so it never pushes the next word further down; a word wider
-// than the box is cut at the box edge; CR LF (or a lone CR or LF) ends a line. Always at least
-// one line, even for empty text.
-std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure);
+// than the box is cut at the box edge (or, without `cutLongWords`, kept whole on a line of its
+// own); CR LF (or a lone CR or LF) ends a line. Always at least one line, even for empty text.
+std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure,
+                               bool cutLongWords = true);
 std::vector<TextLine> wrapText(std::string_view text, int width, platform::Glyphs& g,
-                               const platform::FontKey& f);
+                               const platform::FontKey& f, bool cutLongWords = true);
 
 // Left edge of a line of `lineWidth` pixels in a box `boxWidth` wide.
 int alignedX(Align a, int boxWidth, int lineWidth);
@@ -43,11 +44,26 @@ struct TextCache {
     std::string text;
     platform::FontKey font;
     int width = -1;
+    bool cutLongWords = true;
     int lineHeight = 0;
     std::vector<TextLine> lines;
     std::vector<platform::Coverage> images; // one per line, empty for blank lines
     long layouts = 0;                       // how often the text was laid out
     long renders = 0;                       // how many line images were rendered
+
+    // A text view's finished picture (background, lines, selection, caret and scroll bar), so
+    // that a frame only copies it; redrawn when anything that shows in it changes.
+    struct ViewState {
+        int w = 0, h = 0, scrollY = 0, caret = 0, anchor = 0;
+        bool focused = false;
+        Drag drag = Drag::none;
+        render::Rgb fore, back;
+        friend bool operator==(const ViewState&, const ViewState&) = default;
+    };
+    render::Bitmap view;
+    ViewState viewState;
+    bool viewValid = false;
+    long viewDraws = 0; // how often the picture was redrawn
 };
 
 // Brings `c.cache` up to date for wrapping at `width` pixels and returns it. Nothing is measured

@@ -220,46 +220,66 @@ std::string textviewSelection(const Control& c) {
     return c.text.substr(static_cast<size_t>(b), static_cast<size_t>(e - b));
 }
 
-void drawTextview(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform::Glyphs& g,
-                  bool focused) {
-    const TextviewGeometry geo = textviewGeometry(c, g);
-    const TextCache& tc = *c.cache;
-    auto at = [&](Rect r) { return Rect{box.x + r.x, box.y + r.y, r.w, r.h}; };
+namespace {
 
-    frame.fillRect(intersect(clip, box), c.back);
-    drawSunkenBorder(frame, clip, box);
-    const Rect textClip = intersect(clip, at(geo.text));
+// Draws the whole view into `out` with its top-left corner at (0, 0).
+void composeTextview(render::Bitmap& out, Control& c, const TextviewGeometry& geo,
+                     platform::Glyphs& g, bool focused) {
+    const TextCache& tc = *c.cache;
+    const Rect all{0, 0, out.width(), out.height()};
+    out.fill(c.back);
+    drawSunkenBorder(out, all);
+    const Rect textClip = intersect(all, geo.text);
     const int n = static_cast<int>(tc.text.size());
     const int selB = std::clamp(std::min(c.caret, c.anchor), 0, n);
     const int selE = std::clamp(std::max(c.caret, c.anchor), 0, n);
     for (int i = geo.topLine; i < geo.lineCount && i <= geo.topLine + geo.visibleLines; ++i) {
         const TextLine& line = tc.lines[static_cast<size_t>(i)];
-        const int lx = box.x + geo.textLeft;
-        const int ly = box.y + geo.textTop + (i - geo.topLine) * geo.lineHeight;
+        const int lx = geo.textLeft;
+        const int ly = geo.textTop + (i - geo.topLine) * geo.lineHeight;
         int sx0 = 0, sx1 = 0;
         const int b = std::max(selB, line.begin), e = std::min(selE, line.next);
         if (b < e) {
             sx0 = offsetX(tc.text, line, b, g, tc.font);
             sx1 = offsetX(tc.text, line, e, g, tc.font);
         }
-        drawSelectedText(frame, textClip, tc.images[static_cast<size_t>(i)], lx, ly, geo.lineHeight,
+        drawSelectedText(out, textClip, tc.images[static_cast<size_t>(i)], lx, ly, geo.lineHeight,
                          c.fore, sx0, sx1);
         if (focused && c.caret == c.anchor && c.caret >= line.begin &&
             (c.caret < line.next || i == geo.lineCount - 1)) {
             const int cx = lx + offsetX(tc.text, line, c.caret, g, tc.font);
-            frame.fillRect(intersect(textClip, {cx, ly, 1, geo.lineHeight}), render::kBlack);
+            out.fillRect(intersect(textClip, {cx, ly, 1, geo.lineHeight}), render::kBlack);
         }
     }
 
     const bool scrollable = geo.maxTop > 0;
-    drawArrow(frame, clip, at(geo.up), true, c.drag == Drag::lineUp, scrollable);
-    drawArrow(frame, clip, at(geo.down), false, c.drag == Drag::lineDown, scrollable);
+    drawArrow(out, all, geo.up, true, c.drag == Drag::lineUp, scrollable);
+    drawArrow(out, all, geo.down, false, c.drag == Drag::lineDown, scrollable);
     if (scrollable) {
-        drawTrough(frame, clip, at(geo.trough));
-        if (geo.thumb.w > 0) drawRaised(frame, clip, at(geo.thumb), kButtonFace);
+        drawTrough(out, all, geo.trough);
+        if (geo.thumb.w > 0) drawRaised(out, all, geo.thumb, kButtonFace);
     } else {
-        frame.fillRect(intersect(clip, at(geo.trough)), kButtonFace);
+        out.fillRect(geo.trough, kButtonFace);
     }
+}
+
+} // namespace
+
+void drawTextview(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform::Glyphs& g,
+                  bool focused) {
+    const TextviewGeometry geo = textviewGeometry(c, g);
+    TextCache& tc = *c.cache;
+    const TextCache::ViewState state{box.w,   box.h,  c.scrollY, c.caret, c.anchor,
+                                     focused, c.drag, c.fore,    c.back};
+    if (!tc.viewValid || !(tc.viewState == state)) {
+        if (tc.view.width() != box.w || tc.view.height() != box.h)
+            tc.view = render::Bitmap(box.w, box.h);
+        composeTextview(tc.view, c, geo, g, focused);
+        tc.viewState = state;
+        tc.viewValid = true;
+        ++tc.viewDraws;
+    }
+    render::draw(frame, clip, box, tc.view, {0, 0, box.w, box.h}, render::Rop::copy);
 }
 
 } // namespace ui

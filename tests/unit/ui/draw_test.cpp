@@ -265,6 +265,46 @@ TEST(UiDraw, TextViewDrawsItsLinesAndScrollBar) {
     EXPECT_EQ(count(frame, {182, 2, 16, 96}, ui::kLightYellow), 0);
 }
 
+TEST(UiDraw, TextViewPictureIsKeptUntilItsScrollOrSelectionChanges) {
+    ui::Control v;
+    v.kind = ui::Kind::textview;
+    v.rect = {0, 0, 200, 100};
+    v.font = ui::Font{"Arial", 8.25, false, false};
+    v.back = ui::kLightYellow;
+    for (int i = 0; i < 30; ++i)
+        v.text += "line " + std::to_string(i) + "\r\n";
+    Bitmap first(220, 120, kGold);
+    ui::drawControl(first, kAll, 10, 10, v, glyphs(), false);
+    const long draws = v.cache->viewDraws;
+
+    // Unchanged: the frame gets the same picture, clipped as asked, without redrawing it.
+    Bitmap again(220, 120, kGold);
+    ui::drawControl(again, {0, 0, 110, 120}, 10, 10, v, glyphs(), false);
+    EXPECT_EQ(v.cache->viewDraws, draws);
+    EXPECT_TRUE(within(changed(Bitmap(220, 120, kGold), again), {10, 10, 100, 100}));
+    EXPECT_EQ(changed(first, again).x, 110); // left of the clip both agree
+
+    struct Change {
+        const char* name;
+        void (*apply)(ui::Control&);
+    };
+    const Change changes[] = {
+        {"selected", [](ui::Control& c) { c.anchor = 3; }},
+        {"arrow held", [](ui::Control& c) { c.drag = ui::Drag::lineDown; }},
+        {"scrolled", [](ui::Control& c) { c.scrollY += 100; }},
+        {"new text", [](ui::Control& c) { c.text = "other\r\n" + c.text; }},
+    };
+    for (const Change& ch : changes) {
+        SCOPED_TRACE(ch.name);
+        const Bitmap before = again;
+        const long n = v.cache->viewDraws;
+        ch.apply(v);
+        ui::drawControl(again, kAll, 10, 10, v, glyphs(), false);
+        EXPECT_EQ(v.cache->viewDraws, n + 1);
+        EXPECT_GT(changed(before, again).w, 0);
+    }
+}
+
 TEST(UiMessage, BoxIsCentredSizedToItsTextAndNotRenderedAgain) {
     platform::Glyphs& g = glyphs();
     const std::string one = "Coverage cannot exceed $100";

@@ -30,6 +30,7 @@ struct WrapCase {
     std::string text;
     int width;
     std::vector<std::string> lines;
+    bool cutLongWords = true;
 };
 
 TEST(UiWrap, GreedyWrapKeepsBlankRunsWithTheirWordAndCutsLongWords) {
@@ -52,10 +53,20 @@ TEST(UiWrap, GreedyWrapKeepsBlankRunsWithTheirWordAndCutsLongWords) {
         {"leading blanks indent the first line", "  ab cd", 5, {"  ab", "cd"}},
         {"empty text is one empty line", "", 10, {""}},
         {"zero width still advances a character a line", "abc", 0, {"a", "b", "c"}},
+        {"uncut long word stays whole on its own line",
+         "xy abcdefghij kl",
+         4,
+         {"xy", "abcdefghij", "kl"},
+         false},
+        {"uncut long word after an indent moves down",
+         "  abcdefghij",
+         4,
+         {"", "abcdefghij"},
+         false},
     };
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto lines = ui::wrapText(c.text, c.width, perChar);
+        const auto lines = ui::wrapText(c.text, c.width, perChar, c.cutLongWords);
         EXPECT_EQ(drawn(c.text, lines), c.lines);
         // Lines tile the text without gaps and report the width of what they draw.
         int expectBegin = 0;
