@@ -138,10 +138,10 @@ TEST(RulesScreen, WaitClockGoesOnFromWhereItStopped) {
     EXPECT_EQ(w.ctl(C::lblduration).text, "1:07");
 
     panels::cmdexitrules_Click(w);
-    EXPECT_TRUE(app::timerOn(w, TimerId::tmrduration));
+    for (int i = 0; i < 64; ++i) app::step(w); // one second after leaving
     EXPECT_EQ(w.s.waitmins, 1);
-    EXPECT_EQ(w.s.waitsecs, 7);
-    EXPECT_EQ(w.ctl(C::lblduration).text, "1:07");
+    EXPECT_EQ(w.s.waitsecs, 8);
+    EXPECT_EQ(w.ctl(C::lblduration).text, "1:08");
 }
 
 TEST(RulesNotice, OkHidesOnlyTheNotice) {
