@@ -19,20 +19,27 @@ namespace {
 
 constexpr std::array<app::Long, 4> kDefaultHistory{200, 0, 1, 1};
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The lines last read stay in histline1..4, also those read before a failure.
 void storeLines(app::GameState& s, const std::array<std::string, 4>& lines, int count) {
     std::string* hist[4] = {&s.histline1, &s.histline2, &s.histline3, &s.histline4};
-    for (int k = 0; k < count; ++k) *hist[k] = lines[k];
+    for (int k = 0; k < count; ++k)
+        *hist[k] = lines[k];
 }
 
 } // namespace
 
 std::optional<app::Long> toLong(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
 
     std::size_t i = 0;
@@ -57,8 +64,10 @@ std::optional<app::Long> toLong(std::string_view text) {
         ++i;
         for (bool first = true; i < text.size() && isDigit(text[i]); ++i, first = false) {
             anyDigit = true;
-            if (first) firstFraction = text[i] - '0';
-            else if (text[i] != '0') restNonZero = true;
+            if (first)
+                firstFraction = text[i] - '0';
+            else if (text[i] != '0')
+                restNonZero = true;
         }
     }
     if (!anyDigit || i != text.size()) return std::nullopt;
@@ -109,7 +118,8 @@ bool writeHistoryValues(const std::string& path, const std::array<app::Long, 4>&
     temp += ".tmp";
 
     std::string text;
-    for (app::Long v : values) text += std::to_string(v) + "\r\n";
+    for (app::Long v : values)
+        text += std::to_string(v) + "\r\n";
 
     std::FILE* f = std::fopen(temp.string().c_str(), "wb");
     if (f == nullptr) return false;
@@ -169,7 +179,8 @@ void newdayread(app::World& w) {
     }();
     if (ok) return;
 
-    app::showMessage(w, {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
+    app::showMessage(w,
+                     {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
     writeOrTell(w, kDefaultHistory);
     s.begbal = 200;
     s.coverage = 0;

@@ -72,13 +72,17 @@ void applyRow(app::World& w, const EventRow& row) {
 } // namespace
 
 Long saturate(int64_t v) {
-    return static_cast<Long>(std::clamp<int64_t>(v, std::numeric_limits<Long>::min(),
-                                                 std::numeric_limits<Long>::max()));
+    return static_cast<Long>(
+        std::clamp<int64_t>(v, std::numeric_limits<Long>::min(), std::numeric_limits<Long>::max()));
 }
 
-std::string number(int64_t v) { return std::to_string(v); }
+std::string number(int64_t v) {
+    return std::to_string(v);
+}
 
-std::string money(int64_t v) { return "$" + std::to_string(v); }
+std::string money(int64_t v) {
+    return "$" + std::to_string(v);
+}
 
 void showstats(app::World& w) {
     const GameState& s = w.s;
@@ -113,9 +117,9 @@ void applyevent(app::World& w) {
         app::setText(w, C::lblbusday, "1");
         s.begbal = 200;
         s.coverage = 0;
-        app::setText(w, C::lbllocationwhy, s.endbal >= kLocationEarnings
-                                               ? "You've Reached $100,000 In Earnings"
-                                               : "You've Been In Business For 5 Years");
+        app::setText(w, C::lbllocationwhy,
+                     s.endbal >= kLocationEarnings ? "You've Reached $100,000 In Earnings"
+                                                   : "You've Been In Business For 5 Years");
         showOnly(w, app::Panel::picholdnewlocat);
     }
 

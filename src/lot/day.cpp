@@ -114,7 +114,8 @@ void startday(app::World& w) {
         w.car(i).left = app::kCarBays[i].left;
         w.car(i).top = app::kCarBays[i].top;
     }
-    for (int i = 0; i < kLots; ++i) w.cust(i).left = app::kCustomerLefts[i];
+    for (int i = 0; i < kLots; ++i)
+        w.cust(i).left = app::kCustomerLefts[i];
     for (int i = 0; i < kLots; ++i) {
         render::Box& cust = w.cust(i);
         cust.top = app::kCustomerTop;
@@ -162,7 +163,8 @@ void dealcars(app::World& w) {
     app::setTimer(w, TimerId::tmrtrafk, true);
     app::setTimer(w, TimerId::tmrdeliver, true);
 
-    for (int i = 0; i < kLots; ++i) render::postface(w.field, i, s.custcar[i]);
+    for (int i = 0; i < kLots; ++i)
+        render::postface(w.field, i, s.custcar[i]);
     s.phase = "showfaces";
     s.misctick = 0;
     s.dealt = true;

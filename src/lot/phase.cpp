@@ -12,8 +12,8 @@ using app::C;
 using app::TimerId;
 
 constexpr int kTickWrap = 200;
-constexpr int kFacesTicks = 120;  // about a minute at 500 ms a tick
-constexpr int kPoliceLeaves = 4;  // about two seconds after the last stop
+constexpr int kFacesTicks = 120; // about a minute at 500 ms a tick
+constexpr int kPoliceLeaves = 4; // about two seconds after the last stop
 constexpr int kBusLeaves = 635;
 
 // The customer steps towards the passing bus: down, further down, then into it.
@@ -29,27 +29,32 @@ void busstep(app::World& w) {
     app::setTimer(w, TimerId::tmrduration, false);
     f.picbkground.persistent = false;
     f.picmain.persistent = false;
-    for (render::Box& car : f.piccar) car.visible = false;
+    for (render::Box& car : f.piccar)
+        car.visible = false;
     w.ctl(C::imgdirect0).enabled = false;
     w.ctl(C::imgdirect1).enabled = false;
     app::setInterval(w, TimerId::tmrmisc, 1);
     f.picbus.visible = true;
     f.picbus.left += 1;
-    render::composebus(f, w.sprites, s.misctick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b);
+    render::composebus(f, w.sprites,
+                       s.misctick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b);
 
     const int b = f.picbus.left;
     for (render::Box& cust : f.piccust) {
         for (const BusStep& step : kBusSteps) {
             if (cust.left != b + step.offset) continue;
-            if (step.top < 0) cust.visible = false;
-            else cust.top = step.top;
+            if (step.top < 0)
+                cust.visible = false;
+            else
+                cust.top = step.top;
         }
     }
 
     if (f.picbus.left > kBusLeaves) {
         ledger::writehistory(w);
-        app::setText(w, C::lblholdstrtquit, "You Have Reached The End Of Day " +
-                                                ledger::number(s.busday) + ". Do You Want To");
+        app::setText(w, C::lblholdstrtquit,
+                     "You Have Reached The End Of Day " + ledger::number(s.busday) +
+                         ". Do You Want To");
         panels::showCyclePanel(w, app::Panel::picholdstrtquit);
         app::setTimer(w, TimerId::tmrmisc, false);
     }
@@ -70,8 +75,8 @@ void tmrmisc_Timer(app::World& w) {
         // Every car, wherever it stands and whatever its tag, so no face is left behind.
         for (int i = 0; i < render::kCars; ++i) {
             const render::Box& car = w.car(i);
-            render::composecar(w.field, w.sprites, i, render::Layer::backdrop, car.left,
-                               car.top, render::View::right);
+            render::composecar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
+                               render::View::right);
         }
         s.phase = "waiting";
     } else if (s.phase == "bus") {

@@ -62,8 +62,8 @@ void cmdcoverageok_Click(app::World& w) {
         const int64_t sum = s.coverage + amount;
         if (amount != 0 && sum > kCoverageLimit) {
             app::showMessage(w, {"Total coverage cannot exceed $100.",
-                                 number(s.coverage) + " + " + number(amount) + " = " +
-                                     number(sum) + " - Too Much!"});
+                                 number(s.coverage) + " + " + number(amount) + " = " + number(sum) +
+                                     " - Too Much!"});
             return;
         }
         s.premium = static_cast<app::Long>(amount);

@@ -90,6 +90,8 @@ void cmdquitday_Click(app::World& w) {
 }
 
 // The location was closed and the history written when the debt limit was passed.
-void cmdbankruptok_Click(app::World& w) { app::requestQuit(w); }
+void cmdbankruptok_Click(app::World& w) {
+    app::requestQuit(w);
+}
 
 } // namespace panels

@@ -75,7 +75,10 @@ TEST(HistoryConvert, Table) {
 }
 
 TEST(HistoryConvert, NulInsideTextIsNotANumber) {
-    EXPECT_EQ(ledger::toLong(std::string("12\0" "3", 4)), std::nullopt);
+    EXPECT_EQ(ledger::toLong(std::string("12\0"
+                                         "3",
+                                         4)),
+              std::nullopt);
 }
 
 struct LinesCase {
@@ -107,7 +110,8 @@ TEST(HistoryReadLines, Table) {
         writeFile(tmp.history(), c.bytes);
         std::array<std::string, 4> lines;
         EXPECT_EQ(ledger::readHistoryLines(tmp.history(), lines), c.count);
-        for (int k = 0; k < c.count; ++k) EXPECT_EQ(lines[k], c.lines[k]);
+        for (int k = 0; k < c.count; ++k)
+            EXPECT_EQ(lines[k], c.lines[k]);
     }
 }
 
@@ -136,7 +140,8 @@ TEST_F(HistoryWrite, WritesFourCrLfLinesAndReplacesTheOldFile) {
     EXPECT_TRUE(t->w().messages.empty());
     // Only the history file is left in the folder: the temporary file was renamed.
     int files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.dir)) ++files;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.dir))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 

@@ -94,8 +94,8 @@ TEST_F(LedgerTest, EachEventChangesItsTotalLabelAndSound) {
             EXPECT_EQ(s().poselimit, c.flips);
             EXPECT_EQ(s().posecount, 0);
         }
-        const Long expected = 500 + c.parkincome - c.collisioncost - c.ticketcost -
-                              c.busfarecost - c.complaintcost;
+        const Long expected =
+            500 + c.parkincome - c.collisioncost - c.ticketcost - c.busfarecost - c.complaintcost;
         EXPECT_EQ(s().endbal, expected);
         EXPECT_EQ(text(C::lblendbal), "$" + std::to_string(expected));
         EXPECT_EQ(s().eventname, c.name); // the name stays until a caller stores another

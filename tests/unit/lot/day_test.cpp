@@ -54,8 +54,10 @@ class DayTest : public ::testing::Test {
     }
     // Draws that make partner j for each index in turn, cars first, then owners.
     void queuePartners(const std::array<int, 12>& cars, const std::array<int, 12>& owners) {
-        for (int j : cars) t->services.queued.push_back((j + 0.5) / 12);
-        for (int j : owners) t->services.queued.push_back((j + 0.5) / 12);
+        for (int j : cars)
+            t->services.queued.push_back((j + 0.5) / 12);
+        for (int j : owners)
+            t->services.queued.push_back((j + 0.5) / 12);
     }
     // The bay index car i stands in, or -1.
     int bayOf(int i) {
@@ -186,7 +188,8 @@ TEST_F(DayTest, DrawsPickThePartnersAndFacesGoOnTheOwnersCars) {
 
     EXPECT_EQ(bayOf(0), 11);
     EXPECT_EQ(bayOf(11), 0);
-    for (int i = 1; i < 11; ++i) EXPECT_EQ(bayOf(i), i);
+    for (int i = 1; i < 11; ++i)
+        EXPECT_EQ(bayOf(i), i);
     std::array<app::Integer, 12> expected{3, 1, 2, 0, 4, 5, 6, 7, 8, 9, 10, 11};
     EXPECT_EQ(s().custcar, expected);
 
@@ -201,11 +204,13 @@ TEST_F(DayTest, DrawsPickThePartnersAndFacesGoOnTheOwnersCars) {
 }
 
 TEST_F(DayTest, DrawJustBelowOneStaysInRange) {
-    for (int k = 0; k < 24; ++k) t->services.queued.push_back(0.9999999999);
+    for (int k = 0; k < 24; ++k)
+        t->services.queued.push_back(0.9999999999);
     lot::startday(w());
     // Every car swapped with car 11 in turn, owners likewise; still one car a bay.
     std::set<int> bays;
-    for (int i = 0; i < 12; ++i) bays.insert(bayOf(i));
+    for (int i = 0; i < 12; ++i)
+        bays.insert(bayOf(i));
     EXPECT_EQ(bays.size(), 12u);
     std::array<app::Integer, 12> expected{11, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     EXPECT_EQ(s().custcar, expected);

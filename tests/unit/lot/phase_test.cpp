@@ -36,7 +36,8 @@ class PhaseTest : public ::testing::Test {
         lot::startday(w());
     }
     void tick(int n = 1) {
-        for (int k = 0; k < n; ++k) lot::tmrmisc_Timer(w());
+        for (int k = 0; k < n; ++k)
+            lot::tmrmisc_Timer(w());
     }
     // True when no car shows anything but itself parked facing right where it stands.
     bool facesGone() {
@@ -156,7 +157,8 @@ TEST_F(PhaseTest, FirstBusStepClosesTheLot) {
     EXPECT_FALSE(app::timerOn(w(), TimerId::tmrduration));
     EXPECT_FALSE(w().field.picmain.persistent);
     EXPECT_FALSE(w().field.picbkground.persistent);
-    for (int i = 0; i < 12; ++i) EXPECT_FALSE(w().car(i).visible);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_FALSE(w().car(i).visible);
     EXPECT_FALSE(w().ctl(C::imgdirect0).enabled);
     EXPECT_FALSE(w().ctl(C::imgdirect1).enabled);
     EXPECT_EQ(w().timers.interval(TimerId::tmrmisc), 1);
@@ -176,7 +178,8 @@ TEST_F(PhaseTest, BusFramesAlternateWithTheTickCounter) {
         render::composebus(f, w().sprites, frame);
         EXPECT_TRUE(samePixels(f.picbus.image, w().field.picbus.image)) << s().misctick;
         render::composebus(f, w().sprites,
-                           frame == render::BusFrame::a ? render::BusFrame::b : render::BusFrame::a);
+                           frame == render::BusFrame::a ? render::BusFrame::b
+                                                        : render::BusFrame::a);
         EXPECT_FALSE(samePixels(f.picbus.image, w().field.picbus.image)) << s().misctick;
     }
 }
@@ -189,7 +192,8 @@ struct CustomerCase {
 
 TEST_F(PhaseTest, TheBusCrossesCollectsTheSkippedAndEndsTheDay) {
     // Customers 0, 5 and 6 were skipped; the others were picked up and are hidden.
-    for (int i = 0; i < 12; ++i) w().cust(i).visible = i == 0 || i == 5 || i == 6;
+    for (int i = 0; i < 12; ++i)
+        w().cust(i).visible = i == 0 || i == 5 || i == 6;
     const CustomerCase kCustomers[] = {
         {0, true, 246 - 75 + 130, 246 - 60 + 130, 246 - 55 + 130},
         {5, true, 1 - 75 + 130, 1 - 60 + 130, 1 - 55 + 130},
@@ -238,7 +242,8 @@ TEST_F(PhaseTest, OnTheClockTheBusRunsEveryStepAfterItsFirstHalfSecond) {
         ++steps;
     }
     EXPECT_LE(steps, 32);
-    for (int k = 0; k < 765; ++k) app::step(w());
+    for (int k = 0; k < 765; ++k)
+        app::step(w());
     EXPECT_EQ(w().field.picbus.left, 636);
     EXPECT_FALSE(app::timerOn(w(), TimerId::tmrmisc));
     EXPECT_TRUE(w().panel(Panel::picholdstrtquit).visible);

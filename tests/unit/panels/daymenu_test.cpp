@@ -127,8 +127,7 @@ TEST_F(DayMenuTest, NewDayAfterADealtDayWritesAndReadsBack) {
         s().locations = 1;
         panels::cmdnewday_Click(w());
         const Long carried = c.penalty ? 150 : 170;
-        EXPECT_EQ(readFile(tmp.history()),
-                  std::to_string(carried) + "\r\n27\r\n1\r\n1\r\n");
+        EXPECT_EQ(readFile(tmp.history()), std::to_string(carried) + "\r\n27\r\n1\r\n1\r\n");
         EXPECT_EQ(s().begbal, carried);
         EXPECT_EQ(s().endbal, carried);
         EXPECT_EQ(s().busday, 2);
