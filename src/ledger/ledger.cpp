@@ -29,6 +29,7 @@ struct EventRow {
 };
 
 constexpr std::array<EventRow, 7> kEvents{{
+    // The premium is already stored; it only enters the ending balance below.
     {"premium", std::nullopt, 0, nullptr, 0, C::lblendbal},
     {"parking", std::nullopt, 0, &GameState::parkincome, 20, C::lblparking},
     {"bump", Sound::bumphorn, 2, &GameState::collisioncost, 50, C::lbluninscollis},
