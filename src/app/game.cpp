@@ -16,8 +16,19 @@ constexpr int kSwallow = -3;   // a surface that takes the mouse and does nothin
 
 bool isPanelChild(const ui::Control& c, int panel) { return c.panel == panel; }
 
-// Inside a panel, buttons and text boxes lie above labels.
-bool above(const ui::Control& c) { return c.kind != ui::Kind::label; }
+// Inside a panel, buttons and text boxes lie above labels, and the rules screen's button lies
+// above its text box: the higher the rank, the nearer the player.
+int rank(const ui::Control& c) {
+    switch (c.kind) {
+    case ui::Kind::label: return 0;
+    case ui::Kind::textview: return 1;
+    case ui::Kind::entry: return 2;
+    case ui::Kind::button: return 3;
+    case ui::Kind::hotspot: return 4;
+    }
+    return 0;
+}
+constexpr int kRanks = 5;
 
 } // namespace
 
@@ -54,10 +65,10 @@ std::optional<render::Rect> Game::rectOf(Hit hit) const {
 std::vector<Game::Candidate> Game::candidates() const {
     std::vector<Candidate> out;
     const auto addChildren = [&](int panel) {
-        for (int pass = 0; pass < 2; ++pass)
+        for (int r = kRanks - 1; r >= 0; --r)
             for (int k = 0; k < kControls; ++k) {
                 const ui::Control& c = world_.controls[k];
-                if (!isPanelChild(c, panel) || !c.visible || above(c) != (pass == 0)) continue;
+                if (!isPanelChild(c, panel) || !c.visible || rank(c) != r) continue;
                 const Hit hit{Target::control, k};
                 out.push_back({hit, controlRect(static_cast<C>(k)), c.enabled});
             }
@@ -100,6 +111,7 @@ std::optional<Hit> Game::hitAt(int x, int y) const {
 
 void Game::mouseDown(int x, int y, int button) {
     if (world_.ended) return;
+    syncFocus();
     std::vector<ui::Target> targets;
     if (!world_.messages.empty()) {
         // A message box is modal: only its OK button takes the mouse.
@@ -179,8 +191,18 @@ ui::Control* Game::focusedEntry() {
     return nullptr;
 }
 
+void Game::syncFocus() {
+    ui::Control* entry = focusedEntry();
+    if (entry && !entryHadFocus_) {
+        entry->anchor = 0;
+        entry->caret = static_cast<int>(entry->text.size());
+    }
+    entryHadFocus_ = entry != nullptr;
+}
+
 void Game::key(ui::Key k, bool shift) {
     if (world_.ended) return;
+    syncFocus();
     if (!world_.messages.empty()) {
         if (k == ui::Key::enter || k == ui::Key::space || k == ui::Key::escape) pressMessageOk();
         return;
@@ -204,6 +226,7 @@ void Game::key(ui::Key k, bool shift) {
 
 void Game::typeText(const std::string& text) {
     if (world_.ended || !world_.messages.empty()) return;
+    syncFocus();
     if (ui::Control* entry = focusedEntry()) ui::entryType(*entry, text);
 }
 
@@ -240,11 +263,12 @@ void Game::render(render::Bitmap& frame) {
         frame = render::Bitmap(render::kFieldW, render::kFieldH);
     render::draw(frame, {0, 0, render::kFieldW, render::kFieldH}, world_.field.picmain.image,
                  {0, 0, render::kFieldW, render::kFieldH}, render::Rop::copy);
+    syncFocus();
     const ui::Control* focus = focusedEntry();
     const auto drawChildren = [&](int panel, render::Rect clip) {
-        for (int pass = 0; pass < 2; ++pass)
+        for (int r = 0; r < kRanks; ++r)
             for (ui::Control& c : world_.controls) {
-                if (c.panel != panel || !c.visible || above(c) != (pass == 1)) continue;
+                if (c.panel != panel || !c.visible || rank(c) != r) continue;
                 const render::Rect r = controlRect(static_cast<C>(&c - world_.controls.data()));
                 ui::drawControl(frame, clip, r.x, r.y, c, glyphs_, &c == focus);
             }

@@ -57,12 +57,15 @@ class Game {
     void route(const std::vector<ui::RoutedEvent>& events);
     render::Rect controlRect(C id) const;
     ui::Control* focusedEntry();
+    // When the entry gains the focus its text is selected, so typing replaces it.
+    void syncFocus();
 
     World world_;
     platform::Glyphs& glyphs_;
     ui::Router router_;
     std::optional<std::string> copied_;
     bool messageOkPressed_ = false;
+    bool entryHadFocus_ = false;
 };
 
 // Ids of the router's targets.

@@ -112,7 +112,8 @@ const std::array<ControlRow, kControls> kControlRows{{
     ROW(lblbusday, label, kClock, 3, 41, 53, 16, "", kArial9BI, ui::kBlue, kWhite, centre, false, 0, true),
     ROW(lblduration, label, kClock, 4, 58, 49, 19, "00:00", kArial12BI, kBlack, kWhite, centre, false, 0, true),
     ROW(cmdexitrules, button, kRules, 536, 6, 76, 29, "Exit Rules", kArial975B, kBlack, ui::kLightOrange, centre, false, 0, true),
-    ROW(txtmain, textview, kRules, 0, 0, 640, 480, "", kArial825, ui::kDarkRed, ui::kLightYellow, left, false, 0, true),
+    // The text box fills the rules screen inside its border, so its scroll bar shows whole.
+    ROW(txtmain, textview, kRules, 0, 0, 636, 476, "", kArial825, ui::kDarkRed, ui::kLightYellow, left, false, 0, true),
     ROW(imgdirect0, hotspot, kField, 410, 120, 58, 26, "", kDefault, kBlack, kWhite, left, false, 0, false),
     ROW(imgdirect1, hotspot, kField, 424, 101, 27, 18, "", kDefault, kBlack, kWhite, left, false, 0, false),
     ROW(imgrules, hotspot, kField, 582, 6, 56, 21, "", kDefault, kBlack, kWhite, left, false, 0, true),

@@ -49,7 +49,7 @@ struct Control {
     bool border = false; // single-line border of the statistics values
     // A word wider than the control: cut at its edge with the rest on the next line, or kept
     // whole on its line and clipped.
-    bool cutLongWords = true;
+    bool cutLongWords = false;
     int maxLength = 0; // entry: 0 for no limit
     bool visible = true;
     bool enabled = true;

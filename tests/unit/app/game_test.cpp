@@ -121,6 +121,19 @@ TEST_F(GameFixture, ReleaseReachesThePressedControlAndClickNeedsBothOnIt) {
     EXPECT_FALSE(game.world().panel(Panel::picholdcoverage).visible);
 }
 
+TEST_F(GameFixture, TypingIntoTheCoverageEntryReplacesItsTextAndEnterPressesOk) {
+    click(control(C::cmdbestviewed));
+    click(control(C::cmdnewday)); // no history file yet: the fallback message first
+    ASSERT_TRUE(game.pressMessageOk());
+    ASSERT_TRUE(game.world().panel(Panel::picholdcoverage).visible);
+    game.typeText("30");
+    EXPECT_EQ(game.world().ctl(C::txtcoverage).text, "30");
+    services.queued.assign(24, 0.5);
+    game.key(ui::Key::enter, false);
+    EXPECT_FALSE(game.world().panel(Panel::picholdcoverage).visible);
+    EXPECT_EQ(game.world().s.premium, 30);
+}
+
 TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {
     render::Bitmap frame;
     game.render(frame);
