@@ -14,7 +14,7 @@
 #include "app/dispatch.h"
 #include "app/startup.h"
 #include "app/world.h"
-#include "assets/catalogue.h"
+#include "sprites.h"
 #include "lot/geometry.h"
 #include "platform/recording.h"
 
@@ -25,17 +25,6 @@ using app::Hit;
 using app::Target;
 using timers::TimerId;
 
-const render::Sprites& daySprites() {
-    static const render::Sprites sp = [] {
-        auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets");
-        if (auto* err = std::get_if<std::string>(&loaded)) {
-            std::fprintf(stderr, "%s\n", err->c_str());
-            std::exit(1);
-        }
-        return std::get<render::Sprites>(std::move(loaded));
-    }();
-    return sp;
-}
 
 // The draws that deal the day of the scenario "lot_day" (cars, then owners), followed by the
 // street-traffic pictures from a fixed seed, so that every day played is the same.
@@ -186,7 +175,7 @@ void playDays(benchmark::State& state, bool trafficEveryStep) {
         platform::RecordingServices svc;
         svc.history = history;
         svc.queued.assign(draws.begin(), draws.end());
-        auto w = std::make_unique<app::World>(daySprites(), svc);
+        auto w = std::make_unique<app::World>(benchSprites(), svc);
         app::form_Load(*w);
         Player p{*w, trafficEveryStep};
         state.ResumeTiming();

@@ -7,24 +7,13 @@
 #include <vector>
 
 #include "app/game.h"
-#include "assets/catalogue.h"
+#include "sprites.h"
 #include "platform/glyphs.h"
 #include "platform/recording.h"
 #include "render/compose.h"
 
 namespace {
 
-const render::Sprites& sprites() {
-    static const render::Sprites sp = [] {
-        auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets");
-        if (auto* err = std::get_if<std::string>(&loaded)) {
-            std::fprintf(stderr, "%s\n", err->c_str());
-            std::exit(1);
-        }
-        return std::get<render::Sprites>(std::move(loaded));
-    }();
-    return sp;
-}
 
 void copyBytes(benchmark::State& state, size_t n) {
     std::vector<uint8_t> a(n, 1), b(n, 2);
@@ -41,7 +30,7 @@ BENCHMARK(BM_MemcpyTrafficRegion);
 // One street-traffic frame: the frame itself and four road-band cars recomposed over it.
 void BM_TrafficFrame(benchmark::State& state) {
     platform::RecordingServices svc;
-    app::World w(sprites(), svc);
+    app::World w(benchSprites(), svc);
     const int lefts[4] = {180, 200, 300, 340};
     for (int i = 0; i < 4; ++i) {
         w.car(i).left = lefts[i];
@@ -66,7 +55,7 @@ BENCHMARK(BM_MemcpyScreen);
 void BM_ScreenFrame(benchmark::State& state) {
     platform::RecordingServices svc;
     platform::Glyphs glyphs;
-    app::Game game(sprites(), svc, glyphs);
+    app::Game game(benchSprites(), svc, glyphs);
     game.start();
     render::Bitmap frame;
     game.render(frame); // text is laid out once, when it changes

@@ -12,6 +12,7 @@
 #include "assets/catalogue.h"
 #include "panels/daymenu.h"
 #include "platform/glyphs.h"
+#include "platform/png.h"
 #include "platform/sdl_services.h"
 
 namespace {
@@ -48,16 +49,6 @@ std::optional<ui::Key> keyOf(const SDL_Keysym& k) {
     case SDLK_v: return ctrl ? std::optional(ui::Key::paste) : std::nullopt;
     default: return std::nullopt;
     }
-}
-
-SDL_Surface* iconSurface(const render::Bitmap& icon) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 24,
-                                                    SDL_PIXELFORMAT_RGB24);
-    if (!s) return nullptr;
-    for (int y = 0; y < icon.height(); ++y)
-        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, icon.row(y),
-                    static_cast<size_t>(icon.width()) * 3);
-    return s;
 }
 
 struct Window {
@@ -115,7 +106,7 @@ int main(int, char**) {
             SDL_Quit();
             return 1;
         }
-        if (SDL_Surface* icon = iconSurface(sprites.icon)) {
+        if (SDL_Surface* icon = platform::makeSurface(sprites.icon)) {
             SDL_SetWindowIcon(win.window, icon);
             SDL_FreeSurface(icon);
         }

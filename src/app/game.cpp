@@ -109,37 +109,32 @@ std::optional<Hit> Game::hitAt(int x, int y) const {
     return std::nullopt;
 }
 
+std::vector<ui::Target> Game::targets() const {
+    std::vector<ui::Target> out;
+    if (!world_.messages.empty()) {
+        // A message box is modal: only its OK button takes the mouse.
+        out.push_back({kMessageOk, ui::messageOkRect(world_.messages.front(), glyphs_), true});
+        out.push_back({kSwallow, {0, 0, render::kFieldW, render::kFieldH}, true});
+        return out;
+    }
+    for (const Candidate& c : candidates()) out.push_back({encode(c.hit), c.rect, c.enabled});
+    return out;
+}
+
 void Game::mouseDown(int x, int y, int button) {
     if (world_.ended) return;
     syncFocus();
-    std::vector<ui::Target> targets;
-    if (!world_.messages.empty()) {
-        // A message box is modal: only its OK button takes the mouse.
-        targets.push_back({kMessageOk, ui::messageOkRect(world_.messages.front(), glyphs_), true});
-        targets.push_back({kSwallow, {0, 0, render::kFieldW, render::kFieldH}, true});
-    } else {
-        for (const Candidate& c : candidates()) targets.push_back({encode(c.hit), c.rect, c.enabled});
-    }
-    route(router_.press(targets, x, y, button));
+    route(router_.press(targets(), x, y, button));
 }
 
 void Game::mouseUp(int x, int y, int button) {
     if (world_.ended) return;
-    std::vector<ui::Target> targets;
-    if (!world_.messages.empty()) {
-        targets.push_back({kMessageOk, ui::messageOkRect(world_.messages.front(), glyphs_), true});
-        targets.push_back({kSwallow, {0, 0, render::kFieldW, render::kFieldH}, true});
-    } else {
-        for (const Candidate& c : candidates()) targets.push_back({encode(c.hit), c.rect, c.enabled});
-    }
-    route(router_.release(targets, x, y, button));
+    route(router_.release(targets(), x, y, button));
 }
 
 void Game::mouseMove(int x, int y) {
     if (world_.ended) return;
-    std::vector<ui::Target> targets;
-    for (const Candidate& c : candidates()) targets.push_back({encode(c.hit), c.rect, c.enabled});
-    route(router_.move(targets, x, y));
+    route(router_.move(targets(), x, y));
 }
 
 void Game::route(const std::vector<ui::RoutedEvent>& events) {

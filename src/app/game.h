@@ -54,6 +54,7 @@ class Game {
         bool enabled;
     };
     std::vector<Candidate> candidates() const;
+    std::vector<ui::Target> targets() const;
     void route(const std::vector<ui::RoutedEvent>& events);
     render::Rect controlRect(C id) const;
     ui::Control* focusedEntry();

@@ -23,13 +23,19 @@ std::optional<render::Bitmap> loadPicture(const std::string& path) {
     return bmp;
 }
 
-bool savePng(const std::string& path, const render::Bitmap& bmp) {
+SDL_Surface* makeSurface(const render::Bitmap& bmp) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bmp.width(), bmp.height(), 24,
                                                     SDL_PIXELFORMAT_RGB24);
-    if (!s) return false;
+    if (!s) return nullptr;
     for (int y = 0; y < bmp.height(); ++y)
         std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, bmp.row(y),
                     static_cast<size_t>(bmp.width()) * 3);
+    return s;
+}
+
+bool savePng(const std::string& path, const render::Bitmap& bmp) {
+    SDL_Surface* s = makeSurface(bmp);
+    if (!s) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
