@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -134,6 +135,8 @@ int main(int, char**) {
         const double ticksPerStep = static_cast<double>(freq) * timers::kStepMs / 1000.0;
         double due = static_cast<double>(SDL_GetPerformanceCounter());
         bool dirty = true;
+        bool exposed = true; // the window needs the picture again whatever changed
+        render::Bitmap shown;
         while (!game.ended()) {
             const double now = static_cast<double>(SDL_GetPerformanceCounter());
             // Catch up a few steps after a stall, never more: the game slows rather than spirals.
@@ -145,17 +148,27 @@ int main(int, char**) {
             }
             if (dirty && !game.ended()) {
                 game.render(frame);
-                SDL_UpdateTexture(win.texture, nullptr, frame.data(), frame.width() * 3);
-                const SDL_Point o = fieldOrigin();
-                SDL_SetRenderDrawColor(win.renderer, 0, 192, 192, 255);
-                SDL_RenderClear(win.renderer);
-                const SDL_Rect dst{o.x, o.y, render::kFieldW, render::kFieldH};
-                SDL_RenderCopy(win.renderer, win.texture, nullptr, &dst);
-                SDL_RenderPresent(win.renderer);
                 dirty = false;
+                // An idle lot draws the same picture step after step: present only changes.
+                const size_t bytes = static_cast<size_t>(frame.width()) * frame.height() * 3;
+                const bool same = shown.width() == frame.width() &&
+                                  std::memcmp(shown.data(), frame.data(), bytes) == 0;
+                if (exposed || !same) {
+                    shown = frame;
+                    exposed = false;
+                    SDL_UpdateTexture(win.texture, nullptr, frame.data(), frame.width() * 3);
+                    const SDL_Point o = fieldOrigin();
+                    SDL_SetRenderDrawColor(win.renderer, 0, 192, 192, 255);
+                    SDL_RenderClear(win.renderer);
+                    const SDL_Rect dst{o.x, o.y, render::kFieldW, render::kFieldH};
+                    SDL_RenderCopy(win.renderer, win.texture, nullptr, &dst);
+                    SDL_RenderPresent(win.renderer);
+                }
             }
             const double left = due - static_cast<double>(SDL_GetPerformanceCounter());
-            const int waitMs = std::max(0, static_cast<int>(left * 1000.0 / static_cast<double>(freq)));
+            // Sleep until the next step is due (rounded up, so the loop never spins).
+            const int waitMs =
+                std::max(0, static_cast<int>(std::ceil(left * 1000.0 / static_cast<double>(freq))));
             SDL_Event ev;
             if (!SDL_WaitEventTimeout(&ev, waitMs)) continue;
             do {
@@ -163,7 +176,12 @@ int main(int, char**) {
                 switch (ev.type) {
                 case SDL_QUIT:
                     // Closing the window is leaving for the day: the business is saved.
-                    if (game.world().messages.empty()) panels::cmdquitday_Click(game.world());
+                    if (!game.world().quitRequested) panels::cmdquitday_Click(game.world());
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        exposed = true;
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
