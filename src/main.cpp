@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -67,9 +68,22 @@ struct Window {
 
 int main(int, char**) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const auto noDisplay = [] {
+        std::fprintf(stderr, "tovrin: no display to open the window on (is DISPLAY set?)\n");
+        return 1;
+    };
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return noDisplay();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tovrin: cannot open a window (no display?): %s\n", SDL_GetError());
         return 1;
+    }
+    // Without a display SDL falls back to drawing nowhere; a player needs to be told instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        return noDisplay();
     }
     char* base = SDL_GetBasePath();
     const std::string exeDir = base ? base : ".";

@@ -104,8 +104,8 @@ std::span<const Picture> pictures() { return kPictures; }
 
 std::optional<std::string> findAssetDir(const std::string& exeDir) {
     std::error_code ec;
-    for (const char* rel : {"/assets", "/../share/tovrin/assets"}) {
-        const std::string dir = exeDir + rel;
+    for (const char* rel : {"assets", "../share/tovrin/assets"}) {
+        const std::string dir = (std::filesystem::path(exeDir) / rel).lexically_normal().string();
         if (std::filesystem::is_regular_file(dir + "/backdrop.png", ec)) return dir;
     }
     return std::nullopt;

@@ -35,9 +35,12 @@ bool leaveLot(app::World& w, int c) {
     s.curcust = static_cast<Integer>(s.curcust + 1);
     if (s.curcust > 11) {
         s.delivstate = "waiting";
-        // The last delivery of the day earns its parking like the others.
-        s.eventname = "parking";
-        ledger::applyevent(w);
+        // The twelfth delivery earns its parking like the others; a car that slips out after
+        // the line is done delivers nobody.
+        if (s.curcust == 12) {
+            s.eventname = "parking";
+            ledger::applyevent(w);
+        }
         return false;
     }
     s.wrongcar = false;

@@ -271,11 +271,11 @@ TEST_F(AssetLoadErrors, FindAssetDirPrefersTheFolderBesideTheProgram) {
     EXPECT_EQ(assets::findAssetDir(bin.string()), std::nullopt);
 
     fs::copy_file(dir_ / "backdrop.png", installed / "backdrop.png");
-    EXPECT_EQ(assets::findAssetDir(bin.string()), bin.string() + "/../share/tovrin/assets")
+    EXPECT_EQ(assets::findAssetDir(bin.string() + "/"), installed.lexically_normal().string())
         << "an assets folder without the backdrop is passed over";
 
     fs::copy_file(dir_ / "backdrop.png", bin / "assets" / "backdrop.png");
-    EXPECT_EQ(assets::findAssetDir(bin.string()), bin.string() + "/assets");
+    EXPECT_EQ(assets::findAssetDir(bin.string()), (bin / "assets").string());
 }
 
 // The fields of a WAV file that the sound player depends on.

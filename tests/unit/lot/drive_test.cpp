@@ -263,4 +263,16 @@ TEST(Drive, TheLastCarOfTheDayEarnsItsParkingAndEndsTheDay) {
     EXPECT_FALSE(app::timerOn(w, TimerId::tmrtrafk));
 }
 
+TEST(Drive, ACarLeavingAfterTheLineIsDoneEarnsNothing) {
+    auto t = dayWorld();
+    app::World& w = t->w();
+    turnedUp(w, 127);
+    t->s().delivstate = "depart";
+    t->s().curcust = 12; // a second car turned up before the bus started
+    hold(w, 1, 1, 1); // the day has ended: each press drives one tick
+    EXPECT_EQ(t->s().curcust, 13);
+    EXPECT_EQ(t->s().parkincome, 0);
+    EXPECT_EQ(w.car(0).tag, "gone");
+}
+
 } // namespace
