@@ -14,9 +14,9 @@
 #include "app/dispatch.h"
 #include "app/startup.h"
 #include "app/world.h"
-#include "sprites.h"
 #include "lot/geometry.h"
 #include "platform/recording.h"
+#include "sprites.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ using app::C;
 using app::Hit;
 using app::Target;
 using timers::TimerId;
-
 
 // The draws that deal the day of the scenario "lot_day" (cars, then owners), followed by the
 // street-traffic pictures from a fixed seed, so that every day played is the same.
@@ -34,7 +33,8 @@ std::vector<double> dayDraws() {
                           0.2016, 0.0708, 0.2026, 0.5424, 0.3886, 0.7335, 0.8031, 0.4144};
     std::mt19937 rng(19);
     std::uniform_real_distribution<double> u(0, 1);
-    for (int i = 0; i < 4000; ++i) d.push_back(u(rng));
+    for (int i = 0; i < 4000; ++i)
+        d.push_back(u(rng));
     return d;
 }
 
@@ -138,16 +138,22 @@ struct Player {
             }
             if (clear) break;
         }
-        for (int k = 0; k < delay; ++k) step();
+        for (int k = 0; k < delay; ++k)
+            step();
 
         const int target = car.left + dir * ticks;
-        if (ticks > 0 && !hold(0, right ? 2 : 1, [&] { return car.left == target; }, ticks + 50))
+        if (ticks > 0 && !hold(
+                             0, right ? 2 : 1, [&] { return car.left == target; }, ticks + 50))
             return false;
-        if (!hold(1, 1, [&] { return w.s.delivstate == "arrive"; }, 200)) return false;
+        if (!hold(
+                1, 1, [&] { return w.s.delivstate == "arrive"; }, 200))
+            return false;
         if (car.top != kStopTop[row]) return false;
-        for (int k = 0; k < 10 && w.s.delivstate != "depart"; ++k) step();
+        for (int k = 0; k < 10 && w.s.delivstate != "depart"; ++k)
+            step();
         if (w.s.delivstate != "depart") return false;
-        return hold(1, 1, [&] { return car.tag == "gone"; }, 400);
+        return hold(
+            1, 1, [&] { return car.tag == "gone"; }, 400);
     }
 
     bool playDay() {
@@ -159,7 +165,8 @@ struct Player {
         if (w.s.phase != "showfaces") return false;
         while (w.s.curcust <= 11)
             if (!deliver(w.s.custcar[w.s.curcust])) return false;
-        for (int k = 0; k < 2000 && app::timerOn(w, TimerId::tmrmisc); ++k) step();
+        for (int k = 0; k < 2000 && app::timerOn(w, TimerId::tmrmisc); ++k)
+            step();
         return w.panel(app::Panel::picholdstrtquit).visible && w.s.parkincome == 240;
     }
 };
@@ -192,22 +199,26 @@ void playDays(benchmark::State& state, bool trafficEveryStep) {
         state.ResumeTiming();
     }
     std::filesystem::remove(history);
-    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps),
-                                                 benchmark::Counter::kAvgIterations);
-    state.counters["traffic/step"] =
-        benchmark::Counter(steps ? static_cast<double>(trafficTicks) / static_cast<double>(steps) : 0);
+    state.counters["steps"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+    state.counters["traffic/step"] = benchmark::Counter(
+        steps ? static_cast<double>(trafficTicks) / static_cast<double>(steps) : 0);
     state.counters["steps/s"] =
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
 // The traffic car moves on every step: a new pass starts as soon as one ends. A car driving
 // up from the row at 335 then always meets it at the horizon and is bumped there.
-void BM_DayTrafficEveryStep(benchmark::State& state) { playDays(state, true); }
+void BM_DayTrafficEveryStep(benchmark::State& state) {
+    playDays(state, true);
+}
 // Real time, since the day ends by writing the history file to disk.
 BENCHMARK(BM_DayTrafficEveryStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The day as the game plays it, with the five-second pause between traffic passes.
-void BM_DayAsPlayed(benchmark::State& state) { playDays(state, false); }
+void BM_DayAsPlayed(benchmark::State& state) {
+    playDays(state, false);
+}
 BENCHMARK(BM_DayAsPlayed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

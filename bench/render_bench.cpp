@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "app/game.h"
-#include "sprites.h"
 #include "platform/glyphs.h"
 #include "platform/recording.h"
 #include "render/compose.h"
+#include "sprites.h"
 
 namespace {
-
 
 void copyBytes(benchmark::State& state, size_t n) {
     std::vector<uint8_t> a(n, 1), b(n, 2);
@@ -24,7 +23,9 @@ void copyBytes(benchmark::State& state, size_t n) {
     }
 }
 
-void BM_MemcpyTrafficRegion(benchmark::State& state) { copyBytes(state, 385 * 250 * 3); }
+void BM_MemcpyTrafficRegion(benchmark::State& state) {
+    copyBytes(state, 385 * 250 * 3);
+}
 BENCHMARK(BM_MemcpyTrafficRegion);
 
 // One street-traffic frame: the frame itself and four road-band cars recomposed over it.
@@ -48,7 +49,9 @@ void BM_TrafficFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficFrame);
 
-void BM_MemcpyScreen(benchmark::State& state) { copyBytes(state, 640 * 480 * 3); }
+void BM_MemcpyScreen(benchmark::State& state) {
+    copyBytes(state, 640 * 480 * 3);
+}
 BENCHMARK(BM_MemcpyScreen);
 
 // The whole screen as a player sees it after start-up: field, panels, cars, customers, text.

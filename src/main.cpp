@@ -21,10 +21,14 @@ namespace {
 
 int fieldButton(Uint8 b) {
     switch (b) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -32,24 +36,42 @@ std::optional<ui::Key> keyOf(const SDL_Keysym& k) {
     const bool ctrl = (k.mod & KMOD_CTRL) != 0;
     switch (k.sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return ui::Key::enter;
-    case SDLK_ESCAPE: return ui::Key::escape;
-    case SDLK_SPACE: return ui::Key::space;
-    case SDLK_BACKSPACE: return ui::Key::backspace;
-    case SDLK_DELETE: return ui::Key::del;
-    case SDLK_LEFT: return ui::Key::left;
-    case SDLK_RIGHT: return ui::Key::right;
-    case SDLK_UP: return ui::Key::up;
-    case SDLK_DOWN: return ui::Key::down;
-    case SDLK_PAGEUP: return ui::Key::pageUp;
-    case SDLK_PAGEDOWN: return ui::Key::pageDown;
-    case SDLK_HOME: return ui::Key::home;
-    case SDLK_END: return ui::Key::end;
-    case SDLK_TAB: return ui::Key::tab;
-    case SDLK_a: return ctrl ? std::optional(ui::Key::selectAll) : std::nullopt;
-    case SDLK_c: return ctrl ? std::optional(ui::Key::copy) : std::nullopt;
-    case SDLK_v: return ctrl ? std::optional(ui::Key::paste) : std::nullopt;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+        return ui::Key::enter;
+    case SDLK_ESCAPE:
+        return ui::Key::escape;
+    case SDLK_SPACE:
+        return ui::Key::space;
+    case SDLK_BACKSPACE:
+        return ui::Key::backspace;
+    case SDLK_DELETE:
+        return ui::Key::del;
+    case SDLK_LEFT:
+        return ui::Key::left;
+    case SDLK_RIGHT:
+        return ui::Key::right;
+    case SDLK_UP:
+        return ui::Key::up;
+    case SDLK_DOWN:
+        return ui::Key::down;
+    case SDLK_PAGEUP:
+        return ui::Key::pageUp;
+    case SDLK_PAGEDOWN:
+        return ui::Key::pageDown;
+    case SDLK_HOME:
+        return ui::Key::home;
+    case SDLK_END:
+        return ui::Key::end;
+    case SDLK_TAB:
+        return ui::Key::tab;
+    case SDLK_a:
+        return ctrl ? std::optional(ui::Key::selectAll) : std::nullopt;
+    case SDLK_c:
+        return ctrl ? std::optional(ui::Key::copy) : std::nullopt;
+    case SDLK_v:
+        return ctrl ? std::optional(ui::Key::paste) : std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -72,7 +94,8 @@ int main(int, char**) {
         std::fprintf(stderr, "tovrin: no display to open the window on (is DISPLAY set?)\n");
         return 1;
     };
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY"))
         return noDisplay();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "tovrin: cannot open a window (no display?): %s\n", SDL_GetError());
@@ -113,9 +136,9 @@ int main(int, char**) {
             win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!win.renderer && win.window) win.renderer = SDL_CreateRenderer(win.window, -1, 0);
         if (win.renderer)
-            win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB24,
-                                            SDL_TEXTUREACCESS_STREAMING, render::kFieldW,
-                                            render::kFieldH);
+            win.texture =
+                SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                  render::kFieldW, render::kFieldH);
         if (!win.texture) {
             std::fprintf(stderr, "tovrin: cannot open a window: %s\n", SDL_GetError());
             SDL_Quit();
@@ -202,8 +225,10 @@ int main(int, char**) {
                     const int b = fieldButton(ev.button.button);
                     if (!b) break;
                     const SDL_Point p = toField(ev.button.x, ev.button.y);
-                    if (ev.type == SDL_MOUSEBUTTONDOWN) game.mouseDown(p.x, p.y, b);
-                    else game.mouseUp(p.x, p.y, b);
+                    if (ev.type == SDL_MOUSEBUTTONDOWN)
+                        game.mouseDown(p.x, p.y, b);
+                    else
+                        game.mouseUp(p.x, p.y, b);
                     break;
                 }
                 case SDL_MOUSEMOTION: {
@@ -234,7 +259,8 @@ int main(int, char**) {
                 case SDL_TEXTINPUT:
                     game.typeText(ev.text.text);
                     break;
-                default: break;
+                default:
+                    break;
                 }
             } while (!game.ended() && SDL_PollEvent(&ev));
         }

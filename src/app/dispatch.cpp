@@ -13,23 +13,50 @@ namespace app {
 
 void onClick(World& w, Hit hit) {
     switch (hit.target) {
-    case Target::car: lot::piccar_Click(w, hit.index); return;
-    case Target::customer: lot::piccust_Click(w, hit.index); return;
-    case Target::control: break;
-    default: return;
+    case Target::car:
+        lot::piccar_Click(w, hit.index);
+        return;
+    case Target::customer:
+        lot::piccust_Click(w, hit.index);
+        return;
+    case Target::control:
+        break;
+    default:
+        return;
     }
     switch (static_cast<C>(hit.index)) {
-    case C::cmdbestviewed: panels::cmdbestviewed_Click(w); return;
-    case C::cmdbankruptok: panels::cmdbankruptok_Click(w); return;
-    case C::cmdlocationok: panels::cmdlocationok_Click(w); return;
-    case C::cmdcoverageok: panels::cmdcoverageok_Click(w); return;
-    case C::cmdnewday: panels::cmdnewday_Click(w); return;
-    case C::cmdnewbus: panels::cmdnewbus_Click(w); return;
-    case C::cmdquitday: panels::cmdquitday_Click(w); return;
-    case C::cmdexitrules: panels::cmdexitrules_Click(w); return;
-    case C::imgrules: panels::imgrules_Click(w); return;
-    case C::imgquitgame: panels::imgquitgame_Click(w); return;
-    default: return;
+    case C::cmdbestviewed:
+        panels::cmdbestviewed_Click(w);
+        return;
+    case C::cmdbankruptok:
+        panels::cmdbankruptok_Click(w);
+        return;
+    case C::cmdlocationok:
+        panels::cmdlocationok_Click(w);
+        return;
+    case C::cmdcoverageok:
+        panels::cmdcoverageok_Click(w);
+        return;
+    case C::cmdnewday:
+        panels::cmdnewday_Click(w);
+        return;
+    case C::cmdnewbus:
+        panels::cmdnewbus_Click(w);
+        return;
+    case C::cmdquitday:
+        panels::cmdquitday_Click(w);
+        return;
+    case C::cmdexitrules:
+        panels::cmdexitrules_Click(w);
+        return;
+    case C::imgrules:
+        panels::imgrules_Click(w);
+        return;
+    case C::imgquitgame:
+        panels::imgquitgame_Click(w);
+        return;
+    default:
+        return;
     }
 }
 
@@ -47,13 +74,27 @@ void onMouseUp(World& w, Hit hit, int button) {
 
 void onTimer(World& w, TimerId t) {
     switch (t) {
-    case TimerId::tmrdrive: lot::tmrdrive_Timer(w); return;
-    case TimerId::tmrtrafk: lot::tmrtrafk_Timer(w); return;
-    case TimerId::tmrresume: lot::tmrresume_Timer(w); return;
-    case TimerId::tmrdeliver: lot::tmrdeliver_Timer(w); return;
-    case TimerId::tmrduration: lot::tmrduration_Timer(w); return;
-    case TimerId::tmrposes: lot::tmrposes_Timer(w); return;
-    case TimerId::tmrmisc: lot::tmrmisc_Timer(w); return;
+    case TimerId::tmrdrive:
+        lot::tmrdrive_Timer(w);
+        return;
+    case TimerId::tmrtrafk:
+        lot::tmrtrafk_Timer(w);
+        return;
+    case TimerId::tmrresume:
+        lot::tmrresume_Timer(w);
+        return;
+    case TimerId::tmrdeliver:
+        lot::tmrdeliver_Timer(w);
+        return;
+    case TimerId::tmrduration:
+        lot::tmrduration_Timer(w);
+        return;
+    case TimerId::tmrposes:
+        lot::tmrposes_Timer(w);
+        return;
+    case TimerId::tmrmisc:
+        lot::tmrmisc_Timer(w);
+        return;
     }
 }
 

@@ -14,17 +14,24 @@ namespace {
 constexpr int kMessageOk = -2; // router id of the message box's OK button
 constexpr int kSwallow = -3;   // a surface that takes the mouse and does nothing
 
-bool isPanelChild(const ui::Control& c, int panel) { return c.panel == panel; }
+bool isPanelChild(const ui::Control& c, int panel) {
+    return c.panel == panel;
+}
 
 // Inside a panel, buttons and text boxes lie above labels, and the rules screen's button lies
 // above its text box: the higher the rank, the nearer the player.
 int rank(const ui::Control& c) {
     switch (c.kind) {
-    case ui::Kind::label: return 0;
-    case ui::Kind::textview: return 1;
-    case ui::Kind::entry: return 2;
-    case ui::Kind::button: return 3;
-    case ui::Kind::hotspot: return 4;
+    case ui::Kind::label:
+        return 0;
+    case ui::Kind::textview:
+        return 1;
+    case ui::Kind::entry:
+        return 2;
+    case ui::Kind::button:
+        return 3;
+    case ui::Kind::hotspot:
+        return 4;
     }
     return 0;
 }
@@ -32,13 +39,19 @@ constexpr int kRanks = 5;
 
 } // namespace
 
-int encode(Hit hit) { return static_cast<int>(hit.target) * 1000 + hit.index; }
-Hit decode(int id) { return {static_cast<Target>(id / 1000), id % 1000}; }
+int encode(Hit hit) {
+    return static_cast<int>(hit.target) * 1000 + hit.index;
+}
+Hit decode(int id) {
+    return {static_cast<Target>(id / 1000), id % 1000};
+}
 
 Game::Game(const render::Sprites& sprites, platform::Services& services, platform::Glyphs& glyphs)
     : world_(sprites, services), glyphs_(glyphs) {}
 
-void Game::start() { form_Load(world_); }
+void Game::start() {
+    form_Load(world_);
+}
 
 render::Rect Game::controlRect(C id) const {
     const ui::Control& c = world_.ctl(id);
@@ -50,13 +63,20 @@ render::Rect Game::controlRect(C id) const {
 
 std::optional<render::Rect> Game::rectOf(Hit hit) const {
     switch (hit.target) {
-    case Target::control: return controlRect(static_cast<C>(hit.index));
-    case Target::car: return world_.field.piccar[hit.index].outer();
-    case Target::customer: return world_.field.piccust[hit.index].outer();
-    case Target::bus: return world_.field.picbus.outer();
-    case Target::police: return world_.field.picpolice.outer();
-    case Target::panel: return world_.panels[hit.index].outer();
-    case Target::field: return render::Rect{0, 0, render::kFieldW, render::kFieldH};
+    case Target::control:
+        return controlRect(static_cast<C>(hit.index));
+    case Target::car:
+        return world_.field.piccar[hit.index].outer();
+    case Target::customer:
+        return world_.field.piccust[hit.index].outer();
+    case Target::bus:
+        return world_.field.picbus.outer();
+    case Target::police:
+        return world_.field.picpolice.outer();
+    case Target::panel:
+        return world_.panels[hit.index].outer();
+    case Target::field:
+        return render::Rect{0, 0, render::kFieldW, render::kFieldH};
     }
     return std::nullopt;
 }
@@ -83,14 +103,26 @@ std::vector<Game::Candidate> Game::candidates() const {
         const render::Box* b = nullptr;
         Hit hit{};
         switch (e.layer) {
-        case Layer::panel: b = &world_.panels[e.index]; hit = {Target::panel, e.index}; break;
-        case Layer::car: b = &world_.field.piccar[e.index]; hit = {Target::car, e.index}; break;
+        case Layer::panel:
+            b = &world_.panels[e.index];
+            hit = {Target::panel, e.index};
+            break;
+        case Layer::car:
+            b = &world_.field.piccar[e.index];
+            hit = {Target::car, e.index};
+            break;
         case Layer::customer:
             b = &world_.field.piccust[e.index];
             hit = {Target::customer, e.index};
             break;
-        case Layer::bus: b = &world_.field.picbus; hit = {Target::bus, 0}; break;
-        case Layer::police: b = &world_.field.picpolice; hit = {Target::police, 0}; break;
+        case Layer::bus:
+            b = &world_.field.picbus;
+            hit = {Target::bus, 0};
+            break;
+        case Layer::police:
+            b = &world_.field.picpolice;
+            hit = {Target::police, 0};
+            break;
         }
         if (!b->visible) continue;
         if (e.layer == Layer::panel) addChildren(e.index);
@@ -117,7 +149,8 @@ std::vector<ui::Target> Game::targets() const {
         out.push_back({kSwallow, {0, 0, render::kFieldW, render::kFieldH}, true});
         return out;
     }
-    for (const Candidate& c : candidates()) out.push_back({encode(c.hit), c.rect, c.enabled});
+    for (const Candidate& c : candidates())
+        out.push_back({encode(c.hit), c.rect, c.enabled});
     return out;
 }
 
@@ -151,7 +184,8 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
         switch (ev.type) {
         case ui::RoutedEvent::Type::mouseDown:
             if (c && c->kind == ui::Kind::button && ev.button == 1) c->pressed = true;
-            if (c && c->kind == ui::Kind::entry && ev.button == 1) ui::entryMouseDown(*c, ev.x, glyphs_);
+            if (c && c->kind == ui::Kind::entry && ev.button == 1)
+                ui::entryMouseDown(*c, ev.x, glyphs_);
             if (c && c->kind == ui::Kind::textview && ev.button == 1)
                 ui::textviewMouseDown(*c, ev.x, ev.y, glyphs_);
             onMouseDown(world_, hit, ev.button);
@@ -164,7 +198,9 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
         case ui::RoutedEvent::Type::move:
             if (c && c->kind == ui::Kind::textview) ui::textviewMouseMove(*c, ev.x, ev.y, glyphs_);
             break;
-        case ui::RoutedEvent::Type::click: onClick(world_, hit); break;
+        case ui::RoutedEvent::Type::click:
+            onClick(world_, hit);
+            break;
         }
     }
 }
@@ -212,7 +248,8 @@ void Game::key(ui::Key k, bool shift) {
         return;
     }
     if (ui::Control* entry = focusedEntry()) {
-        if (ui::entryKey(*entry, k, shift)) onClick(world_, {Target::control, static_cast<int>(C::cmdcoverageok)});
+        if (ui::entryKey(*entry, k, shift))
+            onClick(world_, {Target::control, static_cast<int>(C::cmdcoverageok)});
     } else if (k == ui::Key::enter && world_.panel(Panel::picholdcoverage).visible) {
         // With the entry hidden, Enter still presses the panel's OK.
         onClick(world_, {Target::control, static_cast<int>(C::cmdcoverageok)});
@@ -233,7 +270,9 @@ bool Game::pressMessageOk() {
     return true;
 }
 
-void Game::step() { app::step(world_); }
+void Game::step() {
+    app::step(world_);
+}
 
 std::optional<std::string> Game::takeCopied() {
     auto out = std::move(copied_);
@@ -271,11 +310,21 @@ void Game::render(render::Bitmap& frame) {
     for (auto it = kStacking.rbegin(); it != kStacking.rend(); ++it) {
         const render::Box* b = nullptr;
         switch (it->layer) {
-        case Layer::panel: b = &world_.panels[it->index]; break;
-        case Layer::car: b = &world_.field.piccar[it->index]; break;
-        case Layer::customer: b = &world_.field.piccust[it->index]; break;
-        case Layer::bus: b = &world_.field.picbus; break;
-        case Layer::police: b = &world_.field.picpolice; break;
+        case Layer::panel:
+            b = &world_.panels[it->index];
+            break;
+        case Layer::car:
+            b = &world_.field.piccar[it->index];
+            break;
+        case Layer::customer:
+            b = &world_.field.piccust[it->index];
+            break;
+        case Layer::bus:
+            b = &world_.field.picbus;
+            break;
+        case Layer::police:
+            b = &world_.field.picpolice;
+            break;
         }
         if (!b->visible) continue;
         drawBox(frame, *b);

@@ -22,7 +22,8 @@ void form_Load(World& w) {
     }
     w.ctl(C::txtmain).text = panels::rulesText();
 
-    for (int i = 0; i < 12; ++i) w.cust(i).left = kCustomerLefts[i];
+    for (int i = 0; i < 12; ++i)
+        w.cust(i).left = kCustomerLefts[i];
     for (int i = 0; i < 12; ++i) {
         render::Box& car = w.car(i);
         render::composecar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,

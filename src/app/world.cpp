@@ -58,7 +58,8 @@ World::World(const render::Sprites& sp, platform::Services& svc) : sprites(sp), 
     ctl(C::lblstats).text = kStatsTitles;
     ctl(C::lblbestviewed).text = kNoticeText;
 
-    for (int k = 0; k < timers::kTimers; ++k) timers.setInterval(static_cast<TimerId>(k), kTimerStart[k]);
+    for (int k = 0; k < timers::kTimers; ++k)
+        timers.setInterval(static_cast<TimerId>(k), kTimerStart[k]);
 }
 
 void showMessage(World& w, std::initializer_list<std::string> lines) {
@@ -76,20 +77,36 @@ void requestQuit(World& w) {
     if (w.messages.empty()) w.ended = true;
 }
 
-void setText(World& w, C id, std::string text) { w.ctl(id).text = std::move(text); }
+void setText(World& w, C id, std::string text) {
+    w.ctl(id).text = std::move(text);
+}
 
-void showPanel(World& w, Panel p, bool visible) { w.panel(p).visible = visible; }
+void showPanel(World& w, Panel p, bool visible) {
+    w.panel(p).visible = visible;
+}
 
-void setTimer(World& w, TimerId t, bool on) { w.timers.setEnabled(t, on); }
+void setTimer(World& w, TimerId t, bool on) {
+    w.timers.setEnabled(t, on);
+}
 
-void setInterval(World& w, TimerId t, int ms) { w.timers.setInterval(t, ms); }
+void setInterval(World& w, TimerId t, int ms) {
+    w.timers.setInterval(t, ms);
+}
 
-bool timerOn(const World& w, TimerId t) { return w.timers.enabled(t); }
+bool timerOn(const World& w, TimerId t) {
+    return w.timers.enabled(t);
+}
 
-void play(World& w, platform::Sound s) { w.services.play(s); }
+void play(World& w, platform::Sound s) {
+    w.services.play(s);
+}
 
-void beep(World& w) { w.services.beep(); }
+void beep(World& w) {
+    w.services.beep();
+}
 
-double draw01(World& w) { return w.services.random(); }
+double draw01(World& w) {
+    return w.services.random();
+}
 
 } // namespace app

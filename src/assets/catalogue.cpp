@@ -76,31 +76,51 @@ constexpr std::array kPictures{
 
 render::Bitmap& slotOf(render::Sprites& s, const Picture& p) {
     switch (p.slot) {
-    case Slot::backdrop: return s.backdrop;
-    case Slot::left: return s.left.at(p.car);
-    case Slot::right: return s.right.at(p.car);
-    case Slot::up: return s.up.at(p.car);
-    case Slot::down: return s.down.at(p.car);
-    case Slot::mskleft: return s.mskleft;
-    case Slot::mskright: return s.mskright;
-    case Slot::mskup: return s.mskup;
-    case Slot::mskdown: return s.mskdown;
-    case Slot::pose1: return s.pose1;
-    case Slot::mskpose1: return s.mskpose1;
-    case Slot::pose2: return s.pose2;
-    case Slot::mskpose2: return s.mskpose2;
-    case Slot::main: return s.main;
-    case Slot::mskmain: return s.mskmain;
-    case Slot::icon: return s.icon;
+    case Slot::backdrop:
+        return s.backdrop;
+    case Slot::left:
+        return s.left.at(p.car);
+    case Slot::right:
+        return s.right.at(p.car);
+    case Slot::up:
+        return s.up.at(p.car);
+    case Slot::down:
+        return s.down.at(p.car);
+    case Slot::mskleft:
+        return s.mskleft;
+    case Slot::mskright:
+        return s.mskright;
+    case Slot::mskup:
+        return s.mskup;
+    case Slot::mskdown:
+        return s.mskdown;
+    case Slot::pose1:
+        return s.pose1;
+    case Slot::mskpose1:
+        return s.mskpose1;
+    case Slot::pose2:
+        return s.pose2;
+    case Slot::mskpose2:
+        return s.mskpose2;
+    case Slot::main:
+        return s.main;
+    case Slot::mskmain:
+        return s.mskmain;
+    case Slot::icon:
+        return s.icon;
     }
     return s.backdrop; // unreachable: every slot is listed above
 }
 
-std::string sizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
+std::string sizeText(int w, int h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
 
 } // namespace
 
-std::span<const Picture> pictures() { return kPictures; }
+std::span<const Picture> pictures() {
+    return kPictures;
+}
 
 std::optional<std::string> findAssetDir(const std::string& exeDir) {
     std::error_code ec;

@@ -18,7 +18,9 @@ void mark(app::World& w, int i) {
     app::beep(w);
 }
 
-bool sideways(const std::string& tag) { return tag == "leftt" || tag == "right"; }
+bool sideways(const std::string& tag) {
+    return tag == "leftt" || tag == "right";
+}
 
 // The car has reached the top of the road: its owner loses it and the next customer is due.
 // Returns false when that was the day's last customer.
@@ -123,7 +125,7 @@ void repaintCollision(app::World& w, int c) {
     if (s.trafbump && !s.carbump) s.bumped = false;
     // Drawn where the car stands, whatever the previous tick's target was.
     const render::Box& car = w.car(c);
-    const View view = s.drivedir == "leftt" ? View::left
+    const View view = s.drivedir == "leftt"   ? View::left
                       : s.drivedir == "right" ? View::right
                                               : View::up;
     render::composecar(w.field, w.sprites, c, Layer::scene, car.left, car.top, view);
@@ -134,7 +136,8 @@ void applyStop(app::World& w, int c) {
     if (!s.stopped) return;
     s.stopped = false;
     const std::string& tag = w.car(c).tag;
-    if (sideways(tag)) mark(w, c);
+    if (sideways(tag))
+        mark(w, c);
     else if (tag == "up") {
         s.delivtick = 0;
         s.delivstate = "arrive";

@@ -34,7 +34,7 @@ inline constexpr std::array<BlockRow, 4> kBlocking{{
 inline constexpr int kSideWidth = 117; // a car facing sideways, and every car in the overlap test
 inline constexpr int kUpWidth = 63;    // a car turned up the road
 inline constexpr int kCarHeight = 40;
-inline constexpr int kRoadLeft = 292;  // the lane of a car turned up
+inline constexpr int kRoadLeft = 292; // the lane of a car turned up
 inline constexpr int kFieldWidth = 640;
 
 inline constexpr int kDeliveryStop = 240; // a car driving up stops above this top
@@ -62,6 +62,8 @@ inline constexpr int kLineEnd = 352;
 inline constexpr int kLineRoad = 350;
 inline constexpr int kLineRightEdge = 592, kLineLeftEdge = 1;
 
-inline bool inRoadBand(int left) { return left >= kBandMin && left <= kBandMax; }
+inline bool inRoadBand(int left) {
+    return left >= kBandMin && left <= kBandMax;
+}
 
 } // namespace lot

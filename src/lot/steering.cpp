@@ -14,7 +14,9 @@ void mark(app::World& w, int i) {
     app::beep(w);
 }
 
-bool sideways(const std::string& tag) { return tag == "leftt" || tag == "right"; }
+bool sideways(const std::string& tag) {
+    return tag == "leftt" || tag == "right";
+}
 
 // The turn-up window of the car's row and facing; a car in no row has none to pass.
 bool insideTurnUpWindow(const render::Box& car) {
@@ -107,8 +109,10 @@ void imgdirect_MouseDown(app::World& w, int index, int button) {
         mark(w, c);
         return;
     }
-    if (index == 0) pressSideways(w, c, button);
-    else if (index == 1) pressUp(w, c);
+    if (index == 0)
+        pressSideways(w, c, button);
+    else if (index == 1)
+        pressUp(w, c);
 }
 
 void imgdirect_MouseUp(app::World& w, int, int) {

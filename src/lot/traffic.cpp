@@ -13,7 +13,9 @@ using app::Integer;
 using app::TimerId;
 using render::View;
 
-int scaled(double factor, int size) { return static_cast<int>(std::nearbyint(factor * size)); }
+int scaled(double factor, int size) {
+    return static_cast<int>(std::nearbyint(factor * size));
+}
 
 // The traffic car is level with a car whose top is `top`.
 bool inCollisionBand(const app::GameState& s, int top) {
@@ -55,7 +57,8 @@ void moveTraffic(app::World& w) {
     else if (roadtop > s.trafy)
         render::drawtraffic(w.field, w.sprites, View::up, s.trafpic, grown);
     else
-        render::drawtraffic(w.field, w.sprites, View::down, s.trafpic, {kTrafLane, s.trafy, 63, 40});
+        render::drawtraffic(w.field, w.sprites, View::down, s.trafpic,
+                            {kTrafLane, s.trafy, 63, 40});
 }
 
 void hit(app::World& w, int i) {
@@ -63,8 +66,10 @@ void hit(app::World& w, int i) {
     s.trafbump = true;
     app::setTimer(w, TimerId::tmrtrafk, false);
     s.bumpcount = static_cast<Integer>(s.bumpcount + 1);
-    if (s.bumpcount == 1) s.bumpcar1 = static_cast<Integer>(i);
-    else s.bumpcar2 = static_cast<Integer>(i);
+    if (s.bumpcount == 1)
+        s.bumpcar1 = static_cast<Integer>(i);
+    else
+        s.bumpcar2 = static_cast<Integer>(i);
     s.bumped = true;
     s.eventname = "bump";
     ledger::applyevent(w);
@@ -107,13 +112,17 @@ void tmrresume_Timer(app::World& w) {
     for (int i = 0; i < render::kCars; ++i) {
         const render::Box& car = w.car(i);
         if (!inCollisionBand(s, car.top)) continue;
-        if (inRoadBand(car.left)) blocked = true;
-        else clear = true;
+        if (inRoadBand(car.left))
+            blocked = true;
+        else
+            clear = true;
     }
     // The hit car still standing in the road keeps the traffic stopped, whatever other car of
     // its row stands outside the road.
-    if (blocked) app::setTimer(w, TimerId::tmrtrafk, false);
-    else if (clear && w.car(s.curcar).tag != "up") app::setTimer(w, TimerId::tmrtrafk, true);
+    if (blocked)
+        app::setTimer(w, TimerId::tmrtrafk, false);
+    else if (clear && w.car(s.curcar).tag != "up")
+        app::setTimer(w, TimerId::tmrtrafk, true);
 }
 
 } // namespace lot

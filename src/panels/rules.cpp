@@ -36,6 +36,8 @@ void cmdexitrules_Click(app::World& w) {
     app::showPanel(w, app::Panel::picrules, false);
 }
 
-void cmdbestviewed_Click(app::World& w) { app::showPanel(w, app::Panel::picbestviewed, false); }
+void cmdbestviewed_Click(app::World& w) {
+    app::showPanel(w, app::Panel::picbestviewed, false);
+}
 
 } // namespace panels

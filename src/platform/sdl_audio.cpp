@@ -43,7 +43,9 @@ void SdlAudio::play(Sound s) {
     if (i < sounds_.size()) start(sounds_[i]);
 }
 
-void SdlAudio::beep() { start(beep_); }
+void SdlAudio::beep() {
+    start(beep_);
+}
 
 void SdlAudio::start(Mix_Chunk* chunk) {
     // With every channel busy the sound is dropped rather than cutting another one off.

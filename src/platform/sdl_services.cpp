@@ -10,6 +10,8 @@ SdlServices::SdlServices(const std::string& assetDir)
     : audio_(assetDir),
       rng_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
-double SdlServices::random() { return clockDraw(rng_); }
+double SdlServices::random() {
+    return clockDraw(rng_);
+}
 
 } // namespace platform

@@ -10,7 +10,9 @@ Bitmap::Bitmap(int width, int height, Rgb fill)
     this->fill(fill);
 }
 
-void Bitmap::fill(Rgb c) { fillRect({0, 0, w_, h_}, c); }
+void Bitmap::fill(Rgb c) {
+    fillRect({0, 0, w_, h_}, c);
+}
 
 void Bitmap::fillRect(Rect r, Rgb c) {
     const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
@@ -29,7 +31,8 @@ void Bitmap::resize(int width, int height, Rgb fill) {
     if (width == w_ && height == h_) return;
     Bitmap next(width, height, fill);
     const int cw = std::min(w_, next.w_), ch = std::min(h_, next.h_);
-    for (int y = 0; y < ch; ++y) std::memcpy(next.row(y), row(y), static_cast<size_t>(cw) * 3);
+    for (int y = 0; y < ch; ++y)
+        std::memcpy(next.row(y), row(y), static_cast<size_t>(cw) * 3);
     *this = std::move(next);
 }
 
@@ -78,7 +81,8 @@ template <typename Op> void bytewise(const uint8_t* a, uint8_t* b, size_t n, Op 
         y = op(x, y);
         std::memcpy(b + i, &y, 8);
     }
-    for (; i < n; ++i) b[i] = static_cast<uint8_t>(op(a[i], b[i]));
+    for (; i < n; ++i)
+        b[i] = static_cast<uint8_t>(op(a[i], b[i]));
 }
 
 // Same size: whole rows of bytes at a time.
@@ -125,10 +129,12 @@ void draw(Bitmap& dst, Rect clip, Rect d, const Bitmap& src, Rect s, Rop op) {
         stretch(dst, sp, d, src, s, [](uint8_t a, uint8_t) { return a; });
         return;
     case Rop::mergePaint:
-        stretch(dst, sp, d, src, s, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(~a | b); });
+        stretch(dst, sp, d, src, s,
+                [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(~a | b); });
         return;
     case Rop::andOp:
-        stretch(dst, sp, d, src, s, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a & b); });
+        stretch(dst, sp, d, src, s,
+                [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a & b); });
         return;
     }
 }

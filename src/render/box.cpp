@@ -24,7 +24,8 @@ void resizeBox(Box& b, int width, int height) {
 void setBase(Box& b, const Bitmap& pic) {
     b.base = pic;
     if (b.image.width() == pic.width() && b.image.height() == pic.height()) {
-        std::memcpy(b.image.data(), pic.data(), static_cast<size_t>(pic.width()) * pic.height() * 3);
+        std::memcpy(b.image.data(), pic.data(),
+                    static_cast<size_t>(pic.width()) * pic.height() * 3);
         return;
     }
     b.image.fill(b.back);

@@ -8,30 +8,42 @@ namespace render {
 
 namespace {
 
-Rect boxArea(const Box& b) { return b.drawable(); }
+Rect boxArea(const Box& b) {
+    return b.drawable();
+}
 
 const Bitmap& carView(const Sprites& sp, int i, View v) {
     switch (v) {
-    case View::left: return sp.left[i];
-    case View::right: return sp.right[i];
-    case View::up: return sp.up[i];
-    case View::down: return sp.down[i];
+    case View::left:
+        return sp.left[i];
+    case View::right:
+        return sp.right[i];
+    case View::up:
+        return sp.up[i];
+    case View::down:
+        return sp.down[i];
     }
     return sp.right[i];
 }
 
 const Bitmap& viewMask(const Sprites& sp, View v) {
     switch (v) {
-    case View::left: return sp.mskleft;
-    case View::right: return sp.mskright;
-    case View::up: return sp.mskup;
-    case View::down: return sp.mskdown;
+    case View::left:
+        return sp.mskleft;
+    case View::right:
+        return sp.mskright;
+    case View::up:
+        return sp.mskup;
+    case View::down:
+        return sp.mskdown;
     }
     return sp.mskright;
 }
 
 // Sizes of scaled draws are whole pixels, rounded to the nearest (a half to even).
-int scaled(double factor, int size) { return static_cast<int>(std::nearbyint(factor * size)); }
+int scaled(double factor, int size) {
+    return static_cast<int>(std::nearbyint(factor * size));
+}
 
 constexpr Rect kPoliceSource{1, 0, 48, 133};
 constexpr Rect kBusFrameA{87, 0, 142, 67};
@@ -65,12 +77,13 @@ void composecar(Field& f, const Sprites& sp, int i, Layer layer, int px, int py,
     stampsprite(b, viewMask(sp, view), carView(sp, i, view), {0, 0, w, h}, {0, 0, w, h});
 }
 
-void composedepart(Field& f, const Sprites& sp, int i, int px, int py, double scalex,
-                   double scaley, int shift) {
+void composedepart(Field& f, const Sprites& sp, int i, int px, int py, double scalex, double scaley,
+                   int shift) {
     Box& b = f.piccar[i];
     const int w = b.drawW(), h = b.drawH();
     pastepatch(b, f.picmain.base, {px, py, w, h}, {0, 0, w, h});
-    stampsprite(b, sp.mskup, sp.up[i], {0, 0, w, h}, {shift, 0, scaled(scalex, w), scaled(scaley, h)});
+    stampsprite(b, sp.mskup, sp.up[i], {0, 0, w, h},
+                {shift, 0, scaled(scalex, w), scaled(scaley, h)});
 }
 
 void composecust(Field& f, const Sprites& sp, int i, int sheet, int column, int row) {
@@ -84,7 +97,8 @@ void composecust(Field& f, const Sprites& sp, int i, int sheet, int column, int 
 
 void drawcustomers(Field& f, const Sprites& sp, int posesheet) {
     const int sheet = posesheet == 1 ? 1 : 2;
-    for (int i = 0; i < kCustomers; ++i) composecust(f, sp, i, sheet, i % 6, i / 6);
+    for (int i = 0; i < kCustomers; ++i)
+        composecust(f, sp, i, sheet, i % 6, i / 6);
 }
 
 void postface(Field& f, int cust, int car) {
@@ -157,10 +171,13 @@ void clearcust(Field& f, int i) {
     b.image.fill(b.back);
 }
 
-void framecar(Field& f, int i) { f.piccar[i].framed = true; }
+void framecar(Field& f, int i) {
+    f.piccar[i].framed = true;
+}
 
 void unframecars(Field& f) {
-    for (Box& b : f.piccar) b.framed = false;
+    for (Box& b : f.piccar)
+        b.framed = false;
 }
 
 } // namespace render

@@ -38,8 +38,8 @@ void commitbox(Box& box);
 // The named compose operations; car and customer indices are 0..11.
 void composecar(Field& f, const Sprites& sp, int i, Layer layer, int px, int py, View view);
 // Step 1 of a rear-view compose from the backdrop at (px, py), then the car drawn shrunk.
-void composedepart(Field& f, const Sprites& sp, int i, int px, int py, double scalex,
-                   double scaley, int shift);
+void composedepart(Field& f, const Sprites& sp, int i, int px, int py, double scalex, double scaley,
+                   int shift);
 void composecust(Field& f, const Sprites& sp, int i, int sheet, int column, int row);
 void drawcustomers(Field& f, const Sprites& sp, int posesheet);
 void postface(Field& f, int cust, int car);

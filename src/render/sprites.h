@@ -10,16 +10,16 @@ namespace render {
 inline constexpr int kCars = 12;
 
 struct Sprites {
-    Bitmap backdrop;                       // 640 x 480, the play field's base picture
-    std::array<Bitmap, kCars> left;        // 117 x 40, facing left
-    std::array<Bitmap, kCars> right;       // 117 x 40, facing right
-    std::array<Bitmap, kCars> up;          // 61 x 40, seen from behind
-    std::array<Bitmap, kCars> down;        // 61 x 40, seen from the front
+    Bitmap backdrop;                          // 640 x 480, the play field's base picture
+    std::array<Bitmap, kCars> left;           // 117 x 40, facing left
+    std::array<Bitmap, kCars> right;          // 117 x 40, facing right
+    std::array<Bitmap, kCars> up;             // 61 x 40, seen from behind
+    std::array<Bitmap, kCars> down;           // 61 x 40, seen from the front
     Bitmap mskleft, mskright, mskup, mskdown; // one silhouette per view, shared by all cars
-    Bitmap pose1, mskpose1;                // 287 x 247, two rows of six customers
-    Bitmap pose2, mskpose2;                // the same customers, agitated
-    Bitmap main, mskmain;                  // 221 x 260, the policeman and two bus frames
-    Bitmap icon;                           // 32 x 32
+    Bitmap pose1, mskpose1;                   // 287 x 247, two rows of six customers
+    Bitmap pose2, mskpose2;                   // the same customers, agitated
+    Bitmap main, mskmain;                     // 221 x 260, the policeman and two bus frames
+    Bitmap icon;                              // 32 x 32
 };
 
 } // namespace render

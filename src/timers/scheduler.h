@@ -8,9 +8,8 @@ namespace timers {
 
 enum class TimerId { tmrdrive, tmrtrafk, tmrresume, tmrdeliver, tmrduration, tmrposes, tmrmisc };
 inline constexpr int kTimers = 7;
-inline constexpr const char* kTimerNames[kTimers] = {"tmrdrive",    "tmrtrafk", "tmrresume",
-                                                     "tmrdeliver",  "tmrduration",
-                                                     "tmrposes",    "tmrmisc"};
+inline constexpr const char* kTimerNames[kTimers] = {
+    "tmrdrive", "tmrtrafk", "tmrresume", "tmrdeliver", "tmrduration", "tmrposes", "tmrmisc"};
 
 inline constexpr double kStepMs = 15.625;
 

@@ -23,7 +23,8 @@ const Json* Json::find(const std::string& path) const {
     size_t pos = 0;
     while (pos <= path.size() && !path.empty()) {
         const size_t dot = path.find('.', pos);
-        const std::string part = path.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+        const std::string part =
+            path.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
         if (const auto* o = std::get_if<Object>(&at->v)) {
             const Json* next = nullptr;
             for (const auto& [k, val] : *o)
@@ -33,7 +34,8 @@ const Json* Json::find(const std::string& path) const {
         } else if (const auto* a = std::get_if<Array>(&at->v)) {
             size_t idx = 0;
             auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), idx);
-            if (ec != std::errc() || p != part.data() + part.size() || idx >= a->size()) return nullptr;
+            if (ec != std::errc() || p != part.data() + part.size() || idx >= a->size())
+                return nullptr;
             at = &(*a)[idx];
         } else {
             return nullptr;
@@ -50,11 +52,21 @@ void quote(std::string& out, const std::string& s) {
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -69,13 +81,16 @@ void quote(std::string& out, const std::string& s) {
 }
 
 void write(std::string& out, const Json& j) {
-    if (std::holds_alternative<std::nullptr_t>(j.v)) out += "null";
-    else if (const bool* b = std::get_if<bool>(&j.v)) out += *b ? "true" : "false";
+    if (std::holds_alternative<std::nullptr_t>(j.v))
+        out += "null";
+    else if (const bool* b = std::get_if<bool>(&j.v))
+        out += *b ? "true" : "false";
     else if (const double* d = std::get_if<double>(&j.v)) {
         char buf[32];
         auto [p, ec] = std::to_chars(buf, buf + sizeof buf, *d);
         out.append(buf, ec == std::errc() ? p : buf);
-    } else if (const auto* s = std::get_if<std::string>(&j.v)) quote(out, *s);
+    } else if (const auto* s = std::get_if<std::string>(&j.v))
+        quote(out, *s);
     else if (const auto* a = std::get_if<Json::Array>(&j.v)) {
         out += '[';
         for (size_t i = 0; i < a->size(); ++i) {
@@ -99,7 +114,8 @@ struct Parser {
     const std::string& t;
     size_t i = 0;
     void ws() {
-        while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r'))
+            ++i;
     }
     bool lit(const char* s) {
         const std::string w(s);
@@ -116,15 +132,22 @@ struct Parser {
             if (c == '\\' && i < t.size()) {
                 const char e = t[i++];
                 switch (e) {
-                case 'n': c = '\n'; break;
-                case 'r': c = '\r'; break;
-                case 't': c = '\t'; break;
+                case 'n':
+                    c = '\n';
+                    break;
+                case 'r':
+                    c = '\r';
+                    break;
+                case 't':
+                    c = '\t';
+                    break;
                 case 'u':
                     if (i + 4 > t.size()) return std::nullopt;
                     c = static_cast<char>(std::stoi(t.substr(i, 4), nullptr, 16));
                     i += 4;
                     break;
-                default: c = e;
+                default:
+                    c = e;
                 }
             }
             out += c;
@@ -154,8 +177,14 @@ struct Parser {
                 if (!v) return std::nullopt;
                 a.push(*v);
                 ws();
-                if (i < t.size() && t[i] == ',') { ++i; continue; }
-                if (i < t.size() && t[i] == ']') { ++i; return a; }
+                if (i < t.size() && t[i] == ',') {
+                    ++i;
+                    continue;
+                }
+                if (i < t.size() && t[i] == ']') {
+                    ++i;
+                    return a;
+                }
                 return std::nullopt;
             }
         }
@@ -174,8 +203,14 @@ struct Parser {
                 if (!v) return std::nullopt;
                 o.add(*k, *v);
                 ws();
-                if (i < t.size() && t[i] == ',') { ++i; continue; }
-                if (i < t.size() && t[i] == '}') { ++i; return o; }
+                if (i < t.size() && t[i] == ',') {
+                    ++i;
+                    continue;
+                }
+                if (i < t.size() && t[i] == '}') {
+                    ++i;
+                    return o;
+                }
                 return std::nullopt;
             }
         }
@@ -195,7 +230,9 @@ std::string Json::str() const {
     return out;
 }
 
-bool Json::operator==(const Json& o) const { return str() == o.str(); }
+bool Json::operator==(const Json& o) const {
+    return str() == o.str();
+}
 
 std::optional<Json> parseJson(const std::string& text) {
     Parser p{text};

@@ -23,8 +23,16 @@ struct Json {
     Json(double d) : v(d) {}
     Json(const char* s) : v(std::string(s)) {}
     Json(std::string s) : v(std::move(s)) {}
-    static Json array() { Json j; j.v = Array{}; return j; }
-    static Json object() { Json j; j.v = Object{}; return j; }
+    static Json array() {
+        Json j;
+        j.v = Array{};
+        return j;
+    }
+    static Json object() {
+        Json j;
+        j.v = Object{};
+        return j;
+    }
 
     Json& add(std::string key, Json value); // object member
     Json& push(Json value);                 // array element

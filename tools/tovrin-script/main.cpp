@@ -36,7 +36,9 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void fail(std::string message, int code = 2) { throw Failure{code, std::move(message)}; }
+[[noreturn]] void fail(std::string message, int code = 2) {
+    throw Failure{code, std::move(message)};
+}
 
 int toInt(const std::string& s) {
     long v = 0;
@@ -91,12 +93,18 @@ Hit lookup(const std::string& name) {
 
 render::Box& boxOf(app::World& w, Hit hit, const std::string& name) {
     switch (hit.target) {
-    case Target::car: return w.field.piccar[hit.index];
-    case Target::customer: return w.field.piccust[hit.index];
-    case Target::bus: return w.field.picbus;
-    case Target::police: return w.field.picpolice;
-    case Target::panel: return w.panels[hit.index];
-    default: fail("not a box: " + name);
+    case Target::car:
+        return w.field.piccar[hit.index];
+    case Target::customer:
+        return w.field.piccust[hit.index];
+    case Target::bus:
+        return w.field.picbus;
+    case Target::police:
+        return w.field.picpolice;
+    case Target::panel:
+        return w.panels[hit.index];
+    default:
+        fail("not a box: " + name);
     }
 }
 
@@ -109,13 +117,18 @@ Json dump(const app::Game& game, const platform::RecordingServices& svc) {
     Json& state = j.add("state", Json::object());
     script::forEachField(w.s, [&](const char* name, const auto& v) {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>) state.add(name, v);
-        else if constexpr (std::is_same_v<T, bool>) state.add(name, v);
-        else if constexpr (std::is_same_v<T, double>) state.add(name, v);
-        else if constexpr (std::is_integral_v<T>) state.add(name, static_cast<long long>(v));
+        if constexpr (std::is_same_v<T, std::string>)
+            state.add(name, v);
+        else if constexpr (std::is_same_v<T, bool>)
+            state.add(name, v);
+        else if constexpr (std::is_same_v<T, double>)
+            state.add(name, v);
+        else if constexpr (std::is_integral_v<T>)
+            state.add(name, static_cast<long long>(v));
         else {
             Json a = Json::array();
-            for (auto x : v) a.push(static_cast<int>(x));
+            for (auto x : v)
+                a.push(static_cast<int>(x));
             state.add(name, a);
         }
     });
@@ -148,9 +161,9 @@ Json dump(const app::Game& game, const platform::RecordingServices& svc) {
     bus.add("visible", w.field.picbus.visible);
     j.add("picpolice", Json::object()).add("visible", w.field.picpolice.visible);
     Json& vis = j.add("visible", Json::object());
-    for (app::Panel p : {app::Panel::picbestviewed, app::Panel::picholdbankrupt,
-                         app::Panel::picholdnewlocat, app::Panel::picholdcoverage,
-                         app::Panel::picholdstrtquit, app::Panel::picrules})
+    for (app::Panel p :
+         {app::Panel::picbestviewed, app::Panel::picholdbankrupt, app::Panel::picholdnewlocat,
+          app::Panel::picholdcoverage, app::Panel::picholdstrtquit, app::Panel::picrules})
         vis.add(app::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
     vis.add("txtcoverage", w.ctl(C::txtcoverage).visible);
     Json& text = j.add("text", Json::object());
@@ -171,10 +184,12 @@ Json dump(const app::Game& game, const platform::RecordingServices& svc) {
         arrows.push(o);
     }
     Json& sounds = j.add("sounds", Json::array());
-    for (platform::Sound s : svc.sounds) sounds.push(platform::kSoundFiles[static_cast<int>(s)]);
+    for (platform::Sound s : svc.sounds)
+        sounds.push(platform::kSoundFiles[static_cast<int>(s)]);
     j.add("beeps", svc.beeps);
     Json& msgs = j.add("messages", Json::array());
-    for (const std::string& m : w.messageLog) msgs.push(m);
+    for (const std::string& m : w.messageLog)
+        msgs.push(m);
     j.add("pending", static_cast<int>(w.messages.size()));
     j.add("ended", w.ended);
     return j;
@@ -186,9 +201,12 @@ void setField(app::GameState& s, const std::string& name, const std::string& val
         if (name != n) return;
         found = true;
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>) v = value;
-        else if constexpr (std::is_same_v<T, bool>) v = toBool(value);
-        else if constexpr (std::is_same_v<T, double>) v = toDouble(value);
+        if constexpr (std::is_same_v<T, std::string>)
+            v = value;
+        else if constexpr (std::is_same_v<T, bool>)
+            v = toBool(value);
+        else if constexpr (std::is_same_v<T, double>)
+            v = toDouble(value);
         else if constexpr (std::is_integral_v<T>) {
             const double d = toDouble(value);
             if (d < std::numeric_limits<T>::min() || d > std::numeric_limits<T>::max())
@@ -269,7 +287,8 @@ struct Runner {
             const Json d = dump(game, svc);
             const Json* got = d.find(words[1]);
             if (!got) fail("no such path: " + words[1]);
-            if (!(*got == *want)) fail(words[1] + " is " + got->str() + ", expected " + want->str(), 1);
+            if (!(*got == *want))
+                fail(words[1] + " is " + got->str() + ", expected " + want->str(), 1);
         } else if (cmd == "click") {
             need(2);
             const auto [x, y] = centre(words[1]);
@@ -316,8 +335,10 @@ struct Runner {
             need(2);
             const int n = toInt(words[1]);
             if (n < 0) fail("negative time: " + words[1]);
-            const long steps = cmd == "tick" ? n : static_cast<long>(std::ceil(n / timers::kStepMs));
-            for (long k = 0; k < steps && !game.ended(); ++k) game.step();
+            const long steps =
+                cmd == "tick" ? n : static_cast<long>(std::ceil(n / timers::kStepMs));
+            for (long k = 0; k < steps && !game.ended(); ++k)
+                game.step();
         } else if (cmd == "set") {
             if (words.size() < 3) fail("set takes a field and a value");
             setField(game.world().s, words[1], words[2]);
@@ -328,13 +349,20 @@ struct Runner {
                 const size_t eq = words[i].find('=');
                 if (eq == std::string::npos) fail("expected PROP=VALUE: " + words[i]);
                 const std::string prop = words[i].substr(0, eq), value = words[i].substr(eq + 1);
-                if (prop == "left") b.left = toInt(value);
-                else if (prop == "top") b.top = toInt(value);
-                else if (prop == "width") render::resizeBox(b, toInt(value), b.height);
-                else if (prop == "visible") b.visible = toBool(value);
-                else if (prop == "enabled") b.enabled = toBool(value);
-                else if (prop == "tag") b.tag = value;
-                else fail("no such box property: " + prop);
+                if (prop == "left")
+                    b.left = toInt(value);
+                else if (prop == "top")
+                    b.top = toInt(value);
+                else if (prop == "width")
+                    render::resizeBox(b, toInt(value), b.height);
+                else if (prop == "visible")
+                    b.visible = toBool(value);
+                else if (prop == "enabled")
+                    b.enabled = toBool(value);
+                else if (prop == "tag")
+                    b.tag = value;
+                else
+                    fail("no such box property: " + prop);
             }
         } else {
             fail("unknown command: " + cmd);
@@ -417,7 +445,8 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream ws(line);
         std::vector<std::string> words;
-        for (std::string word; ws >> word;) words.push_back(word);
+        for (std::string word; ws >> word;)
+            words.push_back(word);
         if (words.empty() || words[0][0] == '#') continue;
         // The rest of the line after the command word, for commands that take free text.
         const size_t start = line.find(words[0]);

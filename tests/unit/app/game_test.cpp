@@ -4,8 +4,8 @@
 
 #include "app/game.h"
 #include "platform/glyphs.h"
-#include "ui/message.h"
 #include "support/fixture.h"
+#include "ui/message.h"
 
 namespace {
 
@@ -49,17 +49,18 @@ TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
         Hit want;
     };
     const Case cases[] = {
-        {60, 455, {Target::car, 0}},                             // a parked car
-        {270, 260, {Target::customer, 0}},                       // the first customer
+        {60, 455, {Target::car, 0}},                                         // a parked car
+        {270, 260, {Target::customer, 0}},                                   // the first customer
         {140, 200, {Target::panel, static_cast<int>(Panel::picbestviewed)}}, // notice over menu
-        {50, 50, {Target::control, static_cast<int>(C::lblstats)}}, // statistics titles
-        {600, 40, control(C::imgquitgame)},                      // hot spots on the field
+        {50, 50, {Target::control, static_cast<int>(C::lblstats)}},          // statistics titles
+        {600, 40, control(C::imgquitgame)}, // hot spots on the field
         {600, 15, control(C::imgrules)},
-        {600, 100, control(C::lblbusday)},                        // labels take the mouse too
+        {600, 100, control(C::lblbusday)}, // labels take the mouse too
         {637, 125, {Target::panel, static_cast<int>(Panel::picholdclock)}},
         {430, 130, control(C::lblbestviewed)}, // the panels cover the arrows
     };
-    for (const Case& c : cases) EXPECT_EQ(game.hitAt(c.x, c.y), c.want) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(game.hitAt(c.x, c.y), c.want) << c.x << "," << c.y;
 
     app::showPanel(game.world(), Panel::picbestviewed, false);
     app::showPanel(game.world(), Panel::picholdstrtquit, false);

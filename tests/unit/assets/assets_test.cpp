@@ -36,7 +36,9 @@ const render::Sprites& sprites() {
     return loaded;
 }
 
-bool isBlack(const Bitmap& m, int x, int y) { return m.contains(x, y) && m.at(x, y) == render::kBlack; }
+bool isBlack(const Bitmap& m, int x, int y) {
+    return m.contains(x, y) && m.at(x, y) == render::kBlack;
+}
 
 // A pixel next to the mask's figure (diagonals count) that is not part of it: where the sprite
 // draws its outline.
@@ -50,10 +52,13 @@ bool onOutline(const Bitmap& mask, int x, int y) {
 
 bool samePixels(const Bitmap& a, const Bitmap& b) {
     return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.data(), a.data() + static_cast<size_t>(a.width()) * a.height() * 3, b.data());
+           std::equal(a.data(), a.data() + static_cast<size_t>(a.width()) * a.height() * 3,
+                      b.data());
 }
 
-bool dark(Rgb c) { return std::max({c.r, c.g, c.b}) <= 60; }
+bool dark(Rgb c) {
+    return std::max({c.r, c.g, c.b}) <= 60;
+}
 
 struct Pair {
     std::string name;
@@ -85,12 +90,12 @@ TEST(AssetCatalogue, LoadsEveryPictureIntoItsPlaceAtItsSize) {
         int w, h;
     };
     std::vector<Want> wants = {
-        {"backdrop", &s.backdrop, 640, 480}, {"left mask", &s.mskleft, 117, 40},
-        {"right mask", &s.mskright, 117, 40}, {"rear mask", &s.mskup, 61, 40},
-        {"front mask", &s.mskdown, 61, 40},  {"pose 1", &s.pose1, 287, 247},
+        {"backdrop", &s.backdrop, 640, 480},    {"left mask", &s.mskleft, 117, 40},
+        {"right mask", &s.mskright, 117, 40},   {"rear mask", &s.mskup, 61, 40},
+        {"front mask", &s.mskdown, 61, 40},     {"pose 1", &s.pose1, 287, 247},
         {"pose 1 mask", &s.mskpose1, 287, 247}, {"pose 2", &s.pose2, 287, 247},
         {"pose 2 mask", &s.mskpose2, 287, 247}, {"main", &s.main, 221, 260},
-        {"main mask", &s.mskmain, 221, 260}, {"icon", &s.icon, 32, 32},
+        {"main mask", &s.mskmain, 221, 260},    {"icon", &s.icon, 32, 32},
     };
     for (int i = 0; i < render::kCars; ++i) {
         wants.push_back({"left view", &s.left[i], 117, 40});
@@ -119,7 +124,7 @@ TEST(AssetCatalogue, ListsExactlyThePicturesInTheAssetFolder) {
 TEST(AssetMasks, ArePureBlackAndWhite) {
     const render::Sprites& s = sprites();
     const std::pair<const char*, const Bitmap*> masks[] = {
-        {"left", &s.mskleft},    {"right", &s.mskright},   {"up", &s.mskup},     {"down", &s.mskdown},
+        {"left", &s.mskleft},   {"right", &s.mskright}, {"up", &s.mskup},    {"down", &s.mskdown},
         {"pose1", &s.mskpose1}, {"pose2", &s.mskpose2}, {"main", &s.mskmain}};
     for (const auto& [name, m] : masks) {
         int black = 0;
@@ -200,7 +205,8 @@ TEST(AssetSprites, MainSheetHoldsPolicemanAndBothBusFrames) {
     auto figureIn = [&](render::Rect r) {
         int n = 0;
         for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) n += isBlack(m, x, y);
+            for (int x = r.x; x < r.x + r.w; ++x)
+                n += isBlack(m, x, y);
         return n;
     };
     EXPECT_GT(figureIn({1, 0, 46, 123}), 1500) << "policeman";
@@ -214,9 +220,10 @@ TEST(AssetSprites, MainSheetHoldsPolicemanAndBothBusFrames) {
 class AssetLoadErrors : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tovrin-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("tovrin-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const assets::Picture& p : assets::pictures())
@@ -287,7 +294,8 @@ struct Wav {
 
 uint32_t le(const std::vector<char>& b, size_t at, int n) {
     uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(b[at + i]);
     return v;
 }
 
@@ -295,7 +303,8 @@ Wav readWav(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Wav w;
-    if (b.size() < 12 || std::string(b.data(), 4) != "RIFF" || std::string(b.data() + 8, 4) != "WAVE")
+    if (b.size() < 12 || std::string(b.data(), 4) != "RIFF" ||
+        std::string(b.data() + 8, 4) != "WAVE")
         return w;
     w.riff = true;
     for (size_t at = 12; at + 8 <= b.size();) {
@@ -318,7 +327,8 @@ Wav readWav(const std::string& path) {
 }
 
 TEST(AssetSounds, AreShortSixteenBitPcmAtOneLoudness) {
-    std::vector<std::string> files(std::begin(platform::kSoundFiles), std::end(platform::kSoundFiles));
+    std::vector<std::string> files(std::begin(platform::kSoundFiles),
+                                   std::end(platform::kSoundFiles));
     files.push_back("beep.wav");
     std::vector<double> levels;
     for (const std::string& f : files) {
@@ -332,7 +342,8 @@ TEST(AssetSounds, AreShortSixteenBitPcmAtOneLoudness) {
         EXPECT_GT(seconds, 0.1) << f;
         EXPECT_LT(seconds, 3.0) << f;
         double sum = 0;
-        for (int16_t s : w.samples) sum += static_cast<double>(s) * s;
+        for (int16_t s : w.samples)
+            sum += static_cast<double>(s) * s;
         levels.push_back(20 * std::log10(std::sqrt(sum / w.samples.size()) / 32768.0));
     }
     const auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());

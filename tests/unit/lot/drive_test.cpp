@@ -22,12 +22,11 @@ TEST(Drive, EdgesOfTheLot) {
     const EdgeCase cases[] = {
         {0, 2, 1, 1, 2, true},     // the left column cannot drive left
         {8, 520, 2, 1, 520, true}, // nor the right column right: 525 + 117 > 640
-        {8, 518, 2, 1, 523, false},
-        {8, 518, 2, 2, 523, true},
-        {4, 132, 1, 3, 117, false},
+        {8, 518, 2, 1, 523, false}, {8, 518, 2, 2, 523, true}, {4, 132, 1, 3, 117, false},
     };
     for (const EdgeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "car " << c.car << " from " << c.left << " ticks " << c.ticks);
+        SCOPED_TRACE(testing::Message()
+                     << "car " << c.car << " from " << c.left << " ticks " << c.ticks);
         auto t = dayWorld();
         app::World& w = t->w();
         if (c.car == 4) put(w, 0, 2, 900, "right"); // its neighbour out of the way
@@ -48,7 +47,7 @@ struct BumpCase {
 
 TEST(Drive, DrivingIntoTheNeighbourIsACollisionChargedOnceAtRelease) {
     const BumpCase cases[] = {
-        {0, 2, {7, 12, 17, 17, 17, 17}},      // stands 2 pixels into the car at 132
+        {0, 2, {7, 12, 17, 17, 17, 17}},        // stands 2 pixels into the car at 132
         {4, 1, {127, 122, 117, 117, 117, 117}}, // stops against the car at 2..119
     };
     for (const BumpCase& c : cases) {
@@ -89,7 +88,8 @@ TEST(Drive, TheCollisionRepaintShowsTheCarWhereItStands) {
     auto t = dayWorld();
     app::World& w = t->w();
     // Stripes in the scene, so that patches taken a step apart differ.
-    for (int x = 0; x < 40; x += 2) w.field.picbkground.base.fillRect({x, 285, 1, 40}, {200, 0, 0});
+    for (int x = 0; x < 40; x += 2)
+        w.field.picbkground.base.fillRect({x, 285, 1, 40}, {200, 0, 0});
     hold(w, 0, 2, 4);
     ASSERT_EQ(w.car(0).left, 17);
     ASSERT_TRUE(t->s().bumped);
@@ -269,7 +269,7 @@ TEST(Drive, ACarLeavingAfterTheLineIsDoneEarnsNothing) {
     turnedUp(w, 127);
     t->s().delivstate = "depart";
     t->s().curcust = 12; // a second car turned up before the bus started
-    hold(w, 1, 1, 1); // the day has ended: each press drives one tick
+    hold(w, 1, 1, 1);    // the day has ended: each press drives one tick
     EXPECT_EQ(t->s().curcust, 13);
     EXPECT_EQ(t->s().parkincome, 0);
     EXPECT_EQ(w.car(0).tag, "gone");

@@ -18,7 +18,8 @@ int count(const std::vector<platform::Sound>& sounds, platform::Sound s) {
 
 std::array<int, 12> lefts(app::World& w) {
     std::array<int, 12> out{};
-    for (int i = 0; i < 12; ++i) out[i] = w.cust(i).left;
+    for (int i = 0; i < 12; ++i)
+        out[i] = w.cust(i).left;
     return out;
 }
 
@@ -55,7 +56,8 @@ TEST(Line, PickUpAtTheThirdDeliveryTick) {
 TEST(Line, TheRightCarSetsNoWrongCarFlag) {
     auto t = dayWorld();
     t->s().delivstate = "arrive";
-    for (int k = 0; k < 3; ++k) lot::tmrdeliver_Timer(t->w());
+    for (int k = 0; k < 3; ++k)
+        lot::tmrdeliver_Timer(t->w());
     EXPECT_FALSE(t->s().wrongcar);
     EXPECT_EQ(t->s().delivstate, "depart");
 }
@@ -155,7 +157,8 @@ TEST(Line, TheWaitClockComplainsAtQuarterPastAndWrapsAtTwoMinutes) {
 TEST(Line, NoComplaintOnceTheCustomerIsInTheCar) {
     auto t = dayWorld();
     t->s().incar = true;
-    for (int sec = 0; sec < 20; ++sec) lot::tmrduration_Timer(t->w());
+    for (int sec = 0; sec < 20; ++sec)
+        lot::tmrduration_Timer(t->w());
     EXPECT_EQ(t->s().complaintcost, 0);
     EXPECT_EQ(t->s().waitsecs, 20);
 }

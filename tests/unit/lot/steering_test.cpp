@@ -89,8 +89,8 @@ struct BlockCase {
 
 TEST(Steering, ACarReachingIntoTheRoadBlocksEveryTurnUp) {
     const BlockCase cases[] = {
-        {285, 176, false}, {285, 177, true}, {285, 350, true},  {285, 351, false},
-        {435, 150, true},  {435, 149, false}, {435, 376, true}, {335, 171, true},
+        {285, 176, false}, {285, 177, true},  {285, 350, true},  {285, 351, false},
+        {435, 150, true},  {435, 149, false}, {435, 376, true},  {335, 171, true},
         {385, 365, true},  {385, 366, false}, {300, 250, false}, // no row at top 300
     };
     for (const BlockCase& c : cases) {

@@ -115,7 +115,7 @@ TEST(Traffic, PleaseWaitAndCollisionBands) {
     // With the factor at 1.02 the please-wait band begins 20.4 below the car's top and the
     // collision band 5.1 above it.
     const BandCase cases[] = {
-        {200, 285, 305, false, false}, {200, 285, 306, true, false}, {200, 285, 325, true, false},
+        {200, 285, 305, false, false}, {200, 285, 306, true, false},  {200, 285, 325, true, false},
         {200, 285, 326, false, false}, {200, 285, 279, false, false}, {200, 285, 280, false, true},
         {200, 285, 290, false, true},  {200, 285, 291, false, false}, {341, 285, 310, false, false},
         {350, 285, 285, false, true},  {351, 285, 285, false, false}, {176, 285, 285, false, false},
@@ -167,7 +167,8 @@ TEST(Traffic, OnlySidewaysCarsInTheRoadBandAreRedrawn) {
     put(w, 1, 200, 335, "leftt");
     put(w, 2, 292, 385, "up");
     put(w, 5, 176, 335, "right");
-    for (int i : {1, 2, 5}) w.car(i).image.fill(render::kBlack);
+    for (int i : {1, 2, 5})
+        w.car(i).image.fill(render::kBlack);
     w.field.picbkground.base.fillRect({200, 335, 117, 40}, {1, 2, 3});
     t->s().trafy = 232;
     t->s().trafscalex = t->s().trafscaley = 0.06;

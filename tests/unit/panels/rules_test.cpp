@@ -13,7 +13,9 @@ using app::C;
 using app::Panel;
 using app::TimerId;
 
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<size_t>(n), ' ');
+}
 
 // The text cut at its CR LF line ends; a bare CR or LF would stay inside a line.
 std::vector<std::string> splitLines(const std::string& text) {
@@ -61,10 +63,12 @@ TEST(RulesText, LinesKeepTheirExactBlanks) {
                  "-Trying to move another car before you have completed the \"total delivery\" of "
                  "the upward bound car" +
                  blanks(3)},
-        {47, blanks(3) + "-Trying to move upward, but front wheels are not on the road" + blanks(48)},
-        {48, blanks(3) +
-                 "-Trying to move upward while a portion of another customer's car extends into the "
-                 "road"},
+        {47,
+         blanks(3) + "-Trying to move upward, but front wheels are not on the road" + blanks(48)},
+        {48,
+         blanks(3) +
+             "-Trying to move upward while a portion of another customer's car extends into the "
+             "road"},
     };
     const std::vector<std::string> lines = splitLines(panels::rulesText());
     ASSERT_GE(lines.size(), 48u);
@@ -88,7 +92,8 @@ TEST(RulesText, StartUpPutsItIntoTheRulesView) {
 TEST(RulesScreen, OpeningShowsItAndPausesOnlyTheWaitClock) {
     auto t = testing_support::startedWorld();
     app::World& w = t->w();
-    for (int k = 0; k < timers::kTimers; ++k) app::setTimer(w, static_cast<TimerId>(k), true);
+    for (int k = 0; k < timers::kTimers; ++k)
+        app::setTimer(w, static_cast<TimerId>(k), true);
 
     panels::imgrules_Click(w);
 
@@ -132,13 +137,15 @@ TEST(RulesScreen, WaitClockGoesOnFromWhereItStopped) {
     app::setTimer(w, TimerId::tmrduration, true);
 
     panels::imgrules_Click(w);
-    for (int i = 0; i < 64 * 5; ++i) app::step(w); // five seconds of reading
+    for (int i = 0; i < 64 * 5; ++i)
+        app::step(w); // five seconds of reading
     EXPECT_EQ(w.s.waitmins, 1);
     EXPECT_EQ(w.s.waitsecs, 7);
     EXPECT_EQ(w.ctl(C::lblduration).text, "1:07");
 
     panels::cmdexitrules_Click(w);
-    for (int i = 0; i < 64; ++i) app::step(w); // one second after leaving
+    for (int i = 0; i < 64; ++i)
+        app::step(w); // one second after leaving
     EXPECT_EQ(w.s.waitmins, 1);
     EXPECT_EQ(w.s.waitsecs, 8);
     EXPECT_EQ(w.ctl(C::lblduration).text, "1:08");
@@ -149,7 +156,8 @@ TEST(RulesNotice, OkHidesOnlyTheNotice) {
     app::World& w = t->w();
     ASSERT_TRUE(w.panel(Panel::picbestviewed).visible);
     std::vector<bool> before;
-    for (const render::Box& p : w.panels) before.push_back(p.visible);
+    for (const render::Box& p : w.panels)
+        before.push_back(p.visible);
 
     panels::cmdbestviewed_Click(w);
 

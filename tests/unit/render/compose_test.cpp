@@ -24,7 +24,7 @@ TEST_F(ComposeFixture, SidewaysCarShowsSceneThroughItsSeeThroughPartsButRearView
     car.left = 300;
     car.top = 300;
     render::composecar(f, sp, 3, Layer::scene, 300, 300, View::right);
-    EXPECT_EQ(car.image.at(0, 0), traffic);         // the mask is white at the sprite's edge
+    EXPECT_EQ(car.image.at(0, 0), traffic); // the mask is white at the sprite's edge
     EXPECT_EQ(car.image.at(20, 20), sp.right[3].at(20, 20)); // the car in front
 
     render::resizeBox(car, 63, 40);
@@ -57,7 +57,8 @@ TEST_F(ComposeFixture, FaceComesFromCommittedCustomerAndHintIsNotPartOfIt) {
 
     render::postface(f, 4, 9);
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 48; ++x) ASSERT_EQ(f.piccar[9].image.at(x, y), committed.at(x, y));
+        for (int x = 0; x < 48; ++x)
+            ASSERT_EQ(f.piccar[9].image.at(x, y), committed.at(x, y));
 
     // The next compose of either box removes the uncommitted decoration.
     render::composecar(f, sp, 9, Layer::backdrop, f.piccar[9].left, f.piccar[9].top, View::right);
@@ -74,8 +75,9 @@ TEST_F(ComposeFixture, CustomerCellIsShrunkFromItsSheetOverTheBackdropAndCommitt
     for (int y = 0; y < 123; ++y)
         for (int x = 0; x < 48; ++x) {
             const int sx = 48 + x * 49 / 48, sy = 123 + y * 124 / 123;
-            const Rgb want = sp.mskpose2.at(sx, sy) == render::kBlack ? sp.pose2.at(sx, sy)
-                                                                     : sp.backdrop.at(100 + x, 153 + y);
+            const Rgb want = sp.mskpose2.at(sx, sy) == render::kBlack
+                                 ? sp.pose2.at(sx, sy)
+                                 : sp.backdrop.at(100 + x, 153 + y);
             ASSERT_EQ(c.image.at(x, y), want) << x << "," << y;
         }
     EXPECT_EQ(c.base.at(20, 20), c.image.at(20, 20));

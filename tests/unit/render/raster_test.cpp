@@ -45,9 +45,9 @@ TEST(Raster, ComposeRecipeKeepsFigureOutlineAndBackground) {
     sprite.set(1, 0, outline);
     draw(box, {0, 0, 3, 1}, mask, {0, 0, 3, 1}, Rop::mergePaint);
     draw(box, {0, 0, 3, 1}, sprite, {0, 0, 3, 1}, Rop::andOp);
-    EXPECT_EQ(box.at(0, 0), figure);                          // inside: the sprite's colour
+    EXPECT_EQ(box.at(0, 0), figure);                             // inside: the sprite's colour
     EXPECT_EQ(box.at(1, 0), (Rgb{20 & 90, 20 & 140, 20 & 200})); // outline darkens the background
-    EXPECT_EQ(box.at(2, 0), bg);                              // outside: the background
+    EXPECT_EQ(box.at(2, 0), bg);                                 // outside: the background
 }
 
 TEST(Raster, StretchSamplesNearestNeighbour) {
@@ -55,7 +55,8 @@ TEST(Raster, StretchSamplesNearestNeighbour) {
     Bitmap dst(8, 4, render::kBlack);
     draw(dst, {0, 0, 8, 4}, src, {0, 0, 4, 2}, Rop::copy);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.at(x, y), src.at(x / 2, y / 2)) << x << "," << y;
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(dst.at(x, y), src.at(x / 2, y / 2)) << x << "," << y;
 
     Bitmap small(2, 1, render::kBlack);
     draw(small, {0, 0, 2, 1}, src, {0, 0, 4, 2}, Rop::copy);
@@ -108,7 +109,8 @@ TEST(Raster, ClipsToDestinationAndLeavesOutsideSourceUnchanged) {
                 const int sy = c.s.y + (y - c.d.y) * c.s.h / c.d.h;
                 const bool inClip = x >= c.clip.x && y >= c.clip.y && x < c.clip.x + c.clip.w &&
                                     y < c.clip.y + c.clip.h;
-                const bool inDest = x >= c.d.x && y >= c.d.y && x < c.d.x + c.d.w && y < c.d.y + c.d.h;
+                const bool inDest =
+                    x >= c.d.x && y >= c.d.y && x < c.d.x + c.d.w && y < c.d.y + c.d.h;
                 const Rgb want = inClip && inDest && src.contains(sx, sy) ? src.at(sx, sy) : keep;
                 ASSERT_EQ(dst.at(x, y), want) << c.what << " at " << x << "," << y;
             }

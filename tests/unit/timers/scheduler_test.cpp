@@ -11,10 +11,11 @@ using timers::Scheduler;
 using timers::TimerId;
 
 TEST(Scheduler, PeriodIsCeilingOfIntervalOverStep) {
-    const std::pair<int, int> cases[] = {{1, 1},      {5, 1},       {15, 1},     {16, 2},
-                                         {250, 16},   {500, 32},    {1000, 64},  {5000, 320},
-                                         {0, 1},      {16, 2},      {31, 2},     {32, 3}};
-    for (auto [ms, steps] : cases) EXPECT_EQ(timers::periodSteps(ms), steps) << ms;
+    const std::pair<int, int> cases[] = {{1, 1},    {5, 1},    {15, 1},    {16, 2},
+                                         {250, 16}, {500, 32}, {1000, 64}, {5000, 320},
+                                         {0, 1},    {16, 2},   {31, 2},    {32, 3}};
+    for (auto [ms, steps] : cases)
+        EXPECT_EQ(timers::periodSteps(ms), steps) << ms;
 }
 
 // Which steps, from 1 to n, the timer fires on.
