@@ -48,7 +48,8 @@ const std::string_view kNoticeText =
     "         "
     "Turn On Your Speakers For Sound Effects";
 
-// clang-format off: the tables keep one row a line
+// The tables keep one row a line.
+// clang-format off
 const std::array<PanelRow, kPanels> kPanelRows{{
     {Panel::picbestviewed, "picbestviewed", {132, 0, 376, 239}, true, true, kGold},
     {Panel::picholdbankrupt, "picholdbankrupt", {132, 0, 376, 239}, true, false, kGold},
@@ -60,101 +61,65 @@ const std::array<PanelRow, kPanels> kPanelRows{{
     {Panel::picrules, "picrules", {0, 0, 640, 480}, true, false, {0, 0, 0, 0}},
 }};
 
-#define ROW(id, kind, panel, x, y, w, h, text, font, fore, back, align, border, maxlen, enabled)   \
+#define ROW(id, kind, panel, x, y, w, h, text, font, fore, back, align, border, maxlen, enabled)  \
     ControlRow {                                                                                   \
         C::id, #id, Kind::kind, panel, {x, y, w, h}, text, font, fore, back, Align::align, border, \
             maxlen, enabled                                                                        \
     }
 
 const std::array<ControlRow, kControls> kControlRows{{
-    ROW(cmdbestviewed, button, kBest, 147, 157, 76, 22, "OK", kDefault, kBlack, ui::kLightOrange,
-        centre, false, 0, true),
-    ROW(lblbestviewed, label, kBest, 18, 6, 336, 140, "", kDefault, kBlack, kWhite, left, false, 0,
-        true),
-    ROW(cmdbankruptok, button, kBank, 133, 177, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange,
-        centre, false, 0, true),
+    ROW(cmdbestviewed, button, kBest, 147, 157, 76, 22, "OK", kDefault, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(lblbestviewed, label, kBest, 18, 6, 336, 140, "", kDefault, kBlack, kWhite, left, false, 0, true),
+    ROW(cmdbankruptok, button, kBank, 133, 177, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
     ROW(lblbankrupt, label, kBank, 12, 43, 360, 90,
         "Your company is in serious debt, with no signs of recovery.  Unfortunately, we must force "
         "closure of this business location.  Why don't you sort out some things, get yourself "
         "together, re-enter Tovrin and Start A New Business",
         kArial975B, kBlack, kWhite, left, false, 0, true),
-    ROW(lblsorry, label, kBank, 147, 6, 61, 27, "Sorry!", kTimes1575BI, ui::kRed, kWhite, left,
-        false, 0, true),
-    ROW(cmdlocationok, button, kLoc, 133, 178, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange,
-        centre, false, 0, true),
-    ROW(lbllocationwhy, label, kLoc, 39, 39, 297, 20, "", kDefault, ui::kBlue, kWhite, centre,
-        false, 0, true),
-    ROW(lblcongratulations, label, kLoc, 102, 6, 153, 27, "Congratulations", kTimes1575BI, ui::kRed,
-        kWhite, left, false, 0, true),
+    ROW(lblsorry, label, kBank, 147, 6, 61, 27, "Sorry!", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),
+    ROW(cmdlocationok, button, kLoc, 133, 178, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(lbllocationwhy, label, kLoc, 39, 39, 297, 20, "", kDefault, ui::kBlue, kWhite, centre, false, 0, true),
+    ROW(lblcongratulations, label, kLoc, 102, 6, 153, 27, "Congratulations", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),
     ROW(lblcongratlocat, label, kLoc, 9, 69, 360, 90,
         "You have gained a new business location.  You will now be operating from your new "
         "location.  All totals will be reset to zero, with a beginning balance of $200.  The "
         "number of locations you currently own is reported on the right panel.",
         kArial975B, kBlack, kWhite, left, false, 0, true),
-    ROW(cmdcoverageok, button, kCov, 140, 205, 58, 24, "OK", kDefault, kBlack, ui::kButtonFace,
-        centre, false, 0, true),
-    ROW(txtcoverage, entry, kCov, 120, 161, 106, 22, "0", kArial9B, kBlack, kWhite, right, false, 7,
-        true),
-    ROW(lblavailcoverage, label, kCov, 23, 102, 309, 25, "", kArial1125B, ui::kRed, kWhite, centre,
-        false, 0, true),
-    ROW(lblavailfunds, label, kCov, 23, 128, 309, 25, "", kArial1125B, ui::kRed, kWhite, centre,
-        false, 0, true),
+    ROW(cmdcoverageok, button, kCov, 140, 205, 58, 24, "OK", kDefault, kBlack, ui::kButtonFace, centre, false, 0, true),
+    ROW(txtcoverage, entry, kCov, 120, 161, 106, 22, "0", kArial9B, kBlack, kWhite, right, false, 7, true),
+    ROW(lblavailcoverage, label, kCov, 23, 102, 309, 25, "", kArial1125B, ui::kRed, kWhite, centre, false, 0, true),
+    ROW(lblavailfunds, label, kCov, 23, 128, 309, 25, "", kArial1125B, ui::kRed, kWhite, centre, false, 0, true),
     ROW(lblentercoverage, label, kCov, 8, 3, 358, 103,
         "Enter the amount of Insurance Coverage you would like to purchase.  $3 covers one (1) "
         "collision.  Enter 0 if you do not wish to purchase any insurance.   If you fail to "
         "purchase insurance or run out of insurance, each collision will cost you $50.  Coverage "
         "cannot exceed $100 at any given time.",
         kArial975B, kBlack, kWhite, left, false, 0, true),
-    ROW(cmdnewday, button, kMenu, 98, 60, 190, 30, "Start A New Day", kArial12BI, kBlack,
-        ui::kLightOrange, centre, false, 0, true),
-    ROW(cmdnewbus, button, kMenu, 98, 102, 190, 60,
-        "Start A New Business (Close current location )", kArial12BI, kBlack, ui::kLightOrange,
-        centre, false, 0, true),
-    ROW(cmdquitday, button, kMenu, 98, 174, 190, 30, "Quit For The Day", kArial12BI, kBlack,
-        ui::kLightOrange, centre, false, 0, true),
-    ROW(lblholdstrtquit, label, kMenu, 0, 0, 372, 64, "What Would You Like To Do?", kTimes2025BI,
-        kBlack, kWhite, centre, false, 0, true),
-    ROW(lblstats, label, kStats, 2, 0, 146, 123, "", kArial9B, kBlack, kWhite, left, false, 0,
-        true),
-    ROW(lblbeginbal, label, kStats, 148, 1, 78, 15, "$0", kArial9B, kBlack, kWhite, right, true, 0,
-        true),
-    ROW(lblcoverage, label, kStats, 148, 15, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0,
-        true),
-    ROW(lblparking, label, kStats, 148, 29, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0,
-        true),
-    ROW(lbluninscollis, label, kStats, 148, 44, 78, 15, "0", kArial9B, kBlack, kWhite, right, true,
-        0, true),
-    ROW(lbltickets, label, kStats, 148, 58, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0,
-        true),
-    ROW(lblbusfare, label, kStats, 148, 73, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0,
-        true),
-    ROW(lblcomplaints, label, kStats, 148, 88, 78, 16, "0", kArial9B, kBlack, kWhite, right, true,
-        0, true),
-    ROW(lblendbal, label, kStats, 148, 103, 78, 16, "$0", kArial9B, kBlack, kWhite, right, true, 0,
-        true),
-    ROW(lblltitllocations, label, kClock, 5, -1, 55, 20, "Locations", kArial9B, kBlack, kWhite,
-        centre, false, 0, true),
-    ROW(lbllocations, label, kClock, 3, 10, 55, 20, "", kArial9B, ui::kBlue, kWhite, centre, false,
-        0, true),
-    ROW(lbldays, label, kClock, 4, 28, 53, 16, "Days", kArial9BI, kBlack, kWhite, centre, false, 0,
-        true),
-    ROW(lblbusday, label, kClock, 3, 41, 53, 16, "", kArial9BI, ui::kBlue, kWhite, centre, false, 0,
-        true),
-    ROW(lblduration, label, kClock, 4, 58, 49, 19, "00:00", kArial12BI, kBlack, kWhite, centre,
-        false, 0, true),
-    ROW(cmdexitrules, button, kRules, 536, 6, 76, 29, "Exit Rules", kArial975B, kBlack,
-        ui::kLightOrange, centre, false, 0, true),
+    ROW(cmdnewday, button, kMenu, 98, 60, 190, 30, "Start A New Day", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(cmdnewbus, button, kMenu, 98, 102, 190, 60, "Start A New Business (Close current location )", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(cmdquitday, button, kMenu, 98, 174, 190, 30, "Quit For The Day", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(lblholdstrtquit, label, kMenu, 0, 0, 372, 64, "What Would You Like To Do?", kTimes2025BI, kBlack, kWhite, centre, false, 0, true),
+    ROW(lblstats, label, kStats, 2, 0, 146, 123, "", kArial9B, kBlack, kWhite, left, false, 0, true),
+    ROW(lblbeginbal, label, kStats, 148, 1, 78, 15, "$0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(lblcoverage, label, kStats, 148, 15, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(lblparking, label, kStats, 148, 29, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(lbluninscollis, label, kStats, 148, 44, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(lbltickets, label, kStats, 148, 58, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(lblbusfare, label, kStats, 148, 73, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(lblcomplaints, label, kStats, 148, 88, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(lblendbal, label, kStats, 148, 103, 78, 16, "$0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(lblltitllocations, label, kClock, 5, -1, 55, 20, "Locations", kArial9B, kBlack, kWhite, centre, false, 0, true),
+    ROW(lbllocations, label, kClock, 3, 10, 55, 20, "", kArial9B, ui::kBlue, kWhite, centre, false, 0, true),
+    ROW(lbldays, label, kClock, 4, 28, 53, 16, "Days", kArial9BI, kBlack, kWhite, centre, false, 0, true),
+    ROW(lblbusday, label, kClock, 3, 41, 53, 16, "", kArial9BI, ui::kBlue, kWhite, centre, false, 0, true),
+    ROW(lblduration, label, kClock, 4, 58, 49, 19, "00:00", kArial12BI, kBlack, kWhite, centre, false, 0, true),
+    ROW(cmdexitrules, button, kRules, 536, 6, 76, 29, "Exit Rules", kArial975B, kBlack, ui::kLightOrange, centre, false, 0, true),
     // The text box fills the rules screen inside its border, so its scroll bar shows whole.
-    ROW(txtmain, textview, kRules, 0, 0, 636, 476, "", kArial825, ui::kDarkRed, ui::kLightYellow,
-        left, false, 0, true),
-    ROW(imgdirect0, hotspot, kField, 410, 120, 58, 26, "", kDefault, kBlack, kWhite, left, false, 0,
-        false),
-    ROW(imgdirect1, hotspot, kField, 424, 101, 27, 18, "", kDefault, kBlack, kWhite, left, false, 0,
-        false),
-    ROW(imgrules, hotspot, kField, 582, 6, 56, 21, "", kDefault, kBlack, kWhite, left, false, 0,
-        true),
-    ROW(imgquitgame, hotspot, kField, 586, 30, 46, 23, "", kDefault, kBlack, kWhite, left, false, 0,
-        true),
+    ROW(txtmain, textview, kRules, 0, 0, 636, 476, "", kArial825, ui::kDarkRed, ui::kLightYellow, left, false, 0, true),
+    ROW(imgdirect0, hotspot, kField, 410, 120, 58, 26, "", kDefault, kBlack, kWhite, left, false, 0, false),
+    ROW(imgdirect1, hotspot, kField, 424, 101, 27, 18, "", kDefault, kBlack, kWhite, left, false, 0, false),
+    ROW(imgrules, hotspot, kField, 582, 6, 56, 21, "", kDefault, kBlack, kWhite, left, false, 0, true),
+    ROW(imgquitgame, hotspot, kField, 586, 30, 46, 23, "", kDefault, kBlack, kWhite, left, false, 0, true),
 }};
 
 #undef ROW
@@ -188,14 +153,14 @@ const std::array<Place, 12> kCarBays{{{2, 285},
 const std::array<int, 12> kCustomerLefts{246, 197, 148, 99, 50, 1, 592, 544, 496, 448, 400, 352};
 
 const std::array<StackEntry, 33> kStacking{{
-    {Layer::panel, kBest}, {Layer::panel, kBank},  {Layer::panel, kLoc},  {Layer::panel, kCov},
-    {Layer::panel, kMenu}, {Layer::panel, kStats}, {Layer::bus, 0},       {Layer::panel, kClock},
-    {Layer::car, 1},       {Layer::car, 11},       {Layer::car, 10},      {Layer::car, 9},
-    {Layer::car, 8},       {Layer::car, 7},        {Layer::car, 6},       {Layer::car, 5},
-    {Layer::car, 4},       {Layer::car, 3},        {Layer::car, 2},       {Layer::car, 0},
-    {Layer::customer, 0},  {Layer::customer, 1},   {Layer::customer, 2},  {Layer::customer, 3},
-    {Layer::customer, 4},  {Layer::customer, 5},   {Layer::customer, 6},  {Layer::customer, 7},
-    {Layer::customer, 8},  {Layer::customer, 9},   {Layer::customer, 10}, {Layer::customer, 11},
+    {Layer::panel, kBest},  {Layer::panel, kBank},  {Layer::panel, kLoc},  {Layer::panel, kCov},
+    {Layer::panel, kMenu},  {Layer::panel, kStats}, {Layer::bus, 0},       {Layer::panel, kClock},
+    {Layer::car, 1},        {Layer::car, 11},       {Layer::car, 10},      {Layer::car, 9},
+    {Layer::car, 8},        {Layer::car, 7},        {Layer::car, 6},       {Layer::car, 5},
+    {Layer::car, 4},        {Layer::car, 3},        {Layer::car, 2},       {Layer::car, 0},
+    {Layer::customer, 0},   {Layer::customer, 1},   {Layer::customer, 2},  {Layer::customer, 3},
+    {Layer::customer, 4},   {Layer::customer, 5},   {Layer::customer, 6},  {Layer::customer, 7},
+    {Layer::customer, 8},   {Layer::customer, 9},   {Layer::customer, 10}, {Layer::customer, 11},
     {Layer::police, 0},
 }};
 // clang-format on
