@@ -63,7 +63,9 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
                     continue;
                 }
                 const int word = W(pos, a);
-                if (x + word <= width) {
+                const bool overlong = !hasWord && word > width;
+                // A word that fits, or one too wide for any line kept whole past the edge.
+                if (x + word <= width || (overlong && !cutLongWords && x == 0)) {
                     x += word;
                     line.end = a;
                     line.width = x;
@@ -72,16 +74,7 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
                     hasWord = true;
                     continue;
                 }
-                if (hasWord || word <= width) break; // the word starts the next line
-                if (!cutLongWords && x == 0) {       // whole, running past the edge
-                    x = word;
-                    line.end = a;
-                    line.width = x;
-                    x += W(a, b);
-                    pos = b;
-                    hasWord = true;
-                    continue;
-                }
+                if (!overlong) break;     // the word starts the next line
                 if (!cutLongWords) break; // after an indent: on a line of its own
                 // Wider than the box: keep what fits (at least one character on an empty line).
                 int cut = pos;
