@@ -13,14 +13,15 @@
 
 #include "app/dispatch.h"
 #include "app/startup.h"
-#include "app/world.h"
+#include "model/timing.h"
+#include "model/world.h"
 #include "lot/geometry.h"
 #include "platform/recording.h"
 #include "sprites.h"
 
 namespace {
 
-using app::C;
+using model::ControlId;
 using app::Hit;
 using app::Target;
 using timers::TimerId;
@@ -43,7 +44,7 @@ constexpr int kStopTop[] = {240, 242, 241, 240}; // by bay row 285, 335, 385, 43
 // A player that delivers every customer's own car, timing its drives into the road so that
 // the street traffic neither hits the car nor stops it on the way.
 struct Player {
-    app::World& w;
+    model::World& w;
     bool trafficEveryStep; // never let the traffic wait at the horizon
     int64_t steps = 0;
     int64_t trafficTicks = 0; // steps in which the street-traffic tick ran
@@ -51,18 +52,18 @@ struct Player {
     int heldButton = 0;
 
     void step() {
-        const timers::Timer& traffic = w.timers.timer(TimerId::tmrtrafk);
+        const timers::Timer& traffic = w.timers.timer(TimerId::streetTraffic);
         const bool due = traffic.enabled && traffic.nextFire <= w.timers.now() + 1;
         app::step(w);
         ++steps;
         if (due) ++trafficTicks;
-        if (trafficEveryStep && app::timerOn(w, TimerId::tmrtrafk) &&
-            w.timers.interval(TimerId::tmrtrafk) == lot::kTrafPauseMs)
-            app::setInterval(w, TimerId::tmrtrafk, lot::kTrafTickMs);
+        if (trafficEveryStep && model::timerOn(w, TimerId::streetTraffic) &&
+            w.timers.interval(TimerId::streetTraffic) == model::kStreetTrafficPauseMs)
+            model::setInterval(w, TimerId::streetTraffic, model::kStreetTrafficMs);
     }
 
     void press(int arrow, int button) {
-        held = {Target::control, static_cast<int>(arrow == 0 ? C::imgdirect0 : C::imgdirect1)};
+        held = {Target::control, static_cast<int>(arrow == 0 ? ControlId::sidewaysArrow : ControlId::upArrow)};
         heldButton = button;
         app::onMouseDown(w, held, button);
     }
@@ -71,16 +72,16 @@ struct Player {
     // Where the traffic car will be at each of the next n steps while no car is in the road.
     std::vector<int> predictTraffic(int n) const {
         std::vector<int> ys;
-        const timers::Timer& t = w.timers.timer(TimerId::tmrtrafk);
-        int y = w.s.trafy;
+        const timers::Timer& t = w.timers.timer(TimerId::streetTraffic);
+        int y = w.state.trafficY;
         int64_t next = t.nextFire;
         for (int64_t s = w.timers.now() + 1; static_cast<int>(ys.size()) < n; ++s) {
             if (t.enabled && s >= next) {
                 y += 3;
                 next = s + 1;
-                if (y > lot::kTrafBottom) {
-                    y = lot::kTrafStartY;
-                    next = s + (trafficEveryStep ? 1 : timers::periodSteps(lot::kTrafPauseMs));
+                if (y > lot::kTrafficBottom) {
+                    y = lot::kTrafficStartY;
+                    next = s + (trafficEveryStep ? 1 : timers::periodSteps(model::kStreetTrafficPauseMs));
                 }
             }
             ys.push_back(y);
@@ -93,7 +94,7 @@ struct Player {
         press(arrow, button);
         bool ok = false;
         for (int k = 0; k < maxSteps; ++k) {
-            if (!app::timerOn(w, TimerId::tmrdrive)) {
+            if (!model::timerOn(w, TimerId::drive)) {
                 release();
                 press(arrow, button);
             }
@@ -146,28 +147,28 @@ struct Player {
                              0, right ? 2 : 1, [&] { return car.left == target; }, ticks + 50))
             return false;
         if (!hold(
-                1, 1, [&] { return w.s.delivstate == "arrive"; }, 200))
+                1, 1, [&] { return w.state.delivery == model::Delivery::arrive; }, 200))
             return false;
         if (car.top != kStopTop[row]) return false;
-        for (int k = 0; k < 10 && w.s.delivstate != "depart"; ++k)
+        for (int k = 0; k < 10 && w.state.delivery != model::Delivery::depart; ++k)
             step();
-        if (w.s.delivstate != "depart") return false;
+        if (w.state.delivery != model::Delivery::depart) return false;
         return hold(
             1, 1, [&] { return car.tag == "gone"; }, 400);
     }
 
     bool playDay() {
-        app::onClick(w, {Target::control, static_cast<int>(C::cmdbestviewed)});
-        app::onClick(w, {Target::control, static_cast<int>(C::cmdnewday)});
+        app::onClick(w, {Target::control, static_cast<int>(ControlId::noticeOk)});
+        app::onClick(w, {Target::control, static_cast<int>(ControlId::newDay)});
         w.messages.clear(); // OK on "history file not found"
-        w.ctl(C::txtcoverage).text = "30";
-        app::onClick(w, {Target::control, static_cast<int>(C::cmdcoverageok)});
-        if (w.s.phase != "showfaces") return false;
-        while (w.s.curcust <= 11)
-            if (!deliver(w.s.custcar[w.s.curcust])) return false;
-        for (int k = 0; k < 2000 && app::timerOn(w, TimerId::tmrmisc); ++k)
+        w.control(ControlId::coverageEntry).text = "30";
+        app::onClick(w, {Target::control, static_cast<int>(ControlId::coverageOk)});
+        if (w.state.phase != model::Phase::showFaces) return false;
+        while (w.state.currentCustomer <= 11)
+            if (!deliver(w.state.ownedCar[w.state.currentCustomer])) return false;
+        for (int k = 0; k < 2000 && model::timerOn(w, TimerId::phase); ++k)
             step();
-        return w.panel(app::Panel::picholdstrtquit).visible && w.s.parkincome == 240;
+        return w.panel(model::Panel::dayMenu).visible && w.state.parkingIncome == 240;
     }
 };
 
@@ -182,8 +183,8 @@ void playDays(benchmark::State& state, bool trafficEveryStep) {
         platform::RecordingServices svc;
         svc.history = history;
         svc.queued.assign(draws.begin(), draws.end());
-        auto w = std::make_unique<app::World>(benchSprites(), svc);
-        app::form_Load(*w);
+        auto w = std::make_unique<model::World>(benchSprites(), svc);
+        app::startUp(*w);
         Player p{*w, trafficEveryStep};
         state.ResumeTiming();
 

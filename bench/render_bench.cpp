@@ -31,7 +31,7 @@ BENCHMARK(BM_MemcpyTrafficRegion);
 // One street-traffic frame: the frame itself and four road-band cars recomposed over it.
 void BM_TrafficFrame(benchmark::State& state) {
     platform::RecordingServices svc;
-    app::World w(benchSprites(), svc);
+    model::World w(benchSprites(), svc);
     const int lefts[4] = {180, 200, 300, 340};
     for (int i = 0; i < 4; ++i) {
         w.car(i).left = lefts[i];
@@ -39,12 +39,12 @@ void BM_TrafficFrame(benchmark::State& state) {
     }
     int y = 233;
     for (auto _ : state) {
-        render::drawtraffic(w.field, w.sprites, render::View::down, 3, {291, y, 63, 40});
+        render::drawStreetTraffic(w.field, w.sprites, render::View::down, 3, {291, y, 63, 40});
         for (int i = 0; i < 4; ++i)
-            render::composecar(w.field, w.sprites, i, render::Layer::scene, w.car(i).left,
+            render::composeCar(w.field, w.sprites, i, render::Layer::scene, w.car(i).left,
                                w.car(i).top, render::View::right);
         y = y >= 479 ? 233 : y + 3;
-        benchmark::DoNotOptimize(w.field.picmain.image.data());
+        benchmark::DoNotOptimize(w.field.playField.image.data());
     }
 }
 BENCHMARK(BM_TrafficFrame);

@@ -213,7 +213,7 @@ int main(int, char**) {
                 switch (ev.type) {
                 case SDL_QUIT:
                     // Closing the window is leaving for the day: the business is saved.
-                    if (!game.world().quitRequested) panels::cmdquitday_Click(game.world());
+                    if (!game.world().quitRequested) panels::quitForTheDay(game.world());
                     break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||

@@ -1,5 +1,7 @@
 #include "app/dispatch.h"
 
+#include <optional>
+
 #include "lot/drive.h"
 #include "lot/line.h"
 #include "lot/phase.h"
@@ -11,94 +13,110 @@
 
 namespace app {
 
-void onClick(World& w, Hit hit) {
+namespace {
+
+using model::ControlId;
+using model::TimerId;
+
+// The arrow a control is, if it is one.
+std::optional<lot::Arrow> arrowOf(Hit hit) {
+    if (hit.target != Target::control) return std::nullopt;
+    switch (static_cast<ControlId>(hit.index)) {
+    case ControlId::sidewaysArrow:
+        return lot::Arrow::sideways;
+    case ControlId::upArrow:
+        return lot::Arrow::up;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void onClick(model::World& w, Hit hit) {
     switch (hit.target) {
     case Target::car:
-        lot::piccar_Click(w, hit.index);
+        lot::selectCar(w, hit.index);
         return;
     case Target::customer:
-        lot::piccust_Click(w, hit.index);
+        lot::askCustomer(w, hit.index);
         return;
     case Target::control:
         break;
     default:
         return;
     }
-    switch (static_cast<C>(hit.index)) {
-    case C::cmdbestviewed:
-        panels::cmdbestviewed_Click(w);
+    switch (static_cast<ControlId>(hit.index)) {
+    case ControlId::noticeOk:
+        panels::dismissNotice(w);
         return;
-    case C::cmdbankruptok:
-        panels::cmdbankruptok_Click(w);
+    case ControlId::bankruptcyOk:
+        panels::acceptClosure(w);
         return;
-    case C::cmdlocationok:
-        panels::cmdlocationok_Click(w);
+    case ControlId::newLocationOk:
+        panels::acceptNewLocation(w);
         return;
-    case C::cmdcoverageok:
-        panels::cmdcoverageok_Click(w);
+    case ControlId::coverageOk:
+        panels::buyCoverage(w);
         return;
-    case C::cmdnewday:
-        panels::cmdnewday_Click(w);
+    case ControlId::newDay:
+        panels::startNewDay(w);
         return;
-    case C::cmdnewbus:
-        panels::cmdnewbus_Click(w);
+    case ControlId::newBusiness:
+        panels::startNewBusiness(w);
         return;
-    case C::cmdquitday:
-        panels::cmdquitday_Click(w);
+    case ControlId::quitForTheDay:
+        panels::quitForTheDay(w);
         return;
-    case C::cmdexitrules:
-        panels::cmdexitrules_Click(w);
+    case ControlId::exitRules:
+        panels::exitRules(w);
         return;
-    case C::imgrules:
-        panels::imgrules_Click(w);
+    case ControlId::rulesHotSpot:
+        panels::openRules(w);
         return;
-    case C::imgquitgame:
-        panels::imgquitgame_Click(w);
+    case ControlId::quitHotSpot:
+        panels::openDayMenu(w);
         return;
     default:
         return;
     }
 }
 
-void onMouseDown(World& w, Hit hit, int button) {
-    if (hit.target != Target::control) return;
-    if (hit.index == static_cast<int>(C::imgdirect0)) lot::imgdirect_MouseDown(w, 0, button);
-    if (hit.index == static_cast<int>(C::imgdirect1)) lot::imgdirect_MouseDown(w, 1, button);
+void onMouseDown(model::World& w, Hit hit, int button) {
+    if (const auto arrow = arrowOf(hit)) lot::pressArrow(w, *arrow, button);
 }
 
-void onMouseUp(World& w, Hit hit, int button) {
-    if (hit.target != Target::control) return;
-    if (hit.index == static_cast<int>(C::imgdirect0)) lot::imgdirect_MouseUp(w, 0, button);
-    if (hit.index == static_cast<int>(C::imgdirect1)) lot::imgdirect_MouseUp(w, 1, button);
+void onMouseUp(model::World& w, Hit hit, int) {
+    if (arrowOf(hit)) lot::releaseArrow(w);
 }
 
-void onTimer(World& w, TimerId t) {
+void onTimer(model::World& w, TimerId t) {
     switch (t) {
-    case TimerId::tmrdrive:
-        lot::tmrdrive_Timer(w);
+    case TimerId::drive:
+        lot::driveStep(w);
         return;
-    case TimerId::tmrtrafk:
-        lot::tmrtrafk_Timer(w);
+    case TimerId::streetTraffic:
+        lot::streetTrafficStep(w);
         return;
-    case TimerId::tmrresume:
-        lot::tmrresume_Timer(w);
+    case TimerId::trafficResume:
+        lot::watchTrafficResume(w);
         return;
-    case TimerId::tmrdeliver:
-        lot::tmrdeliver_Timer(w);
+    case TimerId::delivery:
+        lot::deliveryStep(w);
         return;
-    case TimerId::tmrduration:
-        lot::tmrduration_Timer(w);
+    case TimerId::waitClock:
+        lot::waitClockStep(w);
         return;
-    case TimerId::tmrposes:
-        lot::tmrposes_Timer(w);
+    case TimerId::poses:
+        lot::flipPoses(w);
         return;
-    case TimerId::tmrmisc:
-        lot::tmrmisc_Timer(w);
+    case TimerId::phase:
+        lot::phaseStep(w);
         return;
     }
 }
 
-void step(World& w) {
+void step(model::World& w) {
     if (w.ended) return;
     w.timers.step([&w](TimerId t) {
         if (!w.ended) onTimer(w, t);

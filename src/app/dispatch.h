@@ -1,7 +1,7 @@
 #pragma once
 // Where each control event and timer tick goes.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace app {
 
@@ -14,12 +14,12 @@ struct Hit {
     friend bool operator==(Hit, Hit) = default;
 };
 
-void onClick(World& w, Hit hit);
-void onMouseDown(World& w, Hit hit, int button);
-void onMouseUp(World& w, Hit hit, int button);
-void onTimer(World& w, TimerId t);
+void onClick(model::World& w, Hit hit);
+void onMouseDown(model::World& w, Hit hit, int button);
+void onMouseUp(model::World& w, Hit hit, int button);
+void onTimer(model::World& w, model::TimerId t);
 
 // Runs one step of the virtual clock; nothing runs once the game has ended.
-void step(World& w);
+void step(model::World& w);
 
 } // namespace app

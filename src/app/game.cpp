@@ -9,6 +9,13 @@
 
 namespace app {
 
+using model::ControlId;
+using model::kControls;
+using model::kStacking;
+using model::Layer;
+using model::Panel;
+using model::StackEntry;
+
 namespace {
 
 constexpr int kMessageOk = -2; // router id of the message box's OK button
@@ -50,11 +57,11 @@ Game::Game(const render::Sprites& sprites, platform::Services& services, platfor
     : world_(sprites, services), glyphs_(glyphs) {}
 
 void Game::start() {
-    form_Load(world_);
+    startUp(world_);
 }
 
-render::Rect Game::controlRect(C id) const {
-    const ui::Control& c = world_.ctl(id);
+render::Rect Game::controlRect(model::ControlId id) const {
+    const ui::Control& c = world_.control(id);
     if (c.panel < 0) return c.rect;
     const render::Box& p = world_.panels[c.panel];
     const int inset = p.framed ? render::kFrameWidth : 0;
@@ -64,15 +71,15 @@ render::Rect Game::controlRect(C id) const {
 std::optional<render::Rect> Game::rectOf(Hit hit) const {
     switch (hit.target) {
     case Target::control:
-        return controlRect(static_cast<C>(hit.index));
+        return controlRect(static_cast<ControlId>(hit.index));
     case Target::car:
-        return world_.field.piccar[hit.index].outer();
+        return world_.field.cars[hit.index].outer();
     case Target::customer:
-        return world_.field.piccust[hit.index].outer();
+        return world_.field.customers[hit.index].outer();
     case Target::bus:
-        return world_.field.picbus.outer();
+        return world_.field.bus.outer();
     case Target::police:
-        return world_.field.picpolice.outer();
+        return world_.field.policeman.outer();
     case Target::panel:
         return world_.panels[hit.index].outer();
     case Target::field:
@@ -90,13 +97,13 @@ std::vector<Game::Candidate> Game::candidates() const {
                 const ui::Control& c = world_.controls[k];
                 if (!isPanelChild(c, panel) || !c.visible || rank(c) != r) continue;
                 const Hit hit{Target::control, k};
-                out.push_back({hit, controlRect(static_cast<C>(k)), c.enabled});
+                out.push_back({hit, controlRect(static_cast<ControlId>(k)), c.enabled});
             }
     };
-    const render::Box& rules = world_.panel(Panel::picrules);
+    const render::Box& rules = world_.panel(Panel::rules);
     if (rules.visible) {
-        addChildren(static_cast<int>(Panel::picrules));
-        out.push_back({{Target::panel, static_cast<int>(Panel::picrules)}, rules.outer(), true});
+        addChildren(static_cast<int>(Panel::rules));
+        out.push_back({{Target::panel, static_cast<int>(Panel::rules)}, rules.outer(), true});
         return out;
     }
     for (const StackEntry& e : kStacking) {
@@ -108,19 +115,19 @@ std::vector<Game::Candidate> Game::candidates() const {
             hit = {Target::panel, e.index};
             break;
         case Layer::car:
-            b = &world_.field.piccar[e.index];
+            b = &world_.field.cars[e.index];
             hit = {Target::car, e.index};
             break;
         case Layer::customer:
-            b = &world_.field.piccust[e.index];
+            b = &world_.field.customers[e.index];
             hit = {Target::customer, e.index};
             break;
         case Layer::bus:
-            b = &world_.field.picbus;
+            b = &world_.field.bus;
             hit = {Target::bus, 0};
             break;
         case Layer::police:
-            b = &world_.field.picpolice;
+            b = &world_.field.policeman;
             hit = {Target::police, 0};
             break;
         }
@@ -207,8 +214,8 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
 
 void Game::wheel(int x, int y, int notches) {
     if (world_.ended || !world_.messages.empty()) return;
-    ui::Control& view = world_.ctl(C::txtmain);
-    if (world_.panel(Panel::picrules).visible) {
+    ui::Control& view = world_.control(ControlId::rulesText);
+    if (world_.panel(Panel::rules).visible) {
         (void)x;
         (void)y;
         ui::textviewWheel(view, notches, glyphs_);
@@ -216,8 +223,8 @@ void Game::wheel(int x, int y, int notches) {
 }
 
 ui::Control* Game::focusedEntry() {
-    ui::Control& entry = world_.ctl(C::txtcoverage);
-    if (world_.panel(Panel::picholdcoverage).visible && entry.visible && entry.enabled)
+    ui::Control& entry = world_.control(ControlId::coverageEntry);
+    if (world_.panel(Panel::coverage).visible && entry.visible && entry.enabled)
         return &entry;
     return nullptr;
 }
@@ -238,8 +245,8 @@ void Game::key(ui::Key k, bool shift) {
         if (k == ui::Key::enter || k == ui::Key::space || k == ui::Key::escape) pressMessageOk();
         return;
     }
-    if (world_.panel(Panel::picrules).visible) {
-        ui::Control& view = world_.ctl(C::txtmain);
+    if (world_.panel(Panel::rules).visible) {
+        ui::Control& view = world_.control(ControlId::rulesText);
         if (k == ui::Key::copy) {
             copied_ = ui::textviewSelection(view);
             return;
@@ -249,10 +256,10 @@ void Game::key(ui::Key k, bool shift) {
     }
     if (ui::Control* entry = focusedEntry()) {
         if (ui::entryKey(*entry, k, shift))
-            onClick(world_, {Target::control, static_cast<int>(C::cmdcoverageok)});
-    } else if (k == ui::Key::enter && world_.panel(Panel::picholdcoverage).visible) {
+            onClick(world_, {Target::control, static_cast<int>(ControlId::coverageOk)});
+    } else if (k == ui::Key::enter && world_.panel(Panel::coverage).visible) {
         // With the entry hidden, Enter still presses the panel's OK.
-        onClick(world_, {Target::control, static_cast<int>(C::cmdcoverageok)});
+        onClick(world_, {Target::control, static_cast<int>(ControlId::coverageOk)});
     }
 }
 
@@ -295,7 +302,7 @@ void drawBox(render::Bitmap& frame, const render::Box& b) {
 void Game::render(render::Bitmap& frame) {
     if (frame.width() != render::kFieldW || frame.height() != render::kFieldH)
         frame = render::Bitmap(render::kFieldW, render::kFieldH);
-    render::draw(frame, {0, 0, render::kFieldW, render::kFieldH}, world_.field.picmain.image,
+    render::draw(frame, {0, 0, render::kFieldW, render::kFieldH}, world_.field.playField.image,
                  {0, 0, render::kFieldW, render::kFieldH}, render::Rop::copy);
     syncFocus();
     const ui::Control* focus = focusedEntry();
@@ -303,7 +310,7 @@ void Game::render(render::Bitmap& frame) {
         for (int r = 0; r < kRanks; ++r)
             for (ui::Control& c : world_.controls) {
                 if (c.panel != panel || !c.visible || rank(c) != r) continue;
-                const render::Rect r = controlRect(static_cast<C>(&c - world_.controls.data()));
+                const render::Rect r = controlRect(static_cast<ControlId>(&c - world_.controls.data()));
                 ui::drawControl(frame, clip, r.x, r.y, c, glyphs_, &c == focus);
             }
     };
@@ -314,16 +321,16 @@ void Game::render(render::Bitmap& frame) {
             b = &world_.panels[it->index];
             break;
         case Layer::car:
-            b = &world_.field.piccar[it->index];
+            b = &world_.field.cars[it->index];
             break;
         case Layer::customer:
-            b = &world_.field.piccust[it->index];
+            b = &world_.field.customers[it->index];
             break;
         case Layer::bus:
-            b = &world_.field.picbus;
+            b = &world_.field.bus;
             break;
         case Layer::police:
-            b = &world_.field.picpolice;
+            b = &world_.field.policeman;
             break;
         }
         if (!b->visible) continue;
@@ -333,11 +340,11 @@ void Game::render(render::Bitmap& frame) {
             drawChildren(it->index, {b->left + inset, b->top + inset, b->drawW(), b->drawH()});
         }
     }
-    const render::Box& rules = world_.panel(Panel::picrules);
+    const render::Box& rules = world_.panel(Panel::rules);
     if (rules.visible) {
         frame.fillRect(rules.outer(), rules.back);
         ui::drawSunkenBorder(frame, rules.outer());
-        drawChildren(static_cast<int>(Panel::picrules),
+        drawChildren(static_cast<int>(Panel::rules),
                      {rules.left + 2, rules.top + 2, rules.drawW(), rules.drawH()});
     }
     if (!world_.messages.empty())

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
-#include "app/world.h"
+#include "model/world.h"
 #include "platform/glyphs.h"
 #include "render/bitmap.h"
 #include "ui/entry.h"
@@ -19,8 +19,8 @@ class Game {
   public:
     Game(const render::Sprites& sprites, platform::Services& services, platform::Glyphs& glyphs);
 
-    World& world() { return world_; }
-    const World& world() const { return world_; }
+    model::World& world() { return world_; }
+    const model::World& world() const { return world_; }
     // The window's load handler; call once before anything else.
     void start();
 
@@ -56,12 +56,12 @@ class Game {
     std::vector<Candidate> candidates() const;
     std::vector<ui::Target> targets() const;
     void route(const std::vector<ui::RoutedEvent>& events);
-    render::Rect controlRect(C id) const;
+    render::Rect controlRect(model::ControlId id) const;
     ui::Control* focusedEntry();
     // When the entry gains the focus its text is selected, so typing replaces it.
     void syncFocus();
 
-    World world_;
+    model::World world_;
     platform::Glyphs& glyphs_;
     ui::Router router_;
     std::optional<std::string> copied_;

@@ -4,39 +4,40 @@
 
 namespace app {
 
-// Sizing the window and centring the field (steps 1 to 3) belong to the platform, which
-// shows the 640 x 480 field in the middle of whatever screen it has.
-void form_Load(World& w) {
-    w.s.dayopen = false;
+using model::ControlId;
+using model::Panel;
+
+// The platform sizes the window and centres the field; this draws what the field shows first.
+void startUp(model::World& w) {
+    w.state.dayOpen = false;
 
     // Panel backgrounds, in this order, painted once from the backdrop.
-    constexpr Panel kPaintOrder[] = {Panel::picbestviewed,   Panel::picholdstats,
-                                     Panel::picholdstrtquit, Panel::picholdcoverage,
-                                     Panel::picholdclock,    Panel::picholdnewlocat,
-                                     Panel::picholdbankrupt};
+    constexpr Panel kPaintOrder[] = {Panel::notice, Panel::ledger,      Panel::dayMenu,
+                                     Panel::coverage, Panel::clock, Panel::newLocation,
+                                     Panel::bankruptcy};
     for (Panel p : kPaintOrder) {
         render::Box& b = w.panel(p);
         b.persistent = true;
-        render::paintpanel(b, w.sprites, kPanelRows[static_cast<int>(p)].source);
+        render::paintPanel(b, w.sprites, model::kPanelRows[static_cast<int>(p)].source);
         b.persistent = false;
     }
-    w.ctl(C::txtmain).text = panels::rulesText();
+    w.control(ControlId::rulesText).text = panels::rulesText();
 
-    for (int i = 0; i < 12; ++i)
-        w.cust(i).left = kCustomerLefts[i];
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < model::kCustomers; ++i)
+        w.customer(i).left = model::kCustomerLefts[i];
+    for (int i = 0; i < model::kCars; ++i) {
         render::Box& car = w.car(i);
-        render::composecar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
+        render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
                            render::View::right);
-        w.cust(i).top = kCustomerTop;
-        w.cust(i).enabled = false;
+        w.customer(i).top = model::kCustomerTop;
+        w.customer(i).enabled = false;
     }
-    w.s.posesheet = 1;
-    render::drawcustomers(w.field, w.sprites, w.s.posesheet);
-    w.s.dealt = false;
-    w.s.fileno = 1; // the history file's number; files are opened and closed within a handler
+    w.state.poseSheet = 1;
+    render::drawCustomers(w.field, w.sprites, w.state.poseSheet);
+    w.state.dealt = false;
+    w.state.fileNumber = 1; // the history file is opened and closed within one handler
 
-    setTimer(w, TimerId::tmrresume, true);
+    model::setTimer(w, model::TimerId::trafficResume, true);
 }
 
 } // namespace app

@@ -1,10 +1,10 @@
 #pragma once
-// The window's load handler: the first picture of the lot, before any timer or click.
+// Start-up: the first picture of the lot, before any timer or click.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace app {
 
-void form_Load(World& w);
+void startUp(model::World& w);
 
 } // namespace app

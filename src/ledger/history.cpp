@@ -17,7 +17,8 @@ namespace ledger {
 
 namespace {
 
-constexpr std::array<app::Long, 4> kDefaultHistory{200, 0, 1, 1};
+// A new business: the starting balance, no coverage, its first day, one location.
+constexpr std::array<int32_t, 4> kNewBusinessHistory{model::kStartingBalance, 0, 1, 1};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -26,16 +27,15 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The lines last read stay in histline1..4, also those read before a failure.
-void storeLines(app::GameState& s, const std::array<std::string, 4>& lines, int count) {
-    std::string* hist[4] = {&s.histline1, &s.histline2, &s.histline3, &s.histline4};
+// The lines last read stay in the state, also those read before a failure.
+void storeLines(model::GameState& s, const std::array<std::string, 4>& lines, int count) {
     for (int k = 0; k < count; ++k)
-        *hist[k] = lines[k];
+        s.historyLines[k] = lines[k];
 }
 
 } // namespace
 
-std::optional<app::Long> toLong(std::string_view text) {
+std::optional<int32_t> parseWhole(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
@@ -78,10 +78,10 @@ std::optional<app::Long> toLong(std::string_view text) {
     if (roundUp) ++magnitude;
 
     const int64_t value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<app::Long>::min() ||
-        value > std::numeric_limits<app::Long>::max())
+    if (value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    return static_cast<app::Long>(value);
+    return static_cast<int32_t>(value);
 }
 
 int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines) {
@@ -111,14 +111,14 @@ int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines)
     return 4;
 }
 
-bool writeHistoryValues(const std::string& path, const std::array<app::Long, 4>& values) {
+bool writeHistoryValues(const std::string& path, const std::array<int32_t, 4>& values) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     fs::path temp = target;
     temp += ".tmp";
 
     std::string text;
-    for (app::Long v : values)
+    for (int32_t v : values)
         text += std::to_string(v) + "\r\n";
 
     std::FILE* f = std::fopen(temp.string().c_str(), "wb");
@@ -142,64 +142,65 @@ bool writeHistoryValues(const std::string& path, const std::array<app::Long, 4>&
 
 namespace {
 
-void writeOrTell(app::World& w, const std::array<app::Long, 4>& values) {
+void writeOrTell(model::World& w, const std::array<int32_t, 4>& values) {
     if (!writeHistoryValues(w.services.historyPath(), values))
-        app::showMessage(w, {"The Business History File Could Not Be Saved."});
+        model::showMessage(w, {"The Business History File Could Not Be Saved."});
 }
 
 } // namespace
 
-void writehistory(app::World& w) {
-    writeOrTell(w, {w.s.endbal, w.s.coverage, w.s.busday, w.s.locations});
+void saveHistory(model::World& w) {
+    writeOrTell(w, {w.state.endingBalance, w.state.coverage, w.state.businessDay, w.state.locations});
 }
 
-void newdayread(app::World& w) {
-    app::GameState& s = w.s;
+void readHistoryForNewDay(model::World& w) {
+    model::GameState& s = w.state;
     std::array<std::string, 4> lines;
     const int count = readHistoryLines(w.services.historyPath(), lines);
     storeLines(s, lines, count);
 
-    // Values are taken one by one, so those converted before a failure stay (endbal among them).
+    // Values are taken one by one, so those converted before a failure stay (the ending balance
+    // among them).
     const bool ok = [&] {
         if (count < 4) return false;
-        const auto bal = toLong(lines[0]);
+        const auto bal = parseWhole(lines[0]);
         if (!bal) return false;
-        s.endbal = *bal;
-        s.begbal = s.endbal;
-        const auto cov = toLong(lines[1]);
+        s.endingBalance = *bal;
+        s.beginningBalance = s.endingBalance;
+        const auto cov = parseWhole(lines[1]);
         if (!cov) return false;
         s.coverage = *cov;
-        const auto day = toLong(lines[2]);
+        const auto day = parseWhole(lines[2]);
         if (!day) return false;
-        s.busday = saturate(int64_t{*day} + 1);
-        const auto locs = toLong(lines[3]);
+        s.businessDay = saturate(int64_t{*day} + 1);
+        const auto locs = parseWhole(lines[3]);
         if (!locs) return false;
         s.locations = *locs;
         return true;
     }();
     if (ok) return;
 
-    app::showMessage(w,
+    model::showMessage(w,
                      {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
-    writeOrTell(w, kDefaultHistory);
-    s.begbal = 200;
+    writeOrTell(w, kNewBusinessHistory);
+    s.beginningBalance = model::kStartingBalance;
     s.coverage = 0;
-    s.busday = 1;
+    s.businessDay = 1;
     s.locations = 1;
 }
 
-void newbusread(app::World& w) {
+void readLocationsForNewBusiness(model::World& w) {
     std::array<std::string, 4> lines;
     const int count = readHistoryLines(w.services.historyPath(), lines);
-    storeLines(w.s, lines, count);
+    storeLines(w.state, lines, count);
     if (count == 4) {
-        if (const auto locs = toLong(lines[3])) {
-            w.s.locations = *locs;
+        if (const auto locs = parseWhole(lines[3])) {
+            w.state.locations = *locs;
             return;
         }
     }
-    w.s.locations = 1;
-    app::showMessage(w, {"No Location History Available.", "You now own 1 business location."});
+    w.state.locations = 1;
+    model::showMessage(w, {"No Location History Available.", "You now own 1 business location."});
 }
 
 } // namespace ledger

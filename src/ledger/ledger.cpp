@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -12,70 +11,59 @@ namespace ledger {
 
 namespace {
 
-using app::C;
-using app::GameState;
-using app::Long;
+using model::ControlId;
+using model::Event;
+using model::GameState;
+using model::Money;
 using platform::Sound;
 
 // One row per event: its sound, its pose flip run, the total it raises and that total's label.
-// "bump" is the one event whose total depends on the coverage left; see applyevent.
+// A bump is the one event whose total depends on the coverage left; see applyRow.
 struct EventRow {
-    std::string_view name;
+    Event event;
     std::optional<Sound> sound;
     int flips;
-    Long GameState::*total;
-    Long amount;
-    C label;
+    Money GameState::*total;
+    Money amount;
+    ControlId label;
 };
 
 constexpr std::array<EventRow, 7> kEvents{{
     // The premium is already stored; it only enters the ending balance below.
-    {"premium", std::nullopt, 0, nullptr, 0, C::lblendbal},
-    {"parking", std::nullopt, 0, &GameState::parkincome, 20, C::lblparking},
-    {"bump", Sound::bumphorn, 2, &GameState::collisioncost, 50, C::lbluninscollis},
-    {"ticket", Sound::siren, 0, &GameState::ticketcost, 15, C::lbltickets},
-    {"toolong", Sound::toolong, 7, &GameState::complaintcost, 15, C::lblcomplaints},
-    {"annoyed", Sound::annoyance, 0, &GameState::complaintcost, 15, C::lblcomplaints},
-    {"busfare", Sound::cartaken, 0, &GameState::busfarecost, 10, C::lblbusfare},
+    {Event::premium, std::nullopt, 0, nullptr, 0, ControlId::endingBalance},
+    {Event::parking, std::nullopt, 0, &GameState::parkingIncome, 20, ControlId::parkingIncome},
+    {Event::bump, Sound::bumphorn, 2, &GameState::collisionCost, 50, ControlId::uninsuredCollisions},
+    {Event::ticket, Sound::siren, 0, &GameState::ticketCost, 15, ControlId::tickets},
+    {Event::tooLong, Sound::toolong, 7, &GameState::complaintCost, 15, ControlId::complaints},
+    {Event::annoyed, Sound::annoyance, 0, &GameState::complaintCost, 15, ControlId::complaints},
+    {Event::busFare, Sound::cartaken, 0, &GameState::busFareCost, 10, ControlId::busFares},
 }};
 
-constexpr Long kCollisionCover = 3;
+constexpr Money kCollisionCover = 3;
 constexpr int64_t kLocationEarnings = 100000;
 constexpr int64_t kLocationDays = 1825;
 constexpr int64_t kClosureDebt = -50000;
 
-void showOnly(app::World& w, app::Panel shown) {
-    using app::Panel;
-    for (Panel p : {Panel::picholdcoverage, Panel::picholdstrtquit, Panel::picholdnewlocat,
-                    Panel::picholdbankrupt})
-        app::showPanel(w, p, p == shown);
-}
-
-void applyRow(app::World& w, const EventRow& row) {
-    GameState& s = w.s;
-    if (row.sound) app::play(w, *row.sound);
+void applyRow(model::World& w, const EventRow& row) {
+    GameState& s = w.state;
+    if (row.sound) model::play(w, *row.sound);
     if (row.flips > 0) {
-        s.poselimit = static_cast<app::Integer>(row.flips);
-        s.posecount = 0;
-        app::setTimer(w, app::TimerId::tmrposes, true);
+        s.poseFlips = static_cast<int16_t>(row.flips);
+        s.poseCount = 0;
+        model::setTimer(w, model::TimerId::poses, true);
     }
     if (row.total == nullptr) return;
     // Insurance pays a collision in whole steps of 3 dollars; less than that pays nothing.
-    if (row.name == "bump" && s.coverage >= kCollisionCover) {
+    if (row.event == Event::bump && s.coverage >= kCollisionCover) {
         s.coverage -= kCollisionCover;
-        app::setText(w, C::lblcoverage, number(s.coverage));
+        model::setText(w, ControlId::coverageLeft, number(s.coverage));
         return;
     }
     s.*row.total = saturate(int64_t{s.*row.total} + row.amount);
-    app::setText(w, row.label, number(s.*row.total));
+    model::setText(w, row.label, number(s.*row.total));
 }
 
 } // namespace
-
-Long saturate(int64_t v) {
-    return static_cast<Long>(
-        std::clamp<int64_t>(v, std::numeric_limits<Long>::min(), std::numeric_limits<Long>::max()));
-}
 
 std::string number(int64_t v) {
     return std::to_string(v);
@@ -85,52 +73,53 @@ std::string money(int64_t v) {
     return "$" + std::to_string(v);
 }
 
-void showstats(app::World& w) {
-    const GameState& s = w.s;
-    app::setText(w, C::lblbeginbal, money(s.begbal));
-    app::setText(w, C::lblparking, number(s.parkincome));
-    app::setText(w, C::lblcoverage, number(s.coverage));
-    app::setText(w, C::lbluninscollis, number(s.collisioncost));
-    app::setText(w, C::lbltickets, number(s.ticketcost));
-    app::setText(w, C::lblcomplaints, number(s.complaintcost));
-    app::setText(w, C::lblbusfare, number(s.busfarecost));
-    app::setText(w, C::lblendbal, money(s.endbal));
-    app::setText(w, C::lblbusday, number(s.busday));
-    app::setText(w, C::lbllocations, number(s.locations));
+void showLedger(model::World& w) {
+    const GameState& s = w.state;
+    model::setText(w, ControlId::beginningBalance, money(s.beginningBalance));
+    model::setText(w, ControlId::parkingIncome, number(s.parkingIncome));
+    model::setText(w, ControlId::coverageLeft, number(s.coverage));
+    model::setText(w, ControlId::uninsuredCollisions, number(s.collisionCost));
+    model::setText(w, ControlId::tickets, number(s.ticketCost));
+    model::setText(w, ControlId::complaints, number(s.complaintCost));
+    model::setText(w, ControlId::busFares, number(s.busFareCost));
+    model::setText(w, ControlId::endingBalance, money(s.endingBalance));
+    model::setText(w, ControlId::businessDay, number(s.businessDay));
+    model::setText(w, ControlId::locations, number(s.locations));
 }
 
-void applyevent(app::World& w) {
-    GameState& s = w.s;
+void book(model::World& w, Event event) {
+    GameState& s = w.state;
+    s.lastEvent = event;
     const auto row = std::find_if(kEvents.begin(), kEvents.end(),
-                                  [&](const EventRow& r) { return r.name == s.eventname; });
+                                  [&](const EventRow& r) { return r.event == event; });
     if (row != kEvents.end()) applyRow(w, *row);
 
-    s.endbal = saturate(int64_t{s.begbal} + s.parkincome - s.premium - s.collisioncost -
-                        s.ticketcost - s.busfarecost - s.complaintcost);
-    app::setText(w, C::lblendbal, money(s.endbal));
+    s.endingBalance = saturate(int64_t{s.beginningBalance} + s.parkingIncome - s.premium - s.collisionCost -
+                        s.ticketCost - s.busFareCost - s.complaintCost);
+    model::setText(w, ControlId::endingBalance, money(s.endingBalance));
 
     // A new location keeps the old ending balance on show; only the counters and panels change.
-    if (s.endbal >= kLocationEarnings || s.busday >= kLocationDays) {
-        s.newbusiness = true;
+    if (s.endingBalance >= kLocationEarnings || s.businessDay >= kLocationDays) {
+        s.newBusiness = true;
         s.locations = saturate(int64_t{s.locations} + 1);
-        app::setText(w, C::lbllocations, number(s.locations));
-        s.busday = 1;
-        app::setText(w, C::lblbusday, "1");
-        s.begbal = 200;
+        model::setText(w, ControlId::locations, number(s.locations));
+        s.businessDay = 1;
+        model::setText(w, ControlId::businessDay, "1");
+        s.beginningBalance = model::kStartingBalance;
         s.coverage = 0;
-        app::setText(w, C::lbllocationwhy,
-                     s.endbal >= kLocationEarnings ? "You've Reached $100,000 In Earnings"
+        model::setText(w, ControlId::newLocationReason,
+                     s.endingBalance >= kLocationEarnings ? "You've Reached $100,000 In Earnings"
                                                    : "You've Been In Business For 5 Years");
-        showOnly(w, app::Panel::picholdnewlocat);
+        model::showOnlyPanel(w, model::Panel::newLocation);
     }
 
     // Runs after the award whatever it did, so a closure wins when both thresholds hold.
-    if (s.endbal < kClosureDebt) {
-        s.endbal = 200;
+    if (s.endingBalance < kClosureDebt) {
+        s.endingBalance = model::kStartingBalance;
         s.coverage = 0;
-        s.busday = 0;
-        writehistory(w);
-        showOnly(w, app::Panel::picholdbankrupt);
+        s.businessDay = 0;
+        saveHistory(w);
+        model::showOnlyPanel(w, model::Panel::bankruptcy);
     }
 }
 

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace ledger {
 
-// A 64-bit sum clamped to the 32-bit range of the ledger's money fields.
-app::Long saturate(int64_t v);
+using model::saturate;
 
 // Numbers as the player reads them: plain digits with a leading minus, "$" before a balance
 // and before its minus sign ("$-35").
@@ -17,9 +16,10 @@ std::string number(int64_t v);
 std::string money(int64_t v);
 
 // Shows every field of the statistics panel and the clock panel's two counters.
-void showstats(app::World& w);
+void showLedger(model::World& w);
 
-// Applies the event named in `eventname`, recomputes `endbal` and tests the thresholds.
-void applyevent(app::World& w);
+// Books an event: records it as the last one, changes its total, recomputes the ending balance
+// and tests the new-location and closure thresholds.
+void book(model::World& w, model::Event event);
 
 } // namespace ledger

@@ -5,168 +5,167 @@
 #include <utility>
 
 #include "ledger/ledger.h"
+#include "lot/geometry.h"
+#include "model/timing.h"
 
 namespace lot {
 
 namespace {
 
-using app::C;
-using app::TimerId;
+using model::CarPlace;
+using model::ControlId;
+using model::Delivery;
+using model::Event;
+using model::Heading;
+using model::Phase;
+using model::TimerId;
 using render::Layer;
 using render::View;
 
-constexpr int kLots = 12;
-
 // Parks car i facing right wherever its box stands now, as its committed picture.
-void parkcar(app::World& w, int i) {
+void parkCar(model::World& w, int i) {
     render::Box& car = w.car(i);
-    render::composecar(w.field, w.sprites, i, Layer::backdrop, car.left, car.top, View::right);
-    render::commitbox(car);
+    render::composeCar(w.field, w.sprites, i, Layer::backdrop, car.left, car.top, View::right);
+    render::commitBox(car);
 }
 
-// A partner over the whole range 0..11, the caller's own index included.
-int drawpartner(app::World& w) {
-    const double r = app::draw01(w);
-    return std::clamp(static_cast<int>(std::floor(12 * r)), 0, kLots - 1);
-}
-
-void setArrows(app::World& w, bool enabled) {
-    w.ctl(C::imgdirect0).enabled = enabled;
-    w.ctl(C::imgdirect1).enabled = enabled;
+void setArrows(model::World& w, bool enabled) {
+    w.control(ControlId::sidewaysArrow).enabled = enabled;
+    w.control(ControlId::upArrow).enabled = enabled;
 }
 
 } // namespace
 
-void startday(app::World& w) {
-    app::GameState& s = w.s;
-    w.field.picbkground.persistent = true;
-    w.field.picmain.persistent = true;
-    app::setText(w, C::txtcoverage, "0");
+void startDay(model::World& w) {
+    model::GameState& s = w.state;
+    w.field.scene.persistent = true;
+    w.field.playField.persistent = true;
+    model::setText(w, ControlId::coverageEntry, "0");
 
-    s.parkincome = 0;
-    s.collisioncost = 0;
-    s.ticketcost = 0;
-    s.busfarecost = 0;
-    s.complaintcost = 0;
-    s.eventname = "premium";
-    ledger::applyevent(w);
-    s.dayopen = true;
-    ledger::showstats(w);
+    s.parkingIncome = 0;
+    s.collisionCost = 0;
+    s.ticketCost = 0;
+    s.busFareCost = 0;
+    s.complaintCost = 0;
+    ledger::book(w, Event::premium);
+    s.dayOpen = true;
+    ledger::showLedger(w);
 
-    s.curcar = 0;
-    s.prevcar = 0;
-    s.laneinuse = false;
-    s.trafy = 478;
-    s.trafx = 340;
-    s.trafpic = 0;
-    s.trafscalex = 0.02;
-    s.trafscaley = 0.02;
-    s.departscalex = 1;
-    s.departscaley = 1;
-    s.delivtick = 0;
-    s.misctick = 0;
-    s.posecount = 0;
-    s.curcust = 0;
-    s.posesheet = 1;
-    s.phase = "waiting";
-    w.field.picbus.left = -130;
-    w.field.picbus.visible = false;
-    s.departshift = 0;
-    s.wrongcar = false;
-    w.field.picpolice.visible = false;
-    s.incar = false;
-    s.delivstate = "waiting";
-    s.trafbump = false;
-    s.eventname = "noadj";
-    s.drivedir = "right";
+    s.selectedCar = 0;
+    s.previousCar = 0;
+    s.roadInUse = false;
+    s.trafficY = kTrafficRestY;
+    s.trafficX = kTrafficRestX;
+    s.trafficCar = 0;
+    s.trafficScaleX = kTrafficRestScale;
+    s.trafficScaleY = kTrafficRestScale;
+    s.departScaleX = 1;
+    s.departScaleY = 1;
+    s.deliveryTick = 0;
+    s.phaseTick = 0;
+    s.poseCount = 0;
+    s.currentCustomer = 0;
+    s.poseSheet = 1;
+    s.phase = Phase::waiting;
+    w.field.bus.left = model::kBusStartLeft;
+    w.field.bus.visible = false;
+    s.departShift = 0;
+    s.wrongCar = false;
+    w.field.policeman.visible = false;
+    s.customerAboard = false;
+    s.delivery = Delivery::waiting;
+    s.trafficCollision = false;
+    s.lastEvent = Event::noAdjustment;
+    s.direction = Heading::right;
     s.stopped = false;
     s.bumped = false;
-    s.carbump = false;
-    app::showPanel(w, app::Panel::picrules, false);
+    s.lotCollision = false;
+    model::showPanel(w, model::Panel::rules, false);
 
-    render::resetscene(w.field, w.sprites);
+    render::resetScene(w.field, w.sprites);
 
-    app::setTimer(w, TimerId::tmrduration, false);
-    app::setInterval(w, TimerId::tmrmisc, 500);
-    app::setTimer(w, TimerId::tmrmisc, false);
-    app::setTimer(w, TimerId::tmrtrafk, false);
-    app::setTimer(w, TimerId::tmrdeliver, false);
-    app::setTimer(w, TimerId::tmrposes, false);
+    model::setTimer(w, TimerId::waitClock, false);
+    model::setInterval(w, TimerId::phase, model::kPhaseMs);
+    model::setTimer(w, TimerId::phase, false);
+    model::setTimer(w, TimerId::streetTraffic, false);
+    model::setTimer(w, TimerId::delivery, false);
+    model::setTimer(w, TimerId::poses, false);
 
-    s.waitsecs = 0;
-    s.waitmins = 0;
-    app::setText(w, C::lblduration, "00:00");
+    s.waitSeconds = 0;
+    s.waitMinutes = 0;
+    model::setText(w, ControlId::waitClock, "00:00");
 
     setArrows(w, false);
 
     // Each car is parked where the last day left it; dealing parks it again in its new bay.
-    for (int i = 0; i < kLots; ++i) {
+    for (int i = 0; i < kCars; ++i) {
         render::Box& car = w.car(i);
-        render::resizeBox(car, 117, 40);
-        car.tag = "right";
-        parkcar(w, i);
+        render::resizeBox(car, kSideWidth, kCarHeight);
+        w.heading(i) = Heading::right;
+        parkCar(w, i);
         car.visible = true;
-        render::clearcust(w.field, i);
+        render::clearCustomer(w.field, i);
         car.enabled = false;
-        w.cust(i).enabled = false;
+        w.customer(i).enabled = false;
     }
-    for (int i = 0; i < kLots; ++i) {
-        w.car(i).left = app::kCarBays[i].left;
-        w.car(i).top = app::kCarBays[i].top;
+    for (int i = 0; i < kCars; ++i) {
+        w.car(i).left = model::kCarBays[i].left;
+        w.car(i).top = model::kCarBays[i].top;
     }
-    for (int i = 0; i < kLots; ++i)
-        w.cust(i).left = app::kCustomerLefts[i];
-    for (int i = 0; i < kLots; ++i) {
-        render::Box& cust = w.cust(i);
-        cust.top = app::kCustomerTop;
+    for (int i = 0; i < kCars; ++i)
+        w.customer(i).left = model::kCustomerLefts[i];
+    for (int i = 0; i < kCars; ++i) {
+        render::Box& cust = w.customer(i);
+        cust.top = model::kCustomerTop;
         cust.visible = true;
-        cust.tag = "onlot";
-        s.custcar[i] = static_cast<app::Integer>(i);
+        w.ownCar(i) = CarPlace::onLot;
+        s.ownedCar[i] = static_cast<int16_t>(i);
     }
-    s.posesheet = 1;
-    render::drawcustomers(w.field, w.sprites, s.posesheet);
+    s.poseSheet = 1;
+    render::drawCustomers(w.field, w.sprites, s.poseSheet);
 
-    dealcars(w);
+    dealCars(w);
 }
 
-void dealcars(app::World& w) {
-    app::GameState& s = w.s;
+void dealCars(model::World& w) {
+    model::GameState& s = w.state;
 
-    // Swapping two cars at a time keeps exactly one car in every bay.
-    for (int i = 0; i < kLots; ++i) {
-        const int j = drawpartner(w);
+    // Swapping two cars at a time keeps exactly one car in every bay; a car's partner is drawn
+    // over all twelve, itself included.
+    for (int i = 0; i < kCars; ++i) {
+        const int j = model::drawCarIndex(w);
         // Box places are whole pixels, so nothing is lost in remembering them.
         const int left = w.car(i).left;
         const int top = w.car(i).top;
         w.car(i).left = w.car(j).left;
         w.car(i).top = w.car(j).top;
-        parkcar(w, i);
-        w.car(i).tag = "right";
+        parkCar(w, i);
+        w.heading(i) = Heading::right;
         w.car(j).left = left;
         w.car(j).top = top;
-        parkcar(w, j);
-        w.car(j).tag = "right";
+        parkCar(w, j);
+        w.heading(j) = Heading::right;
     }
-    for (int i = 0; i < kLots; ++i) {
-        const int j = drawpartner(w);
-        std::swap(s.custcar[i], s.custcar[j]);
+    for (int i = 0; i < kCars; ++i) {
+        const int j = model::drawCarIndex(w);
+        std::swap(s.ownedCar[i], s.ownedCar[j]);
     }
 
     setArrows(w, true);
-    for (int i = 0; i < kLots; ++i) {
+    for (int i = 0; i < kCars; ++i) {
         w.car(i).enabled = true;
-        w.cust(i).enabled = true;
+        w.customer(i).enabled = true;
     }
 
     // The first customer's wait is never timed: the wait clock starts at the first line advance.
-    app::setTimer(w, TimerId::tmrmisc, true);
-    app::setTimer(w, TimerId::tmrtrafk, true);
-    app::setTimer(w, TimerId::tmrdeliver, true);
+    model::setTimer(w, TimerId::phase, true);
+    model::setTimer(w, TimerId::streetTraffic, true);
+    model::setTimer(w, TimerId::delivery, true);
 
-    for (int i = 0; i < kLots; ++i)
-        render::postface(w.field, i, s.custcar[i]);
-    s.phase = "showfaces";
-    s.misctick = 0;
+    for (int i = 0; i < kCars; ++i)
+        render::postFace(w.field, i, s.ownedCar[i]);
+    s.phase = Phase::showFaces;
+    s.phaseTick = 0;
     s.dealt = true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // Setting up and dealing a business day.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace lot {
 
-void startday(app::World& w);
-void dealcars(app::World& w);
+void startDay(model::World& w);
+void dealCars(model::World& w);
 
 } // namespace lot

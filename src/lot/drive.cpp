@@ -3,171 +3,172 @@
 #include "ledger/ledger.h"
 #include "lot/geometry.h"
 #include "lot/phase.h"
+#include "lot/steering.h"
 
 namespace lot {
 
 namespace {
 
-using app::Integer;
-using app::TimerId;
+using model::CarPlace;
+using model::Delivery;
+using model::Event;
+using model::Heading;
+using model::TimerId;
 using render::Layer;
 using render::View;
 
-void mark(app::World& w, int i) {
-    render::framecar(w.field, i);
-    app::beep(w);
-}
-
-bool sideways(const std::string& tag) {
-    return tag == "leftt" || tag == "right";
-}
-
 // The car has reached the top of the road: its owner loses it and the next customer is due.
 // Returns false when that was the day's last customer.
-bool leaveLot(app::World& w, int c) {
-    app::GameState& s = w.s;
+bool leaveLot(model::World& w, int c) {
+    model::GameState& s = w.state;
     render::Box& car = w.car(c);
     car.visible = false;
     car.top = kGoneTop;
     car.left = kGoneLeft;
-    for (int i = 0; i < render::kCustomers; ++i)
-        if (s.custcar[i] == c) w.cust(i).tag = "offlot";
-    s.laneinuse = false;
-    car.tag = "gone";
-    s.curcust = static_cast<Integer>(s.curcust + 1);
-    if (s.curcust > 11) {
-        s.delivstate = "waiting";
+    for (int i = 0; i < kCustomers; ++i)
+        if (s.ownedCar[i] == c) w.ownCar(i) = CarPlace::offLot;
+    s.roadInUse = false;
+    w.heading(c) = Heading::gone;
+    s.currentCustomer = static_cast<int16_t>(s.currentCustomer + 1);
+    if (s.currentCustomer > kCustomers - 1) {
+        s.delivery = Delivery::waiting;
         // The twelfth delivery earns its parking like the others; a car that slips out after
         // the line is done delivers nobody.
-        if (s.curcust == 12) {
-            s.eventname = "parking";
-            ledger::applyevent(w);
-        }
+        if (s.currentCustomer == kCustomers) ledger::book(w, Event::parking);
         return false;
     }
-    s.wrongcar = false;
-    s.delivstate = "advanceline";
-    app::setTimer(w, TimerId::tmrtrafk, true);
-    s.eventname = "parking";
-    ledger::applyevent(w);
+    s.wrongCar = false;
+    s.delivery = Delivery::advanceLine;
+    model::setTimer(w, TimerId::streetTraffic, true);
+    ledger::book(w, Event::parking);
     return true;
 }
 
-// Steps 5 and 6 of a tick; false means go straight to the end checks.
-bool moveCar(app::World& w, int c) {
-    app::GameState& s = w.s;
+// Draws the car at its next place and checks it against the field's edges, the delivery spot
+// and the other cars, then moves it there unless a street-traffic collision holds it. False
+// means the car has not moved and only the end-of-tick checks remain.
+bool moveCar(model::World& w, int c) {
+    model::GameState& s = w.state;
     render::Box& car = w.car(c);
 
-    if (s.drivedir == "leftt") {
-        render::composecar(w.field, w.sprites, c, Layer::scene, s.nextx, s.nexty, View::left);
-        if (s.nextx < 1) {
+    switch (s.direction) {
+    case Heading::left:
+        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::left);
+        if (s.nextX < 1) {
             s.stopped = true;
             return true;
         }
-    } else if (s.drivedir == "right") {
-        render::composecar(w.field, w.sprites, c, Layer::scene, s.nextx, s.nexty, View::right);
-        if (s.nextx + kSideWidth > kFieldWidth) {
+        break;
+    case Heading::right:
+        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::right);
+        if (s.nextX + kSideWidth > render::kFieldW) {
             s.stopped = true;
             return true;
         }
-    } else if (s.drivedir == "up") {
-        if (car.top <= kPoliceLine && s.wrongcar) return false;
-        if (s.delivstate == "depart" && car.top >= kShrinkZone) {
-            s.departscalex -= 0.02;
-            s.departscaley -= 0.02;
-            if (car.top > kShiftZone) s.departshift = static_cast<Integer>(s.departshift + 1);
-            render::composedepart(w.field, w.sprites, c, s.nextx, s.nexty, s.departscalex,
-                                  s.departscaley, s.departshift);
+        break;
+    case Heading::up:
+        if (car.top <= kPoliceLine && s.wrongCar) return false;
+        if (s.delivery == Delivery::depart && car.top >= kShrinkZone) {
+            s.departScaleX -= kDepartShrink;
+            s.departScaleY -= kDepartShrink;
+            if (car.top > kShiftZone) s.departShift = static_cast<int16_t>(s.departShift + 1);
+            render::composeDeparture(w.field, w.sprites, c, s.nextX, s.nextY, s.departScaleX,
+                                     s.departScaleY, s.departShift);
         } else {
-            render::composecar(w.field, w.sprites, c, Layer::backdrop, s.nextx, s.nexty, View::up);
+            render::composeCar(w.field, w.sprites, c, Layer::backdrop, s.nextX, s.nextY, View::up);
         }
         if (car.top < kTopOfRoad && !leaveLot(w, c)) return false;
-        if (s.nexty < kDeliveryStop && s.delivstate != "depart") {
+        if (s.nextY < kDeliveryStop && s.delivery != Delivery::depart) {
             s.stopped = true;
             return true;
         }
+        break;
+    case Heading::none:
+    case Heading::gone:
+        break;
     }
 
     // Every car counts as sideways-wide here, also one turned up.
     const int L = car.left, R = car.left + kSideWidth, T = car.top;
-    for (int j = 0; j < render::kCars; ++j) {
+    for (int j = 0; j < kCars; ++j) {
         if (j == c) continue;
         const render::Box& other = w.car(j);
         const int Lj = other.left, Rj = other.left + kSideWidth, Tj = other.top;
         const bool touch = T == Tj && ((Lj <= L && L <= Rj) || (Lj <= R && R <= Rj));
         if (!touch) continue;
-        const bool hit = (s.drivedir == "leftt" && Lj < L && L <= Rj) ||
-                         (s.drivedir == "right" && R >= Lj && L < Lj);
+        const bool hit = (s.direction == Heading::left && Lj < L && L <= Rj) ||
+                         (s.direction == Heading::right && R >= Lj && L < Lj);
         if (hit) {
-            s.carbump = true;
+            s.lotCollision = true;
             s.bumped = true;
             return true;
         }
     }
 
-    if (!s.trafbump || c == s.bumpcar1 || c == s.bumpcar2) {
-        car.left = s.nextx;
-        car.top = s.nexty;
+    if (!s.trafficCollision || c == s.hitCar1 || c == s.hitCar2) {
+        car.left = s.nextX;
+        car.top = s.nextY;
     } else {
         // A street-traffic collision holds every car that is not part of it.
-        mark(w, c);
-        if (s.drivedir == "leftt")
-            render::composecar(w.field, w.sprites, c, Layer::scene, car.left, s.lasty, View::left);
-        else if (s.drivedir == "right")
-            render::composecar(w.field, w.sprites, c, Layer::scene, car.left, s.lasty, View::right);
+        markCar(w, c);
+        if (s.direction == Heading::left)
+            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, s.lastY, View::left);
+        else if (s.direction == Heading::right)
+            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, s.lastY, View::right);
     }
     return true;
 }
 
-void repaintCollision(app::World& w, int c) {
-    app::GameState& s = w.s;
+void repaintCollision(model::World& w, int c) {
+    model::GameState& s = w.state;
     if (!s.bumped) return;
-    if (s.trafbump && !s.carbump) s.bumped = false;
+    if (s.trafficCollision && !s.lotCollision) s.bumped = false;
     // Drawn where the car stands, whatever the previous tick's target was.
     const render::Box& car = w.car(c);
-    const View view = s.drivedir == "leftt"   ? View::left
-                      : s.drivedir == "right" ? View::right
-                                              : View::up;
-    render::composecar(w.field, w.sprites, c, Layer::scene, car.left, car.top, view);
+    const View view = s.direction == Heading::left    ? View::left
+                      : s.direction == Heading::right ? View::right
+                                                      : View::up;
+    render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, view);
 }
 
-void applyStop(app::World& w, int c) {
-    app::GameState& s = w.s;
+void applyStop(model::World& w, int c) {
+    model::GameState& s = w.state;
     if (!s.stopped) return;
     s.stopped = false;
-    const std::string& tag = w.car(c).tag;
-    if (sideways(tag))
-        mark(w, c);
-    else if (tag == "up") {
-        s.delivtick = 0;
-        s.delivstate = "arrive";
+    const Heading h = w.heading(c);
+    if (model::sideways(h)) {
+        markCar(w, c);
+    } else if (h == Heading::up) {
+        s.deliveryTick = 0;
+        s.delivery = Delivery::arrive;
     }
 }
 
 } // namespace
 
-void tmrdrive_Timer(app::World& w) {
-    app::GameState& s = w.s;
-    const int c = s.curcar;
-    if (c < 0 || c >= render::kCars) return;
+void driveStep(model::World& w) {
+    model::GameState& s = w.state;
+    const int c = s.selectedCar;
+    if (c < 0 || c >= kCars) return;
 
-    const bool gated = s.laneinuse && sideways(w.car(c).tag);
+    // While a car is turned up the road no other car may move sideways.
+    const bool gated = s.roadInUse && model::sideways(w.heading(c));
     if (gated) {
-        mark(w, c);
+        markCar(w, c);
     } else {
-        render::unframecars(w.field);
-        s.lastx = s.nextx;
-        s.lasty = s.nexty;
-        s.nextx = static_cast<Integer>(w.car(c).left + s.stepx);
-        s.nexty = static_cast<Integer>(w.car(c).top + s.stepy);
+        render::unframeCars(w.field);
+        s.lastX = s.nextX;
+        s.lastY = s.nextY;
+        s.nextX = static_cast<int16_t>(w.car(c).left + s.stepX);
+        s.nextY = static_cast<int16_t>(w.car(c).top + s.stepY);
         if (moveCar(w, c)) {
             repaintCollision(w, c);
             applyStop(w, c);
         }
     }
 
-    if (w.car(c).top <= kPoliceLine && s.wrongcar) policestop(w);
-    if (s.curcust > 11) stopday(w);
+    if (w.car(c).top <= kPoliceLine && s.wrongCar) policeStop(w);
+    if (s.currentCustomer > kCustomers - 1) stopDay(w);
 }
 
 } // namespace lot

@@ -1,10 +1,10 @@
 #pragma once
 // The drive step: one tick of the selected car.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace lot {
 
-void tmrdrive_Timer(app::World& w);
+void driveStep(model::World& w);
 
 } // namespace lot

@@ -10,117 +10,131 @@ namespace lot {
 
 namespace {
 
-using app::Integer;
-using app::TimerId;
+using model::CarPlace;
+using model::Delivery;
+using model::Event;
+using model::TimerId;
 
-void post(app::World& w, const char* event) {
-    w.s.eventname = event;
-    ledger::applyevent(w);
-}
+// The delivery tick counts from 0 to 100 and round again; the customer gets into the car at
+// the third tick after it arrives.
+constexpr int kDeliveryTickWrap = 100;
+constexpr int kBoardingTicks = 2;
+// A wait longer than this many seconds books a complaint; the clock goes back to 0:00 after
+// two minutes.
+constexpr int kPatienceSeconds = 15;
+constexpr int kClockMinutes = 2;
 
-void redrawLine(app::World& w) {
-    w.s.posesheet = 1;
-    render::drawcustomers(w.field, w.sprites, w.s.posesheet);
+void redrawLine(model::World& w) {
+    w.state.poseSheet = 1;
+    render::drawCustomers(w.field, w.sprites, w.state.poseSheet);
 }
 
 // Everybody still in line moves one place towards the front; the ring wraps from the right edge
 // of the field to the left edge, and whoever stands at the delivery spot stays there.
-void advanceOnePlace(app::World& w) {
-    for (int i = 1; i < render::kCustomers; ++i) {
-        int& x = w.cust(i).left;
+void advanceOnePlace(model::World& w) {
+    for (int i = 1; i < kCustomers; ++i) {
+        int& x = w.customer(i).left;
         if (x < kLineRoad) {
-            if (x != kDeliverySpot) x += 49;
+            if (x != kDeliverySpot) x += kPlaceStepLeftOfRoad;
         } else {
-            x = x == kLineRightEdge ? kLineLeftEdge : x + 48;
+            x = x == kLineRightEdge ? kLineLeftEdge : x + kPlaceStepRightOfRoad;
         }
     }
 }
 
-void pickUp(app::World& w) {
-    app::GameState& s = w.s;
-    w.cust(s.curcust).visible = false;
-    render::seatcust(w.field, s.curcust, s.curcar);
-    s.incar = true;
-    s.departscalex = 1;
-    s.departscaley = 1;
-    s.departshift = 0;
-    s.delivstate = "depart";
+void pickUp(model::World& w) {
+    model::GameState& s = w.state;
+    w.customer(s.currentCustomer).visible = false;
+    render::seatCustomer(w.field, s.currentCustomer, s.selectedCar);
+    s.customerAboard = true;
+    s.departScaleX = 1;
+    s.departScaleY = 1;
+    s.departShift = 0;
+    s.delivery = Delivery::depart;
 }
 
-void advanceLine(app::World& w) {
-    app::GameState& s = w.s;
+void advanceLine(model::World& w) {
+    model::GameState& s = w.state;
     for (;;) {
         advanceOnePlace(w);
         redrawLine(w);
-        if (w.cust(s.curcust).tag != "offlot") break;
+        if (w.ownCar(s.currentCustomer) != CarPlace::offLot) break;
         // The owner of a car somebody else drove off goes to the end of the line and rides the bus.
-        w.cust(s.curcust).left = kLineEnd;
-        s.curcust = static_cast<Integer>(s.curcust + 1);
-        post(w, "busfare");
-        if (s.curcust > 11) {
+        w.customer(s.currentCustomer).left = kLineEnd;
+        s.currentCustomer = static_cast<int16_t>(s.currentCustomer + 1);
+        ledger::book(w, Event::busFare);
+        if (s.currentCustomer > kCustomers - 1) {
             redrawLine(w);
-            stopday(w);
+            stopDay(w);
             break;
         }
     }
-    s.incar = false;
-    s.waitsecs = 0;
-    s.waitmins = 0;
-    app::setTimer(w, TimerId::tmrduration, true);
-    s.delivstate = "waiting";
+    s.customerAboard = false;
+    s.waitSeconds = 0;
+    s.waitMinutes = 0;
+    model::setTimer(w, TimerId::waitClock, true);
+    s.delivery = Delivery::waiting;
 }
 
 } // namespace
 
-void tmrdeliver_Timer(app::World& w) {
-    app::GameState& s = w.s;
-    s.delivtick = static_cast<Integer>(s.delivtick + 1);
-    if (s.delivtick > 100) s.delivtick = 0;
+void deliveryStep(model::World& w) {
+    model::GameState& s = w.state;
+    s.deliveryTick = static_cast<int16_t>(s.deliveryTick + 1);
+    if (s.deliveryTick > kDeliveryTickWrap) s.deliveryTick = 0;
     // Past the last customer there is nobody left to serve.
-    if (s.curcust < 0 || s.curcust > 11) return;
+    if (s.currentCustomer < 0 || s.currentCustomer > kCustomers - 1) return;
 
-    if (s.delivstate == "arrive") {
-        if (s.curcar != s.custcar[s.curcust]) s.wrongcar = true;
-        if (s.delivtick <= 2) return;
+    switch (s.delivery) {
+    case Delivery::arrive:
+        if (s.selectedCar != s.ownedCar[s.currentCustomer]) s.wrongCar = true;
+        if (s.deliveryTick <= kBoardingTicks) return;
         pickUp(w);
-    } else if (s.delivstate == "advanceline") {
+        return;
+    case Delivery::advanceLine:
         advanceLine(w);
+        return;
+    case Delivery::none:
+    case Delivery::waiting:
+    case Delivery::depart:
+        return;
     }
 }
 
-void tmrduration_Timer(app::World& w) {
-    app::GameState& s = w.s;
-    s.waitsecs = static_cast<Integer>(s.waitsecs + 1);
-    if (s.waitsecs == 15 && s.waitmins == 0 && !s.incar) post(w, "toolong");
-    if (s.waitsecs == 60) {
-        s.waitsecs = 0;
-        s.waitmins = static_cast<Integer>(s.waitmins + 1);
-        if (s.waitmins == 2) {
-            s.waitsecs = 0;
-            s.waitmins = 0;
+void waitClockStep(model::World& w) {
+    model::GameState& s = w.state;
+    s.waitSeconds = static_cast<int16_t>(s.waitSeconds + 1);
+    if (s.waitSeconds == kPatienceSeconds && s.waitMinutes == 0 && !s.customerAboard)
+        ledger::book(w, Event::tooLong);
+    if (s.waitSeconds == 60) {
+        s.waitSeconds = 0;
+        s.waitMinutes = static_cast<int16_t>(s.waitMinutes + 1);
+        if (s.waitMinutes == kClockMinutes) {
+            s.waitSeconds = 0;
+            s.waitMinutes = 0;
         }
     }
-    app::setText(w, app::C::lblduration,
-                 std::to_string(s.waitmins) + (s.waitsecs > 9 ? ":" : ":0") +
-                     std::to_string(s.waitsecs));
+    model::setText(w, model::ControlId::waitClock,
+                   std::to_string(s.waitMinutes) + (s.waitSeconds > 9 ? ":" : ":0") +
+                       std::to_string(s.waitSeconds));
 }
 
-void tmrposes_Timer(app::World& w) {
-    app::GameState& s = w.s;
-    s.posecount = static_cast<Integer>(s.posecount + 1);
-    if (s.posecount > s.poselimit) {
-        s.posecount = 0;
-        app::setTimer(w, TimerId::tmrposes, false);
+void flipPoses(model::World& w) {
+    model::GameState& s = w.state;
+    s.poseCount = static_cast<int16_t>(s.poseCount + 1);
+    if (s.poseCount > s.poseFlips) {
+        s.poseCount = 0;
+        model::setTimer(w, TimerId::poses, false);
     }
-    if (s.delivstate == "advanceline") return;
-    s.posesheet = s.posecount % 2 == 1 ? 2 : 1;
-    render::drawcustomers(w.field, w.sprites, s.posesheet);
+    if (s.delivery == Delivery::advanceLine) return;
+    s.poseSheet = s.poseCount % 2 == 1 ? 2 : 1;
+    render::drawCustomers(w.field, w.sprites, s.poseSheet);
 }
 
-void piccust_Click(app::World& w, int i) {
-    if (i < 0 || i >= render::kCustomers) return;
-    post(w, "annoyed");
-    render::drawcarhint(w.field, w.sprites, i, w.s.custcar[i]);
+void askCustomer(model::World& w, int customer) {
+    if (customer < 0 || customer >= kCustomers) return;
+    ledger::book(w, Event::annoyed);
+    render::drawCarHint(w.field, w.sprites, customer, w.state.ownedCar[customer]);
 }
 
 } // namespace lot

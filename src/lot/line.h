@@ -1,13 +1,13 @@
 #pragma once
 // The customer line: delivery, the wait clock, pose flips and customer clicks.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace lot {
 
-void tmrdeliver_Timer(app::World& w);
-void tmrduration_Timer(app::World& w);
-void tmrposes_Timer(app::World& w);
-void piccust_Click(app::World& w, int i);
+void deliveryStep(model::World& w);
+void waitClockStep(model::World& w);
+void flipPoses(model::World& w);
+void askCustomer(model::World& w, int i);
 
 } // namespace lot

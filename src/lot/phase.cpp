@@ -2,19 +2,16 @@
 
 #include "ledger/history.h"
 #include "ledger/ledger.h"
-#include "panels/coverage.h"
+#include "model/timing.h"
 
 namespace lot {
 
 namespace {
 
-using app::C;
-using app::TimerId;
-
-constexpr int kTickWrap = 200;
-constexpr int kFacesTicks = 120; // about a minute at 500 ms a tick
-constexpr int kPoliceLeaves = 4; // about two seconds after the last stop
-constexpr int kBusLeaves = 635;
+using model::ControlId;
+using model::Event;
+using model::Phase;
+using model::TimerId;
 
 // The customer steps towards the passing bus: down, further down, then into it.
 struct BusStep {
@@ -23,24 +20,24 @@ struct BusStep {
 };
 constexpr BusStep kBusSteps[] = {{75, 200}, {60, 220}, {55, -1}};
 
-void busstep(app::World& w) {
-    app::GameState& s = w.s;
+void busStep(model::World& w) {
+    model::GameState& s = w.state;
     render::Field& f = w.field;
-    app::setTimer(w, TimerId::tmrduration, false);
-    f.picbkground.persistent = false;
-    f.picmain.persistent = false;
-    for (render::Box& car : f.piccar)
+    model::setTimer(w, TimerId::waitClock, false);
+    f.scene.persistent = false;
+    f.playField.persistent = false;
+    for (render::Box& car : f.cars)
         car.visible = false;
-    w.ctl(C::imgdirect0).enabled = false;
-    w.ctl(C::imgdirect1).enabled = false;
-    app::setInterval(w, TimerId::tmrmisc, 1);
-    f.picbus.visible = true;
-    f.picbus.left += 1;
-    render::composebus(f, w.sprites,
-                       s.misctick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b);
+    w.control(ControlId::sidewaysArrow).enabled = false;
+    w.control(ControlId::upArrow).enabled = false;
+    model::setInterval(w, TimerId::phase, model::kBusMs);
+    f.bus.visible = true;
+    f.bus.left += 1;
+    render::composeBus(f, w.sprites,
+                       s.phaseTick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b);
 
-    const int b = f.picbus.left;
-    for (render::Box& cust : f.piccust) {
+    const int b = f.bus.left;
+    for (render::Box& cust : f.customers) {
         for (const BusStep& step : kBusSteps) {
             if (cust.left != b + step.offset) continue;
             if (step.top < 0)
@@ -50,57 +47,54 @@ void busstep(app::World& w) {
         }
     }
 
-    if (f.picbus.left > kBusLeaves) {
-        ledger::writehistory(w);
-        app::setText(w, C::lblholdstrtquit,
-                     "You Have Reached The End Of Day " + ledger::number(s.busday) +
+    if (f.bus.left > kBusLeaves) {
+        ledger::saveHistory(w);
+        model::setText(w, ControlId::dayMenuTitle,
+                     "You Have Reached The End Of Day " + ledger::number(s.businessDay) +
                          ". Do You Want To");
-        panels::showCyclePanel(w, app::Panel::picholdstrtquit);
-        app::setTimer(w, TimerId::tmrmisc, false);
+        model::showOnlyPanel(w, model::Panel::dayMenu);
+        model::setTimer(w, TimerId::phase, false);
     }
 }
 
 } // namespace
 
-void tmrmisc_Timer(app::World& w) {
-    app::GameState& s = w.s;
-    if (++s.misctick > kTickWrap) s.misctick = 0;
-    if (s.wrongcar && s.misctick == kPoliceLeaves) {
-        s.wrongcar = false;
-        w.field.picpolice.visible = false;
+void phaseStep(model::World& w) {
+    model::GameState& s = w.state;
+    if (++s.phaseTick > kPhaseTickWrap) s.phaseTick = 0;
+    if (s.wrongCar && s.phaseTick == kPoliceLeaves) {
+        s.wrongCar = false;
+        w.field.policeman.visible = false;
     }
-    if (s.phase == "showfaces") {
-        if (s.misctick > kFacesTicks) s.phase = "erasefaces";
-    } else if (s.phase == "erasefaces") {
+    if (s.phase == Phase::showFaces) {
+        if (s.phaseTick > kFacesTicks) s.phase = Phase::eraseFaces;
+    } else if (s.phase == Phase::eraseFaces) {
         // Every car, wherever it stands and whatever its tag, so no face is left behind.
-        for (int i = 0; i < render::kCars; ++i) {
+        for (int i = 0; i < model::kCars; ++i) {
             const render::Box& car = w.car(i);
-            render::composecar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
+            render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
                                render::View::right);
         }
-        s.phase = "waiting";
-    } else if (s.phase == "bus") {
-        busstep(w);
+        s.phase = Phase::waiting;
+    } else if (s.phase == Phase::bus) {
+        busStep(w);
     }
 }
 
-void policestop(app::World& w) {
+void policeStop(model::World& w) {
     // One ticket per appearance, however long the wrong car is held in front of him.
-    if (!w.field.picpolice.visible) {
-        w.s.eventname = "ticket";
-        ledger::applyevent(w);
-    }
-    render::composepolice(w.field, w.sprites);
-    w.field.picpolice.visible = true;
-    w.s.misctick = 0;
+    if (!w.field.policeman.visible) ledger::book(w, Event::ticket);
+    render::composePoliceman(w.field, w.sprites);
+    w.field.policeman.visible = true;
+    w.state.phaseTick = 0;
 }
 
 // The phase timer keeps running, so the bus starts at its next tick.
-void stopday(app::World& w) {
-    for (TimerId t : {TimerId::tmrtrafk, TimerId::tmrdeliver, TimerId::tmrdrive,
-                      TimerId::tmrduration, TimerId::tmrposes})
-        app::setTimer(w, t, false);
-    w.s.phase = "bus";
+void stopDay(model::World& w) {
+    for (TimerId t : {TimerId::streetTraffic, TimerId::delivery, TimerId::drive,
+                      TimerId::waitClock, TimerId::poses})
+        model::setTimer(w, t, false);
+    w.state.phase = Phase::bus;
 }
 
 } // namespace lot

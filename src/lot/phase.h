@@ -1,12 +1,23 @@
 #pragma once
 // The phase timer: faces, the policeman and the end-of-day bus.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace lot {
 
-void tmrmisc_Timer(app::World& w);
-void policestop(app::World& w);
-void stopday(app::World& w);
+// The phase timer counts its ticks from 0 to 200 and round again.
+inline constexpr int kPhaseTickWrap = 200;
+// The faces stay on the cars for 120 ticks, about a minute at 500 ms a tick.
+inline constexpr int kFacesTicks = 120;
+// A click on a car puts the count here, so the faces come off at the next tick.
+inline constexpr int kFacesClickedTick = kFacesTicks - 2;
+// The policeman leaves this many ticks after his last stop, about two seconds.
+inline constexpr int kPoliceLeaves = 4;
+// The bus has crossed the field once its left passes this.
+inline constexpr int kBusLeaves = 635;
+
+void phaseStep(model::World& w);
+void policeStop(model::World& w);
+void stopDay(model::World& w);
 
 } // namespace lot

@@ -2,27 +2,23 @@
 
 #include "ledger/ledger.h"
 #include "lot/geometry.h"
+#include "lot/phase.h"
 
 namespace lot {
 
 namespace {
 
-using app::TimerId;
-
-void mark(app::World& w, int i) {
-    render::framecar(w.field, i);
-    app::beep(w);
-}
-
-bool sideways(const std::string& tag) {
-    return tag == "leftt" || tag == "right";
-}
+using model::Delivery;
+using model::Event;
+using model::Heading;
+using model::Phase;
+using model::TimerId;
 
 // The turn-up window of the car's row and facing; a car in no row has none to pass.
-bool insideTurnUpWindow(const render::Box& car) {
+bool insideTurnUpWindow(const render::Box& car, Heading h) {
     for (const TurnUpRow& row : kTurnUp) {
         if (car.top != row.top) continue;
-        if (car.tag == "leftt") return car.left >= row.leftMin && car.left <= row.leftMax;
+        if (h == Heading::left) return car.left >= row.leftMin && car.left <= row.leftMax;
         return car.left >= row.rightMin && car.left <= row.rightMax;
     }
     return true;
@@ -34,99 +30,104 @@ bool reachesIntoRoad(const render::Box& car) {
     return false;
 }
 
-void pressSideways(app::World& w, int c, int button) {
-    render::Box& car = w.car(c);
-    if (button != 1 && button != 2) return; // the middle button steers nothing
-    if (car.tag == "up") {
-        mark(w, c);
+void pressSideways(model::World& w, int c, int button) {
+    if (button != kLeftButton && button != kRightButton) return; // the middle one steers nothing
+    if (w.heading(c) == Heading::up) {
+        markCar(w, c);
         return;
     }
-    const bool left = button == 1;
-    w.s.drivedir = left ? "leftt" : "right";
-    car.tag = w.s.drivedir;
-    render::resizeBox(car, kSideWidth, kCarHeight);
-    w.s.stepx = left ? -5 : 5;
-    w.s.stepy = 0;
-    app::setTimer(w, TimerId::tmrdrive, true);
+    const bool left = button == kLeftButton;
+    w.state.direction = left ? Heading::left : Heading::right;
+    w.heading(c) = w.state.direction;
+    render::resizeBox(w.car(c), kSideWidth, kCarHeight);
+    w.state.stepX = static_cast<int16_t>(left ? -kSideStep : kSideStep);
+    w.state.stepY = 0;
+    model::setTimer(w, TimerId::drive, true);
 }
 
-void pressUp(app::World& w, int c) {
+void pressUp(model::World& w, int c) {
     render::Box& car = w.car(c);
-    if (w.s.trafbump) {
-        app::beep(w);
+    if (w.state.trafficCollision) {
+        model::beep(w);
         return;
     }
-    if (sideways(car.tag) && !insideTurnUpWindow(car)) {
-        mark(w, c);
+    if (model::sideways(w.heading(c)) && !insideTurnUpWindow(car, w.heading(c))) {
+        markCar(w, c);
         return;
     }
-    for (int j = 0; j < render::kCars; ++j) {
+    for (int j = 0; j < kCars; ++j) {
         if (j != c && reachesIntoRoad(w.car(j))) {
-            mark(w, j);
+            markCar(w, j);
             return;
         }
     }
-    w.s.laneinuse = true;
+    w.state.roadInUse = true;
     car.left = kRoadLeft;
-    w.s.drivedir = "up";
-    car.tag = "up";
+    w.state.direction = Heading::up;
+    w.heading(c) = Heading::up;
     render::resizeBox(car, kUpWidth, kCarHeight);
     // While the customer is aboard the drive step draws the car shrinking; a full-size
     // picture here would flash between two of its ticks.
-    if (w.s.delivstate != "depart")
-        render::composecar(w.field, w.sprites, c, render::Layer::backdrop, kRoadLeft, car.top,
+    if (w.state.delivery != Delivery::depart)
+        render::composeCar(w.field, w.sprites, c, render::Layer::backdrop, kRoadLeft, car.top,
                            render::View::up);
-    w.s.stepx = 0;
-    w.s.stepy = -3;
-    app::setTimer(w, TimerId::tmrdrive, true);
+    w.state.stepX = 0;
+    w.state.stepY = -kUpStep;
+    model::setTimer(w, TimerId::drive, true);
 }
 
 } // namespace
 
-void piccar_Click(app::World& w, int i) {
-    if (i < 0 || i >= render::kCars) return;
-    render::unframecars(w.field);
-    if (w.s.phase == "showfaces") {
-        w.s.phase = "erasefaces";
-        w.s.misctick = 118;
-    }
-    w.s.prevcar = w.s.curcar;
-    w.s.curcar = static_cast<app::Integer>(i);
-    w.s.lastx = static_cast<app::Integer>(w.car(i).left);
-    w.s.lasty = static_cast<app::Integer>(w.car(i).top);
-    if (w.s.prevcar != w.s.curcar) w.s.eventname = "noadj";
+void markCar(model::World& w, int car) {
+    render::frameCar(w.field, car);
+    model::beep(w);
 }
 
-void imgdirect_MouseDown(app::World& w, int index, int button) {
-    const int c = w.s.curcar;
-    if (c < 0 || c >= render::kCars) return;
-    const render::Box& car = w.car(c);
-    if (car.tag == "gone") {
-        app::beep(w);
+void selectCar(model::World& w, int car) {
+    if (car < 0 || car >= kCars) return;
+    render::unframeCars(w.field);
+    // A click on a car takes the faces off at the phase timer's next tick.
+    if (w.state.phase == Phase::showFaces) {
+        w.state.phase = Phase::eraseFaces;
+        w.state.phaseTick = kFacesClickedTick;
+    }
+    w.state.previousCar = w.state.selectedCar;
+    w.state.selectedCar = static_cast<int16_t>(car);
+    w.state.lastX = static_cast<int16_t>(w.car(car).left);
+    w.state.lastY = static_cast<int16_t>(w.car(car).top);
+    if (w.state.previousCar != w.state.selectedCar) w.state.lastEvent = Event::noAdjustment;
+}
+
+void pressArrow(model::World& w, Arrow arrow, int button) {
+    const int c = w.state.selectedCar;
+    if (c < 0 || c >= kCars) return;
+    if (w.heading(c) == Heading::gone) {
+        model::beep(w);
         return;
     }
-    if (car.top <= kPoliceLine && w.s.wrongcar) {
-        mark(w, c);
+    if (w.car(c).top <= kPoliceLine && w.state.wrongCar) {
+        markCar(w, c);
         return;
     }
-    if (index == 0)
+    switch (arrow) {
+    case Arrow::sideways:
         pressSideways(w, c, button);
-    else if (index == 1)
+        return;
+    case Arrow::up:
         pressUp(w, c);
+        return;
+    }
 }
 
-void imgdirect_MouseUp(app::World& w, int, int) {
-    app::setTimer(w, TimerId::tmrdrive, false);
-    if (!w.s.bumped) return;
+void releaseArrow(model::World& w) {
+    model::setTimer(w, TimerId::drive, false);
+    if (!w.state.bumped) return;
     // Only a collision between two cars of the lot waits for the release; one with the street
     // traffic was charged when it happened.
-    const bool charge = w.s.carbump;
-    w.s.bumped = false;
-    w.s.carbump = false;
-    if (charge) {
-        w.s.eventname = "bump";
-        ledger::applyevent(w);
-    }
+    const bool charge = w.state.lotCollision;
+    w.state.bumped = false;
+    w.state.lotCollision = false;
+    if (charge) ledger::book(w, Event::bump);
 }
 
 } // namespace lot

@@ -1,13 +1,22 @@
 #pragma once
 // Selecting a car and steering it with the arrows.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace lot {
 
-void piccar_Click(app::World& w, int i);
-// index: 0 the left-right arrow, 1 the up arrow; button: 1 left, 2 right, 4 middle.
-void imgdirect_MouseDown(app::World& w, int index, int button);
-void imgdirect_MouseUp(app::World& w, int index, int button);
+// The two arrows: the left-right arrow steers with the mouse button (left drives left, right
+// drives right), the up arrow turns the car up the road with any button.
+enum class Arrow { sideways, up };
+
+// Mouse buttons as the arrows see them.
+inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+
+void selectCar(model::World& w, int car);
+void pressArrow(model::World& w, Arrow arrow, int button);
+void releaseArrow(model::World& w);
+
+// The illegal-move signal: a frame round the car and the system beep.
+void markCar(model::World& w, int car);
 
 } // namespace lot

@@ -4,112 +4,118 @@
 
 #include "ledger/ledger.h"
 #include "lot/geometry.h"
+#include "model/timing.h"
 
 namespace lot {
 
 namespace {
 
-using app::Integer;
-using app::TimerId;
+using model::Event;
+using model::Heading;
+using model::TimerId;
 using render::View;
 
-int scaled(double factor, int size) {
-    return static_cast<int>(std::nearbyint(factor * size));
-}
-
 // The traffic car is level with a car whose top is `top`.
-bool inCollisionBand(const app::GameState& s, int top) {
-    return s.trafy + 5 * s.trafscalex >= top && s.trafy <= top + 5;
+bool inCollisionBand(const model::GameState& s, int top) {
+    return s.trafficY + kCollisionReach * s.trafficScaleX >= top &&
+           s.trafficY <= top + kCollisionBelow;
 }
 
-void moveTraffic(app::World& w) {
-    app::GameState& s = w.s;
-    const int roadtop = w.car(s.curcar).top;
-    if (s.laneinuse) {
-        s.trafy = static_cast<Integer>(roadtop < s.trafy ? s.trafy + 5 : s.trafy - 5);
-        if (s.trafy < 285 && roadtop > s.trafy && s.trafscalex > 0.05) {
-            s.trafscalex -= 0.04;
-            s.trafscaley -= 0.04;
+void moveTraffic(model::World& w) {
+    model::GameState& s = w.state;
+    const int roadTop = w.car(s.selectedCar).top;
+    if (s.roadInUse) {
+        // It closes in on the car in the road, and shrinks back towards the horizon when that car
+        // is below it.
+        s.trafficY = static_cast<int16_t>(roadTop < s.trafficY ? s.trafficY + kTrafficChaseStep
+                                                               : s.trafficY - kTrafficChaseStep);
+        if (s.trafficY < kTrafficShrinkAbove && roadTop > s.trafficY &&
+            s.trafficScaleX > kTrafficMinScale) {
+            s.trafficScaleX -= kTrafficShrink;
+            s.trafficScaleY -= kTrafficShrink;
         }
-        s.trafx = kTrafLane;
+        s.trafficX = kTrafficLane;
     } else {
-        s.trafy = static_cast<Integer>(s.trafy + 3);
-        if (s.trafscalex < 1) {
-            s.trafscalex += 0.06;
-            s.trafscaley += 0.06;
+        s.trafficY = static_cast<int16_t>(s.trafficY + kTrafficDownStep);
+        if (s.trafficScaleX < 1) {
+            s.trafficScaleX += kTrafficGrowth;
+            s.trafficScaleY += kTrafficGrowth;
         }
-        s.trafx = static_cast<Integer>(s.trafx > kTrafLane ? s.trafx - 6 : kTrafLane);
+        s.trafficX = static_cast<int16_t>(s.trafficX > kTrafficLane ? s.trafficX - kTrafficDrift
+                                                                    : kTrafficLane);
     }
 
-    if (s.trafy > kTrafBottom || s.trafy < kTrafStartY) {
-        app::setInterval(w, TimerId::tmrtrafk, kTrafPauseMs);
-        s.trafpic = static_cast<Integer>(std::floor(12 * app::draw01(w)));
-        if (s.trafpic > 11) s.trafpic = 11;
-        s.trafy = kTrafStartY;
-        s.trafx = kTrafStartX;
-        s.trafscalex = kTrafStartScale;
-        s.trafscaley = kTrafStartScale;
+    if (s.trafficY > kTrafficBottom || s.trafficY < kTrafficStartY) {
+        // The pass is over: the next car waits at the horizon.
+        model::setInterval(w, TimerId::streetTraffic, model::kStreetTrafficPauseMs);
+        s.trafficCar = static_cast<int16_t>(std::floor(kCars * model::drawRandom(w)));
+        if (s.trafficCar > kCars - 1) s.trafficCar = kCars - 1;
+        s.trafficY = kTrafficStartY;
+        s.trafficX = kTrafficStartX;
+        s.trafficScaleX = kTrafficStartScale;
+        s.trafficScaleY = kTrafficStartScale;
     }
 
-    const render::Rect grown{s.trafx, s.trafy, scaled(s.trafscalex, 63), scaled(s.trafscaley, 40)};
-    if (!s.laneinuse)
-        render::drawtraffic(w.field, w.sprites, View::down, s.trafpic, grown);
-    else if (roadtop > s.trafy)
-        render::drawtraffic(w.field, w.sprites, View::up, s.trafpic, grown);
+    const render::Rect grown{s.trafficX, s.trafficY, render::scaled(s.trafficScaleX, kTrafficWidth),
+                             render::scaled(s.trafficScaleY, kTrafficHeight)};
+    if (!s.roadInUse)
+        render::drawStreetTraffic(w.field, w.sprites, View::down, s.trafficCar, grown);
+    else if (roadTop > s.trafficY)
+        render::drawStreetTraffic(w.field, w.sprites, View::up, s.trafficCar, grown);
     else
-        render::drawtraffic(w.field, w.sprites, View::down, s.trafpic,
-                            {kTrafLane, s.trafy, 63, 40});
+        render::drawStreetTraffic(w.field, w.sprites, View::down, s.trafficCar,
+                                  {kTrafficLane, s.trafficY, kTrafficWidth, kTrafficHeight});
 }
 
-void hit(app::World& w, int i) {
-    app::GameState& s = w.s;
-    s.trafbump = true;
-    app::setTimer(w, TimerId::tmrtrafk, false);
-    s.bumpcount = static_cast<Integer>(s.bumpcount + 1);
-    if (s.bumpcount == 1)
-        s.bumpcar1 = static_cast<Integer>(i);
+void hit(model::World& w, int i) {
+    model::GameState& s = w.state;
+    s.trafficCollision = true;
+    model::setTimer(w, TimerId::streetTraffic, false);
+    s.hitCount = static_cast<int16_t>(s.hitCount + 1);
+    if (s.hitCount == 1)
+        s.hitCar1 = static_cast<int16_t>(i);
     else
-        s.bumpcar2 = static_cast<Integer>(i);
+        s.hitCar2 = static_cast<int16_t>(i);
     s.bumped = true;
-    s.eventname = "bump";
-    ledger::applyevent(w);
+    ledger::book(w, Event::bump);
 }
 
 } // namespace
 
-void tmrtrafk_Timer(app::World& w) {
-    app::GameState& s = w.s;
-    if (s.curcar < 0 || s.curcar >= render::kCars) return;
-    app::setInterval(w, TimerId::tmrtrafk, kTrafTickMs);
-    if (!s.trafbump) moveTraffic(w);
+void streetTrafficStep(model::World& w) {
+    model::GameState& s = w.state;
+    if (s.selectedCar < 0 || s.selectedCar >= kCars) return;
+    model::setInterval(w, TimerId::streetTraffic, model::kStreetTrafficMs);
+    if (!s.trafficCollision) moveTraffic(w);
 
-    s.trafbump = false;
-    s.bumpcar1 = -1;
-    s.bumpcar2 = -1;
-    s.bumpcount = 0;
+    s.trafficCollision = false;
+    s.hitCar1 = -1;
+    s.hitCar2 = -1;
+    s.hitCount = 0;
 
-    for (int i = 0; i < render::kCars; ++i) {
+    for (int i = 0; i < kCars; ++i) {
         const render::Box& car = w.car(i);
         if (!inRoadBand(car.left)) continue;
-        if (car.tag == "leftt" || car.tag == "right")
-            render::composecar(w.field, w.sprites, i, render::Layer::scene, car.left, car.top,
-                               car.tag == "leftt" ? View::left : View::right);
-        if (s.trafy - 20 * s.trafscalex >= car.top && s.trafy <= car.top + 40 &&
-            car.left <= kPleaseWaitMax) {
-            app::play(w, platform::Sound::pleasewait);
-            app::setTimer(w, TimerId::tmrdrive, false);
+        const Heading h = w.heading(i);
+        if (model::sideways(h))
+            render::composeCar(w.field, w.sprites, i, render::Layer::scene, car.left, car.top,
+                               h == Heading::left ? View::left : View::right);
+        if (s.trafficY - kPleaseWaitReach * s.trafficScaleX >= car.top &&
+            s.trafficY <= car.top + kPleaseWaitBelow && car.left <= kPleaseWaitMax) {
+            model::play(w, platform::Sound::pleasewait);
+            model::setTimer(w, TimerId::drive, false);
         }
         if (inCollisionBand(s, car.top)) hit(w, i);
     }
 }
 
-void tmrresume_Timer(app::World& w) {
-    const app::GameState& s = w.s;
+void watchTrafficResume(model::World& w) {
+    const model::GameState& s = w.state;
     // Once play has stopped for the day the traffic stays where it stopped.
-    if (s.phase == "bus") return;
-    if (s.curcar < 0 || s.curcar >= render::kCars) return;
+    if (s.phase == model::Phase::bus) return;
+    if (s.selectedCar < 0 || s.selectedCar >= kCars) return;
     bool blocked = false, clear = false;
-    for (int i = 0; i < render::kCars; ++i) {
+    for (int i = 0; i < kCars; ++i) {
         const render::Box& car = w.car(i);
         if (!inCollisionBand(s, car.top)) continue;
         if (inRoadBand(car.left))
@@ -120,9 +126,9 @@ void tmrresume_Timer(app::World& w) {
     // The hit car still standing in the road keeps the traffic stopped, whatever other car of
     // its row stands outside the road.
     if (blocked)
-        app::setTimer(w, TimerId::tmrtrafk, false);
-    else if (clear && w.car(s.curcar).tag != "up")
-        app::setTimer(w, TimerId::tmrtrafk, true);
+        model::setTimer(w, TimerId::streetTraffic, false);
+    else if (clear && w.heading(s.selectedCar) != Heading::up)
+        model::setTimer(w, TimerId::streetTraffic, true);
 }
 
 } // namespace lot

@@ -1,11 +1,11 @@
 #pragma once
 // Street traffic and its resume watcher.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace lot {
 
-void tmrtrafk_Timer(app::World& w);
-void tmrresume_Timer(app::World& w);
+void streetTrafficStep(model::World& w);
+void watchTrafficResume(model::World& w);
 
 } // namespace lot

@@ -1,14 +1,14 @@
 #pragma once
 // The day menu and the bankruptcy panel.
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace panels {
 
-void imgquitgame_Click(app::World& w);
-void cmdnewday_Click(app::World& w);
-void cmdnewbus_Click(app::World& w);
-void cmdquitday_Click(app::World& w);
-void cmdbankruptok_Click(app::World& w);
+void openDayMenu(model::World& w);
+void startNewDay(model::World& w);
+void startNewBusiness(model::World& w);
+void quitForTheDay(model::World& w);
+void acceptClosure(model::World& w);
 
 } // namespace panels

@@ -22,22 +22,22 @@ const std::string& rulesText() {
     return text;
 }
 
-void imgrules_Click(app::World& w) {
+void openRules(model::World& w) {
     // The customer's wait is not timed while the player reads; the rest of the day goes on.
-    app::setTimer(w, app::TimerId::tmrduration, false);
+    model::setTimer(w, model::TimerId::waitClock, false);
     // The rules screen is drawn over the play field and all its panels whenever it shows, so
     // showing it is what brings it to the front.
-    app::showPanel(w, app::Panel::picrules, true);
+    model::showPanel(w, model::Panel::rules, true);
 }
 
-void cmdexitrules_Click(app::World& w) {
+void exitRules(model::World& w) {
     // Before the line first advances nobody's wait is timed, so the clock stays off.
-    if (w.s.curcust > 0) app::setTimer(w, app::TimerId::tmrduration, true);
-    app::showPanel(w, app::Panel::picrules, false);
+    if (w.state.currentCustomer > 0) model::setTimer(w, model::TimerId::waitClock, true);
+    model::showPanel(w, model::Panel::rules, false);
 }
 
-void cmdbestviewed_Click(app::World& w) {
-    app::showPanel(w, app::Panel::picbestviewed, false);
+void dismissNotice(model::World& w) {
+    model::showPanel(w, model::Panel::notice, false);
 }
 
 } // namespace panels

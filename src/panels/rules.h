@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/world.h"
+#include "model/world.h"
 
 namespace panels {
 
@@ -21,8 +21,8 @@ extern const std::array<RulesLine, kRulesLines> kRulesText;
 // The rules text, 48 lines each ending in CR LF.
 const std::string& rulesText();
 
-void imgrules_Click(app::World& w);
-void cmdexitrules_Click(app::World& w);
-void cmdbestviewed_Click(app::World& w);
+void openRules(model::World& w);
+void exitRules(model::World& w);
+void dismissNotice(model::World& w);
 
 } // namespace panels

@@ -20,6 +20,14 @@ struct Rect {
     friend bool operator==(Rect, Rect) = default;
 };
 
+inline bool contains(Rect r, int x, int y) {
+    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+// The play field: every position and size of the game is in its pixels.
+inline constexpr int kFieldW = 640, kFieldH = 480;
+inline constexpr Rect kFieldRect{0, 0, kFieldW, kFieldH};
+
 // Row-major RGB, three bytes a pixel, owning its pixels.
 class Bitmap {
   public:

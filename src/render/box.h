@@ -19,7 +19,6 @@ struct Box {
     bool persistent = true;
     bool visible = true;
     bool enabled = true;
-    std::string tag;
 
     int drawW() const { return framed ? width - 2 * kFrameWidth : width; }
     int drawH() const { return framed ? height - 2 * kFrameWidth : height; }

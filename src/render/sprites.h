@@ -8,6 +8,7 @@
 namespace render {
 
 inline constexpr int kCars = 12;
+inline constexpr int kCustomers = kCars; // one customer for each car
 
 struct Sprites {
     Bitmap backdrop;                          // 640 x 480, the play field's base picture

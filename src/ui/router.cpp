@@ -2,17 +2,9 @@
 
 namespace ui {
 
-namespace {
-
-bool contains(render::Rect r, int x, int y) {
-    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
-}
-
-} // namespace
-
 std::optional<Target> hitTest(std::span<const Target> topmostFirst, int x, int y) {
     for (const Target& t : topmostFirst)
-        if (contains(t.rect, x, y)) return t;
+        if (render::contains(t.rect, x, y)) return t;
     return std::nullopt;
 }
 

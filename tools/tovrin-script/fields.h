@@ -5,70 +5,70 @@
 #include <cstdint>
 #include <string>
 
-#include "app/state.h"
+#include "model/state.h"
 
 namespace script {
 
 // Calls f(name, field&) for every field of the record, in the record's order.
 template <typename S, typename F> void forEachField(S& s, F&& f) {
-    f("curcar", s.curcar);
-    f("prevcar", s.prevcar);
-    f("drivedir", s.drivedir);
-    f("stepx", s.stepx);
-    f("stepy", s.stepy);
-    f("nextx", s.nextx);
-    f("nexty", s.nexty);
-    f("lastx", s.lastx);
-    f("lasty", s.lasty);
-    f("laneinuse", s.laneinuse);
+    f("curcar", s.selectedCar);
+    f("prevcar", s.previousCar);
+    f("drivedir", s.direction);
+    f("stepx", s.stepX);
+    f("stepy", s.stepY);
+    f("nextx", s.nextX);
+    f("nexty", s.nextY);
+    f("lastx", s.lastX);
+    f("lasty", s.lastY);
+    f("laneinuse", s.roadInUse);
     f("stopped", s.stopped);
     f("bumped", s.bumped);
-    f("carbump", s.carbump);
-    f("departscalex", s.departscalex);
-    f("departscaley", s.departscaley);
-    f("departshift", s.departshift);
-    f("trafx", s.trafx);
-    f("trafy", s.trafy);
-    f("trafscalex", s.trafscalex);
-    f("trafscaley", s.trafscaley);
-    f("trafpic", s.trafpic);
-    f("trafbump", s.trafbump);
-    f("bumpcar1", s.bumpcar1);
-    f("bumpcar2", s.bumpcar2);
-    f("bumpcount", s.bumpcount);
-    f("curcust", s.curcust);
-    f("custcar", s.custcar);
-    f("delivstate", s.delivstate);
-    f("delivtick", s.delivtick);
-    f("incar", s.incar);
-    f("wrongcar", s.wrongcar);
-    f("waitsecs", s.waitsecs);
-    f("waitmins", s.waitmins);
-    f("posesheet", s.posesheet);
-    f("poselimit", s.poselimit);
-    f("posecount", s.posecount);
+    f("carbump", s.lotCollision);
+    f("departscalex", s.departScaleX);
+    f("departscaley", s.departScaleY);
+    f("departshift", s.departShift);
+    f("trafx", s.trafficX);
+    f("trafy", s.trafficY);
+    f("trafscalex", s.trafficScaleX);
+    f("trafscaley", s.trafficScaleY);
+    f("trafpic", s.trafficCar);
+    f("trafbump", s.trafficCollision);
+    f("bumpcar1", s.hitCar1);
+    f("bumpcar2", s.hitCar2);
+    f("bumpcount", s.hitCount);
+    f("curcust", s.currentCustomer);
+    f("custcar", s.ownedCar);
+    f("delivstate", s.delivery);
+    f("delivtick", s.deliveryTick);
+    f("incar", s.customerAboard);
+    f("wrongcar", s.wrongCar);
+    f("waitsecs", s.waitSeconds);
+    f("waitmins", s.waitMinutes);
+    f("posesheet", s.poseSheet);
+    f("poselimit", s.poseFlips);
+    f("posecount", s.poseCount);
     f("phase", s.phase);
-    f("misctick", s.misctick);
-    f("eventname", s.eventname);
-    f("begbal", s.begbal);
+    f("misctick", s.phaseTick);
+    f("eventname", s.lastEvent);
+    f("begbal", s.beginningBalance);
     f("premium", s.premium);
     f("coverage", s.coverage);
-    f("parkincome", s.parkincome);
-    f("collisioncost", s.collisioncost);
-    f("ticketcost", s.ticketcost);
-    f("busfarecost", s.busfarecost);
-    f("complaintcost", s.complaintcost);
-    f("endbal", s.endbal);
-    f("busday", s.busday);
+    f("parkincome", s.parkingIncome);
+    f("collisioncost", s.collisionCost);
+    f("ticketcost", s.ticketCost);
+    f("busfarecost", s.busFareCost);
+    f("complaintcost", s.complaintCost);
+    f("endbal", s.endingBalance);
+    f("busday", s.businessDay);
     f("locations", s.locations);
-    f("newbusiness", s.newbusiness);
+    f("newbusiness", s.newBusiness);
     f("dealt", s.dealt);
-    f("dayopen", s.dayopen);
-    f("fileno", s.fileno);
-    f("histline1", s.histline1);
-    f("histline2", s.histline2);
-    f("histline3", s.histline3);
-    f("histline4", s.histline4);
+    f("dayopen", s.dayOpen);
+    f("fileno", s.fileNumber);
+    f("histline1", s.historyLines[0]);
+    f("histline2", s.historyLines[1]);
+    f("histline3", s.historyLines[2]);
+    f("histline4", s.historyLines[3]);
 }
 
 } // namespace script

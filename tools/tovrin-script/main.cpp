@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/layout.h"
+#include "model/layout.h"
+#include "model/names.h"
 #include "assets/catalogue.h"
 #include "fields.h"
 #include "json.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using app::C;
+using model::ControlId;
 using app::Hit;
 using app::Target;
 using script::Json;
@@ -73,34 +74,35 @@ std::pair<std::string, int> splitIndex(const std::string& name) {
 Hit lookup(const std::string& name) {
     const auto [base, index] = splitIndex(name);
     if (base == "piccar" || base == "piccust") {
-        if (index < 0 || index > 11) fail("no such box: " + name);
+        if (index < 0 || index >= model::kCars) fail("no such box: " + name);
         return {base == "piccar" ? Target::car : Target::customer, index};
     }
     if (base == "imgdirect") {
         if (index != 0 && index != 1) fail("no such hot spot: " + name);
-        return {Target::control, static_cast<int>(index == 0 ? C::imgdirect0 : C::imgdirect1)};
+        return {Target::control,
+                static_cast<int>(index == 0 ? ControlId::sidewaysArrow : ControlId::upArrow)};
     }
     if (index >= 0) fail("no such control: " + name);
     if (base == "picbus") return {Target::bus, 0};
     if (base == "picpolice") return {Target::police, 0};
-    for (const app::PanelRow& p : app::kPanelRows)
+    for (const model::PanelRow& p : model::kPanelRows)
         if (base == p.name) return {Target::panel, static_cast<int>(p.id)};
-    for (const app::ControlRow& c : app::kControlRows)
-        if (base == c.name && c.id != C::imgdirect0 && c.id != C::imgdirect1)
+    for (const model::ControlRow& c : model::kControlRows)
+        if (base == c.name && c.id != ControlId::sidewaysArrow && c.id != ControlId::upArrow)
             return {Target::control, static_cast<int>(c.id)};
     fail("no such control: " + name);
 }
 
-render::Box& boxOf(app::World& w, Hit hit, const std::string& name) {
+render::Box& boxOf(model::World& w, Hit hit, const std::string& name) {
     switch (hit.target) {
     case Target::car:
-        return w.field.piccar[hit.index];
+        return w.field.cars[hit.index];
     case Target::customer:
-        return w.field.piccust[hit.index];
+        return w.field.customers[hit.index];
     case Target::bus:
-        return w.field.picbus;
+        return w.field.bus;
     case Target::police:
-        return w.field.picpolice;
+        return w.field.policeman;
     case Target::panel:
         return w.panels[hit.index];
     default:
@@ -109,13 +111,13 @@ render::Box& boxOf(app::World& w, Hit hit, const std::string& name) {
 }
 
 Json dump(const app::Game& game, const platform::RecordingServices& svc) {
-    const app::World& w = game.world();
+    const model::World& w = game.world();
     Json j = Json::object();
     const long long steps = static_cast<long long>(w.timers.now());
     j.add("step", steps);
     j.add("ms", static_cast<double>(steps) * timers::kStepMs);
     Json& state = j.add("state", Json::object());
-    script::forEachField(w.s, [&](const char* name, const auto& v) {
+    script::forEachField(w.state, [&](const char* name, const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::string>)
             state.add(name, v);
@@ -125,6 +127,8 @@ Json dump(const app::Game& game, const platform::RecordingServices& svc) {
             state.add(name, v);
         else if constexpr (std::is_integral_v<T>)
             state.add(name, static_cast<long long>(v));
+        else if constexpr (std::is_enum_v<T>)
+            state.add(name, std::string(model::nameOf(v)));
         else {
             Json a = Json::array();
             for (auto x : v)
@@ -133,39 +137,41 @@ Json dump(const app::Game& game, const platform::RecordingServices& svc) {
         }
     });
     Json& cars = j.add("piccar", Json::array());
-    for (const render::Box& b : w.field.piccar) {
+    for (int i = 0; i < model::kCars; ++i) {
+        const render::Box& b = w.car(i);
         Json o = Json::object();
         o.add("left", b.left);
         o.add("top", b.top);
         o.add("width", b.width);
         o.add("height", b.height);
-        o.add("tag", b.tag);
+        o.add("tag", std::string(model::nameOf(w.heading(i))));
         o.add("visible", b.visible);
         o.add("enabled", b.enabled);
         o.add("framed", b.framed);
         cars.push(o);
     }
     Json& custs = j.add("piccust", Json::array());
-    for (const render::Box& b : w.field.piccust) {
+    for (int i = 0; i < model::kCustomers; ++i) {
+        const render::Box& b = w.customer(i);
         Json o = Json::object();
         o.add("left", b.left);
         o.add("top", b.top);
-        o.add("tag", b.tag);
+        o.add("tag", std::string(model::nameOf(w.ownCar(i))));
         o.add("visible", b.visible);
         o.add("enabled", b.enabled);
         custs.push(o);
     }
     Json& bus = j.add("picbus", Json::object());
-    bus.add("left", w.field.picbus.left);
-    bus.add("top", w.field.picbus.top);
-    bus.add("visible", w.field.picbus.visible);
-    j.add("picpolice", Json::object()).add("visible", w.field.picpolice.visible);
+    bus.add("left", w.field.bus.left);
+    bus.add("top", w.field.bus.top);
+    bus.add("visible", w.field.bus.visible);
+    j.add("picpolice", Json::object()).add("visible", w.field.policeman.visible);
     Json& vis = j.add("visible", Json::object());
-    for (app::Panel p :
-         {app::Panel::picbestviewed, app::Panel::picholdbankrupt, app::Panel::picholdnewlocat,
-          app::Panel::picholdcoverage, app::Panel::picholdstrtquit, app::Panel::picrules})
-        vis.add(app::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
-    vis.add("txtcoverage", w.ctl(C::txtcoverage).visible);
+    for (model::Panel p :
+         {model::Panel::notice, model::Panel::bankruptcy, model::Panel::newLocation,
+          model::Panel::coverage, model::Panel::dayMenu, model::Panel::rules})
+        vis.add(model::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
+    vis.add("txtcoverage", w.control(ControlId::coverageEntry).visible);
     Json& text = j.add("text", Json::object());
     for (const ui::Control& c : w.controls)
         if (c.kind == ui::Kind::label || c.name == "txtcoverage") text.add(c.name, c.text);
@@ -178,9 +184,9 @@ Json dump(const app::Game& game, const platform::RecordingServices& svc) {
         tm.add(timers::kTimerNames[k], o);
     }
     Json& arrows = j.add("imgdirect", Json::array());
-    for (C id : {C::imgdirect0, C::imgdirect1}) {
+    for (ControlId id : {ControlId::sidewaysArrow, ControlId::upArrow}) {
         Json o = Json::object();
-        o.add("enabled", w.ctl(id).enabled);
+        o.add("enabled", w.control(id).enabled);
         arrows.push(o);
     }
     Json& sounds = j.add("sounds", Json::array());
@@ -195,7 +201,7 @@ Json dump(const app::Game& game, const platform::RecordingServices& svc) {
     return j;
 }
 
-void setField(app::GameState& s, const std::string& name, const std::string& value) {
+void setField(model::GameState& s, const std::string& name, const std::string& value) {
     bool found = false;
     script::forEachField(s, [&](const char* n, auto& v) {
         if (name != n) return;
@@ -212,6 +218,10 @@ void setField(app::GameState& s, const std::string& name, const std::string& val
             if (d < std::numeric_limits<T>::min() || d > std::numeric_limits<T>::max())
                 fail("out of range for " + name + ": " + value);
             v = static_cast<T>(d);
+        } else if constexpr (std::is_enum_v<T>) {
+            const auto e = model::fromName<T>(value);
+            if (!e) fail("no such value for " + name + ": " + value);
+            v = *e;
         } else {
             // custcar: twelve numbers separated by commas
             std::stringstream in(value);
@@ -219,12 +229,27 @@ void setField(app::GameState& s, const std::string& name, const std::string& val
             size_t k = 0;
             while (std::getline(in, item, ',')) {
                 if (k >= v.size()) fail("custcar takes 12 numbers");
-                v[k++] = static_cast<app::Integer>(toInt(item));
+                v[k++] = static_cast<int16_t>(toInt(item));
             }
             if (k != v.size()) fail("custcar takes 12 numbers");
         }
     });
     if (!found) fail("no such field: " + name);
+}
+
+// Cars are tagged with where they are headed, customers with where their own car is.
+void setTag(model::World& w, Hit hit, const std::string& value) {
+    if (hit.target == Target::car) {
+        const auto h = model::fromName<model::Heading>(value);
+        if (!h) fail("no such car tag: " + value);
+        w.heading(hit.index) = *h;
+    } else if (hit.target == Target::customer) {
+        const auto p = model::fromName<model::CarPlace>(value);
+        if (!p) fail("no such customer tag: " + value);
+        w.ownCar(hit.index) = *p;
+    } else {
+        fail("only cars and customers have a tag");
+    }
 }
 
 int buttonOf(const std::string& s) {
@@ -341,10 +366,11 @@ struct Runner {
                 game.step();
         } else if (cmd == "set") {
             if (words.size() < 3) fail("set takes a field and a value");
-            setField(game.world().s, words[1], words[2]);
+            setField(game.world().state, words[1], words[2]);
         } else if (cmd == "box") {
             if (words.size() < 2) fail("box takes a name");
-            render::Box& b = boxOf(game.world(), lookup(words[1]), words[1]);
+            const Hit hit = lookup(words[1]);
+            render::Box& b = boxOf(game.world(), hit, words[1]);
             for (size_t i = 2; i < words.size(); ++i) {
                 const size_t eq = words[i].find('=');
                 if (eq == std::string::npos) fail("expected PROP=VALUE: " + words[i]);
@@ -360,7 +386,7 @@ struct Runner {
                 else if (prop == "enabled")
                     b.enabled = toBool(value);
                 else if (prop == "tag")
-                    b.tag = value;
+                    setTag(game.world(), hit, value);
                 else
                     fail("no such box property: " + prop);
             }

@@ -9,9 +9,9 @@
 
 namespace {
 
-using app::C;
+using model::ControlId;
 using app::Hit;
-using app::Panel;
+using model::Panel;
 using app::Target;
 
 struct GameFixture : ::testing::Test {
@@ -40,7 +40,7 @@ struct GameFixture : ::testing::Test {
         game.mouseDown(x, y, 1);
         game.mouseUp(x, y, 1);
     }
-    static Hit control(C id) { return {Target::control, static_cast<int>(id)}; }
+    static Hit control(ControlId id) { return {Target::control, static_cast<int>(id)}; }
 };
 
 TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
@@ -51,21 +51,21 @@ TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
     const Case cases[] = {
         {60, 455, {Target::car, 0}},                                         // a parked car
         {270, 260, {Target::customer, 0}},                                   // the first customer
-        {140, 200, {Target::panel, static_cast<int>(Panel::picbestviewed)}}, // notice over menu
-        {50, 50, {Target::control, static_cast<int>(C::lblstats)}},          // statistics titles
-        {600, 40, control(C::imgquitgame)}, // hot spots on the field
-        {600, 15, control(C::imgrules)},
-        {600, 100, control(C::lblbusday)}, // labels take the mouse too
-        {637, 125, {Target::panel, static_cast<int>(Panel::picholdclock)}},
-        {430, 130, control(C::lblbestviewed)}, // the panels cover the arrows
+        {140, 200, {Target::panel, static_cast<int>(Panel::notice)}}, // notice over menu
+        {50, 50, {Target::control, static_cast<int>(ControlId::ledgerTitles)}},          // statistics titles
+        {600, 40, control(ControlId::quitHotSpot)}, // hot spots on the field
+        {600, 15, control(ControlId::rulesHotSpot)},
+        {600, 100, control(ControlId::businessDay)}, // labels take the mouse too
+        {637, 125, {Target::panel, static_cast<int>(Panel::clock)}},
+        {430, 130, control(ControlId::noticeText)}, // the panels cover the arrows
     };
     for (const Case& c : cases)
         EXPECT_EQ(game.hitAt(c.x, c.y), c.want) << c.x << "," << c.y;
 
-    app::showPanel(game.world(), Panel::picbestviewed, false);
-    app::showPanel(game.world(), Panel::picholdstrtquit, false);
-    EXPECT_EQ(game.hitAt(430, 130), control(C::imgdirect0));
-    EXPECT_EQ(game.hitAt(435, 108), control(C::imgdirect1));
+    model::showPanel(game.world(), Panel::notice, false);
+    model::showPanel(game.world(), Panel::dayMenu, false);
+    EXPECT_EQ(game.hitAt(430, 130), control(ControlId::sidewaysArrow));
+    EXPECT_EQ(game.hitAt(435, 108), control(ControlId::upArrow));
 
     // A box moved over a hot spot takes its clicks.
     game.world().car(5).left = 400;
@@ -75,28 +75,28 @@ TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
 
 TEST_F(GameFixture, ControlsOfAPanelLieAtItsDrawableArea) {
     // The day menu is bordered: its children are placed 2 pixels in from its edge.
-    EXPECT_EQ(*game.rectOf(control(C::cmdnewday)), (render::Rect{132 + 2 + 98, 2 + 60, 190, 30}));
+    EXPECT_EQ(*game.rectOf(control(ControlId::newDay)), (render::Rect{132 + 2 + 98, 2 + 60, 190, 30}));
     // The statistics panel has no border.
-    EXPECT_EQ(*game.rectOf(control(C::lblendbal)), (render::Rect{2 + 148, 5 + 103, 78, 16}));
+    EXPECT_EQ(*game.rectOf(control(ControlId::endingBalance)), (render::Rect{2 + 148, 5 + 103, 78, 16}));
 }
 
 TEST_F(GameFixture, NoticeCoversMenuUntilItsOkIsClicked) {
-    click(control(C::cmdquitday)); // lands on the notice, which covers the menu
+    click(control(ControlId::quitForTheDay)); // lands on the notice, which covers the menu
     EXPECT_FALSE(game.ended());
-    click(control(C::cmdbestviewed));
-    EXPECT_FALSE(game.world().panel(Panel::picbestviewed).visible);
-    click(control(C::cmdquitday));
+    click(control(ControlId::noticeOk));
+    EXPECT_FALSE(game.world().panel(Panel::notice).visible);
+    click(control(ControlId::quitForTheDay));
     EXPECT_TRUE(game.ended());
     EXPECT_FALSE(std::filesystem::exists(dir / "bal.tvn")); // no day was opened
 }
 
 TEST_F(GameFixture, MessageBoxIsModalAndTheQuitWaitsForItsOk) {
-    app::showMessage(game.world(), {"First", "second line"});
-    app::showMessage(game.world(), {"Another"});
+    model::showMessage(game.world(), {"First", "second line"});
+    model::showMessage(game.world(), {"Another"});
     EXPECT_EQ(game.world().messages.front(), "First\r\nsecond line");
-    click(control(C::cmdbestviewed)); // the message box takes the mouse
-    EXPECT_TRUE(game.world().panel(Panel::picbestviewed).visible);
-    app::requestQuit(game.world());
+    click(control(ControlId::noticeOk)); // the message box takes the mouse
+    EXPECT_TRUE(game.world().panel(Panel::notice).visible);
+    model::requestQuit(game.world());
     EXPECT_FALSE(game.ended());
     game.key(ui::Key::enter, false);
     EXPECT_EQ(game.world().messages.size(), 1u);
@@ -112,27 +112,27 @@ TEST_F(GameFixture, MessageBoxIsModalAndTheQuitWaitsForItsOk) {
 }
 
 TEST_F(GameFixture, ReleaseReachesThePressedControlAndClickNeedsBothOnIt) {
-    click(control(C::cmdbestviewed));
-    auto [x, y] = centre(control(C::cmdnewday));
+    click(control(ControlId::noticeOk));
+    auto [x, y] = centre(control(ControlId::newDay));
     game.mouseDown(x, y, 1);
     game.mouseUp(x, y + 100, 1); // released off the button: no click
-    EXPECT_FALSE(game.world().panel(Panel::picholdcoverage).visible);
+    EXPECT_FALSE(game.world().panel(Panel::coverage).visible);
     game.mouseDown(x, y, 2); // the right button never clicks
     game.mouseUp(x, y, 2);
-    EXPECT_FALSE(game.world().panel(Panel::picholdcoverage).visible);
+    EXPECT_FALSE(game.world().panel(Panel::coverage).visible);
 }
 
 TEST_F(GameFixture, TypingIntoTheCoverageEntryReplacesItsTextAndEnterPressesOk) {
-    click(control(C::cmdbestviewed));
-    click(control(C::cmdnewday)); // no history file yet: the fallback message first
+    click(control(ControlId::noticeOk));
+    click(control(ControlId::newDay)); // no history file yet: the fallback message first
     ASSERT_TRUE(game.pressMessageOk());
-    ASSERT_TRUE(game.world().panel(Panel::picholdcoverage).visible);
+    ASSERT_TRUE(game.world().panel(Panel::coverage).visible);
     game.typeText("30");
-    EXPECT_EQ(game.world().ctl(C::txtcoverage).text, "30");
+    EXPECT_EQ(game.world().control(ControlId::coverageEntry).text, "30");
     services.queued.assign(24, 0.5);
     game.key(ui::Key::enter, false);
-    EXPECT_FALSE(game.world().panel(Panel::picholdcoverage).visible);
-    EXPECT_EQ(game.world().s.premium, 30);
+    EXPECT_FALSE(game.world().panel(Panel::coverage).visible);
+    EXPECT_EQ(game.world().state.premium, 30);
 }
 
 TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {
@@ -145,7 +145,7 @@ TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {
     const render::Box& car = game.world().car(0);
     EXPECT_EQ(frame.at(car.left + 30, car.top + 20), car.image.at(30, 20));
     // The field itself where nothing covers it.
-    EXPECT_EQ(frame.at(520, 280), game.world().field.picmain.image.at(520, 280));
+    EXPECT_EQ(frame.at(520, 280), game.world().field.playField.image.at(520, 280));
 }
 
 } // namespace

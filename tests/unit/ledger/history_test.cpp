@@ -11,17 +11,17 @@
 
 namespace {
 
-using app::Long;
+using model::Money;
 using testing_support::readFile;
 using testing_support::TempFolder;
 using testing_support::writeFile;
 
-constexpr Long kMax = std::numeric_limits<Long>::max();
-constexpr Long kMin = std::numeric_limits<Long>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 struct ConvertCase {
     const char* text;
-    std::optional<Long> value;
+    std::optional<int32_t> value;
 };
 
 // The one conversion behind both the history file and the coverage entry.
@@ -70,12 +70,12 @@ const ConvertCase kConvertCases[] = {
 TEST(HistoryConvert, Table) {
     for (const ConvertCase& c : kConvertCases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-        EXPECT_EQ(ledger::toLong(c.text), c.value);
+        EXPECT_EQ(ledger::parseWhole(c.text), c.value);
     }
 }
 
 TEST(HistoryConvert, NulInsideTextIsNotANumber) {
-    EXPECT_EQ(ledger::toLong(std::string("12\0"
+    EXPECT_EQ(ledger::parseWhole(std::string("12\0"
                                          "3",
                                          4)),
               std::nullopt);
@@ -131,11 +131,11 @@ class HistoryWrite : public ::testing::Test {
 
 TEST_F(HistoryWrite, WritesFourCrLfLinesAndReplacesTheOldFile) {
     writeFile(tmp.history(), "old contents that are longer than the new ones\r\n");
-    t->s().endbal = -120;
+    t->s().endingBalance = -120;
     t->s().coverage = 9;
-    t->s().busday = 14;
+    t->s().businessDay = 14;
     t->s().locations = 2;
-    ledger::writehistory(t->w());
+    ledger::saveHistory(t->w());
     EXPECT_EQ(readFile(tmp.history()), "-120\r\n9\r\n14\r\n2\r\n");
     EXPECT_TRUE(t->w().messages.empty());
     // Only the history file is left in the folder: the temporary file was renamed.
@@ -146,31 +146,31 @@ TEST_F(HistoryWrite, WritesFourCrLfLinesAndReplacesTheOldFile) {
 }
 
 TEST_F(HistoryWrite, ExtremeValuesRoundTrip) {
-    t->s().endbal = kMin;
+    t->s().endingBalance = kMin;
     t->s().coverage = kMax;
-    t->s().busday = 0;
+    t->s().businessDay = 0;
     t->s().locations = 1;
-    ledger::writehistory(t->w());
+    ledger::saveHistory(t->w());
     std::array<std::string, 4> lines;
     ASSERT_EQ(ledger::readHistoryLines(tmp.history(), lines), 4);
-    EXPECT_EQ(ledger::toLong(lines[0]), kMin);
-    EXPECT_EQ(ledger::toLong(lines[1]), kMax);
+    EXPECT_EQ(ledger::parseWhole(lines[0]), kMin);
+    EXPECT_EQ(ledger::parseWhole(lines[1]), kMax);
 }
 
 TEST_F(HistoryWrite, FailureIsToldAndTheGameGoesOn) {
     t->services.history = (tmp.dir / "no such folder" / "bal.tvn").string();
-    t->s().endbal = 55;
-    ledger::writehistory(t->w());
+    t->s().endingBalance = 55;
+    ledger::saveHistory(t->w());
     ASSERT_EQ(t->w().messages.size(), 1u);
     EXPECT_EQ(t->w().messages.front(), "The Business History File Could Not Be Saved.");
-    EXPECT_EQ(t->s().endbal, 55);
+    EXPECT_EQ(t->s().endingBalance, 55);
     EXPECT_FALSE(t->w().ended);
 }
 
 TEST_F(HistoryWrite, FailedRenameLeavesNoTemporaryFile) {
     // A folder standing where the file should be cannot be replaced by the rename.
     std::filesystem::create_directory(tmp.history());
-    ledger::writehistory(t->w());
+    ledger::saveHistory(t->w());
     EXPECT_EQ(t->w().messages.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(tmp.history()));
     EXPECT_FALSE(std::filesystem::exists(tmp.history() + ".tmp"));
@@ -180,15 +180,15 @@ class HistoryNewDay : public HistoryWrite {};
 
 TEST_F(HistoryNewDay, StoredValuesOpenTheNextDay) {
     writeFile(tmp.history(), "-120\r\n9\r\n14\r\n2\r\n");
-    ledger::newdayread(t->w());
-    const app::GameState& s = t->s();
-    EXPECT_EQ(s.begbal, -120);
-    EXPECT_EQ(s.endbal, -120);
+    ledger::readHistoryForNewDay(t->w());
+    const model::GameState& s = t->s();
+    EXPECT_EQ(s.beginningBalance, -120);
+    EXPECT_EQ(s.endingBalance, -120);
     EXPECT_EQ(s.coverage, 9);
-    EXPECT_EQ(s.busday, 15);
+    EXPECT_EQ(s.businessDay, 15);
     EXPECT_EQ(s.locations, 2);
-    EXPECT_EQ(s.histline1, "-120");
-    EXPECT_EQ(s.histline4, "2");
+    EXPECT_EQ(s.historyLines[0], "-120");
+    EXPECT_EQ(s.historyLines[3], "2");
     EXPECT_TRUE(t->w().messages.empty());
     EXPECT_EQ(readFile(tmp.history()), "-120\r\n9\r\n14\r\n2\r\n");
 }
@@ -196,7 +196,7 @@ TEST_F(HistoryNewDay, StoredValuesOpenTheNextDay) {
 struct ReadCase {
     const char* name;
     std::string bytes;
-    Long begbal, coverage, busday, locations;
+    int32_t beginningBalance, coverage, businessDay, locations;
 };
 
 // Files the new-day reader takes as they are.
@@ -214,11 +214,11 @@ TEST_F(HistoryNewDay, GoodFiles) {
         SCOPED_TRACE(c.name);
         writeFile(tmp.history(), c.bytes);
         t->w().messages.clear();
-        ledger::newdayread(t->w());
-        EXPECT_EQ(t->s().begbal, c.begbal);
-        EXPECT_EQ(t->s().endbal, c.begbal);
+        ledger::readHistoryForNewDay(t->w());
+        EXPECT_EQ(t->s().beginningBalance, c.beginningBalance);
+        EXPECT_EQ(t->s().endingBalance, c.beginningBalance);
         EXPECT_EQ(t->s().coverage, c.coverage);
-        EXPECT_EQ(t->s().busday, c.busday);
+        EXPECT_EQ(t->s().businessDay, c.businessDay);
         EXPECT_EQ(t->s().locations, c.locations);
         EXPECT_TRUE(t->w().messages.empty());
     }
@@ -227,7 +227,7 @@ TEST_F(HistoryNewDay, GoodFiles) {
 struct DamagedCase {
     const char* name;
     std::string bytes; // empty: no file at all
-    Long endbalAfter;  // values converted before the failure stay
+    int32_t endbalAfter;  // values converted before the failure stay
 };
 
 const DamagedCase kDamagedFiles[] = {
@@ -246,32 +246,32 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
         std::filesystem::remove(tmp.history());
         if (!c.bytes.empty()) writeFile(tmp.history(), c.bytes);
         t->w().messages.clear();
-        t->s() = app::GameState{};
-        t->s().endbal = 999;
-        t->s().begbal = -5;
+        t->s() = model::GameState{};
+        t->s().endingBalance = 999;
+        t->s().beginningBalance = -5;
         t->s().coverage = 40;
-        t->s().busday = 9;
+        t->s().businessDay = 9;
         t->s().locations = 4;
-        ledger::newdayread(t->w());
+        ledger::readHistoryForNewDay(t->w());
         ASSERT_EQ(t->w().messages.size(), 1u);
         EXPECT_EQ(t->w().messages.front(),
                   "Business History File Could Not Be Found.\r\nProceeding As A New Business");
         EXPECT_EQ(readFile(tmp.history()), "200\r\n0\r\n1\r\n1\r\n");
-        EXPECT_EQ(t->s().begbal, 200);
+        EXPECT_EQ(t->s().beginningBalance, 200);
         EXPECT_EQ(t->s().coverage, 0);
-        EXPECT_EQ(t->s().busday, 1);
+        EXPECT_EQ(t->s().businessDay, 1);
         EXPECT_EQ(t->s().locations, 1);
-        EXPECT_EQ(t->s().endbal, c.endbalAfter);
+        EXPECT_EQ(t->s().endingBalance, c.endbalAfter);
     }
 }
 
 TEST_F(HistoryNewDay, FallbackInAFolderThatCannotBeWritten) {
     t->services.history = (tmp.dir / "gone" / "bal.tvn").string();
-    ledger::newdayread(t->w());
+    ledger::readHistoryForNewDay(t->w());
     ASSERT_EQ(t->w().messages.size(), 2u);
     EXPECT_EQ(t->w().messages.back(), "The Business History File Could Not Be Saved.");
-    EXPECT_EQ(t->s().begbal, 200);
-    EXPECT_EQ(t->s().busday, 1);
+    EXPECT_EQ(t->s().beginningBalance, 200);
+    EXPECT_EQ(t->s().businessDay, 1);
 }
 
 class HistoryNewBusiness : public HistoryWrite {};
@@ -279,10 +279,10 @@ class HistoryNewBusiness : public HistoryWrite {};
 TEST_F(HistoryNewBusiness, TakesOnlyTheLocations) {
     const std::string bytes = "junk\r\nmore junk\r\n?\r\n3\r\n";
     writeFile(tmp.history(), bytes);
-    t->s().begbal = 200;
-    ledger::newbusread(t->w());
+    t->s().beginningBalance = 200;
+    ledger::readLocationsForNewBusiness(t->w());
     EXPECT_EQ(t->s().locations, 3);
-    EXPECT_EQ(t->s().begbal, 200);
+    EXPECT_EQ(t->s().beginningBalance, 200);
     EXPECT_TRUE(t->w().messages.empty());
     EXPECT_EQ(readFile(tmp.history()), bytes);
 }
@@ -295,7 +295,7 @@ TEST_F(HistoryNewBusiness, NoUsableLocationsFallsBackToOne) {
         if (!bytes.empty()) writeFile(tmp.history(), bytes);
         t->w().messages.clear();
         t->s().locations = 7;
-        ledger::newbusread(t->w());
+        ledger::readLocationsForNewBusiness(t->w());
         EXPECT_EQ(t->s().locations, 1);
         ASSERT_EQ(t->w().messages.size(), 1u);
         EXPECT_EQ(t->w().messages.front(),

@@ -6,38 +6,36 @@
 #include <vector>
 
 #include "ledger/ledger.h"
+#include "model/names.h"
 #include "ledger/temp_history.h"
 #include "support/fixture.h"
 
 namespace {
 
-using app::C;
-using app::Long;
-using app::Panel;
+using model::ControlId;
+using model::Money;
+using model::Panel;
 using platform::Sound;
 using testing_support::readFile;
 using testing_support::TempFolder;
 
-constexpr Long kMax = std::numeric_limits<Long>::max();
-constexpr Long kMin = std::numeric_limits<Long>::min();
+constexpr Money kMax = std::numeric_limits<Money>::max();
+constexpr Money kMin = std::numeric_limits<Money>::min();
 
 class LedgerTest : public ::testing::Test {
   protected:
     TempFolder tmp;
     std::unique_ptr<testing_support::TestWorld> t = testing_support::startedWorld();
-    app::World& w() { return t->w(); }
-    app::GameState& s() { return t->s(); }
+    model::World& w() { return t->w(); }
+    model::GameState& s() { return t->s(); }
     void SetUp() override {
         t->services.history = tmp.history();
-        s().begbal = 500;
-        s().busday = 3;
+        s().beginningBalance = 500;
+        s().businessDay = 3;
         s().locations = 1;
     }
-    void apply(const char* name) {
-        s().eventname = name;
-        ledger::applyevent(w());
-    }
-    const std::string& text(C id) { return w().ctl(id).text; }
+    void apply(model::Event event) { ledger::book(w(), event); }
+    const std::string& text(ControlId id) { return w().control(id).text; }
     bool shown(Panel p) { return w().panel(p).visible; }
 };
 
@@ -52,107 +50,108 @@ TEST(LedgerFormat, NumbersAndBalances) {
 }
 
 struct EventCase {
-    const char* name;
-    Long coverageBefore;
+    model::Event event;
+    Money coverageBefore;
     std::optional<Sound> sound;
     int flips;
     // Totals after the event: parking, collisions, tickets, bus fares, complaints, coverage.
-    Long parkincome, collisioncost, ticketcost, busfarecost, complaintcost, coverage;
-    C label;           // the label that shows the changed total
+    Money parkingIncome, collisionCost, ticketCost, busFareCost, complaintCost, coverage;
+    ControlId label;           // the label that shows the changed total
     const char* shows; // its text
 };
 
 const EventCase kEvents[] = {
-    {"parking", 9, std::nullopt, 0, 20, 0, 0, 0, 0, 9, C::lblparking, "20"},
-    {"bump", 3, Sound::bumphorn, 2, 0, 0, 0, 0, 0, 0, C::lblcoverage, "0"},
-    {"bump", 2, Sound::bumphorn, 2, 0, 50, 0, 0, 0, 2, C::lbluninscollis, "50"},
-    {"ticket", 9, Sound::siren, 0, 0, 0, 15, 0, 0, 9, C::lbltickets, "15"},
-    {"toolong", 9, Sound::toolong, 7, 0, 0, 0, 0, 15, 9, C::lblcomplaints, "15"},
-    {"annoyed", 9, Sound::annoyance, 0, 0, 0, 0, 0, 15, 9, C::lblcomplaints, "15"},
-    {"busfare", 9, Sound::cartaken, 0, 0, 0, 0, 10, 0, 9, C::lblbusfare, "10"},
+    {model::Event::parking, 9, std::nullopt, 0, 20, 0, 0, 0, 0, 9, ControlId::parkingIncome, "20"},
+    {model::Event::bump, 3, Sound::bumphorn, 2, 0, 0, 0, 0, 0, 0, ControlId::coverageLeft, "0"},
+    {model::Event::bump, 2, Sound::bumphorn, 2, 0, 50, 0, 0, 0, 2, ControlId::uninsuredCollisions, "50"},
+    {model::Event::ticket, 9, Sound::siren, 0, 0, 0, 15, 0, 0, 9, ControlId::tickets, "15"},
+    {model::Event::tooLong, 9, Sound::toolong, 7, 0, 0, 0, 0, 15, 9, ControlId::complaints, "15"},
+    {model::Event::annoyed, 9, Sound::annoyance, 0, 0, 0, 0, 0, 15, 9, ControlId::complaints, "15"},
+    {model::Event::busFare, 9, Sound::cartaken, 0, 0, 0, 0, 10, 0, 9, ControlId::busFares, "10"},
 };
 
 TEST_F(LedgerTest, EachEventChangesItsTotalLabelAndSound) {
     for (const EventCase& c : kEvents) {
-        SCOPED_TRACE(std::string(c.name) + " with coverage " + std::to_string(c.coverageBefore));
+        SCOPED_TRACE(std::string(model::nameOf(c.event)) + " with coverage " +
+                     std::to_string(c.coverageBefore));
         t = testing_support::startedWorld();
         SetUp();
         s().coverage = c.coverageBefore;
-        apply(c.name);
-        EXPECT_EQ(s().parkincome, c.parkincome);
-        EXPECT_EQ(s().collisioncost, c.collisioncost);
-        EXPECT_EQ(s().ticketcost, c.ticketcost);
-        EXPECT_EQ(s().busfarecost, c.busfarecost);
-        EXPECT_EQ(s().complaintcost, c.complaintcost);
+        apply(c.event);
+        EXPECT_EQ(s().parkingIncome, c.parkingIncome);
+        EXPECT_EQ(s().collisionCost, c.collisionCost);
+        EXPECT_EQ(s().ticketCost, c.ticketCost);
+        EXPECT_EQ(s().busFareCost, c.busFareCost);
+        EXPECT_EQ(s().complaintCost, c.complaintCost);
         EXPECT_EQ(s().coverage, c.coverage);
         EXPECT_EQ(text(c.label), c.shows);
         const std::vector<Sound> sounds =
             c.sound ? std::vector<Sound>{*c.sound} : std::vector<Sound>{};
         EXPECT_EQ(t->services.sounds, sounds);
-        EXPECT_EQ(app::timerOn(w(), app::TimerId::tmrposes), c.flips > 0);
+        EXPECT_EQ(model::timerOn(w(), model::TimerId::poses), c.flips > 0);
         if (c.flips > 0) {
-            EXPECT_EQ(s().poselimit, c.flips);
-            EXPECT_EQ(s().posecount, 0);
+            EXPECT_EQ(s().poseFlips, c.flips);
+            EXPECT_EQ(s().poseCount, 0);
         }
-        const Long expected =
-            500 + c.parkincome - c.collisioncost - c.ticketcost - c.busfarecost - c.complaintcost;
-        EXPECT_EQ(s().endbal, expected);
-        EXPECT_EQ(text(C::lblendbal), "$" + std::to_string(expected));
-        EXPECT_EQ(s().eventname, c.name); // the name stays until a caller stores another
+        const Money expected =
+            500 + c.parkingIncome - c.collisionCost - c.ticketCost - c.busFareCost - c.complaintCost;
+        EXPECT_EQ(s().endingBalance, expected);
+        EXPECT_EQ(text(ControlId::endingBalance), "$" + std::to_string(expected));
+        EXPECT_EQ(s().lastEvent, c.event); // it stays the last event until another is booked
     }
 }
 
-TEST_F(LedgerTest, PremiumAndUnknownNamesOnlyRecomputeTheBalance) {
-    for (const char* name : {"premium", "noadj", "", "Parking"}) {
-        SCOPED_TRACE(name);
+TEST_F(LedgerTest, EventsWithoutATotalOnlyRecomputeTheBalance) {
+    for (model::Event event : {model::Event::premium, model::Event::noAdjustment, model::Event::none}) {
+        SCOPED_TRACE(std::string(model::nameOf(event)));
         s().premium = 30;
-        s().parkincome = 40;
-        s().collisioncost = 50;
-        s().ticketcost = 15;
-        s().busfarecost = 10;
-        s().complaintcost = 30;
-        apply(name);
-        EXPECT_EQ(s().endbal, 500 + 40 - 30 - 50 - 15 - 10 - 30);
-        EXPECT_EQ(text(C::lblendbal), "$405");
-        EXPECT_EQ(s().parkincome, 40);
+        s().parkingIncome = 40;
+        s().collisionCost = 50;
+        s().ticketCost = 15;
+        s().busFareCost = 10;
+        s().complaintCost = 30;
+        apply(event);
+        EXPECT_EQ(s().endingBalance, 500 + 40 - 30 - 50 - 15 - 10 - 30);
+        EXPECT_EQ(text(ControlId::endingBalance), "$405");
+        EXPECT_EQ(s().parkingIncome, 40);
         EXPECT_TRUE(t->services.sounds.empty());
-        EXPECT_FALSE(app::timerOn(w(), app::TimerId::tmrposes));
+        EXPECT_FALSE(model::timerOn(w(), model::TimerId::poses));
     }
 }
 
 TEST_F(LedgerTest, DebtReadsWithTheDollarBeforeTheMinus) {
-    s().begbal = 10;
+    s().beginningBalance = 10;
     s().premium = 45;
-    apply("premium");
-    EXPECT_EQ(s().endbal, -35);
-    EXPECT_EQ(text(C::lblendbal), "$-35");
+    apply(model::Event::premium);
+    EXPECT_EQ(s().endingBalance, -35);
+    EXPECT_EQ(text(ControlId::endingBalance), "$-35");
 }
 
 TEST_F(LedgerTest, SumsSaturateAtThe32BitLimits) {
-    s().begbal = kMax;
-    s().parkincome = kMax;
-    apply("parking");
-    EXPECT_EQ(s().parkincome, kMax);
-    EXPECT_EQ(text(C::lblparking), std::to_string(kMax));
+    s().beginningBalance = kMax;
+    s().parkingIncome = kMax;
+    apply(model::Event::parking);
+    EXPECT_EQ(s().parkingIncome, kMax);
+    EXPECT_EQ(text(ControlId::parkingIncome), std::to_string(kMax));
     // The balance is saturated before the threshold: a new location, no wrap into debt.
     EXPECT_EQ(s().locations, 2);
-    EXPECT_FALSE(shown(Panel::picholdbankrupt));
+    EXPECT_FALSE(shown(Panel::bankruptcy));
 
     t = testing_support::startedWorld();
     SetUp();
-    s().begbal = kMin;
-    s().complaintcost = kMax;
-    apply("annoyed");
-    EXPECT_EQ(s().complaintcost, kMax);
+    s().beginningBalance = kMin;
+    s().complaintCost = kMax;
+    apply(model::Event::annoyed);
+    EXPECT_EQ(s().complaintCost, kMax);
     // Closed for debt: the balance went down to the limit, not round to a fortune.
-    EXPECT_TRUE(shown(Panel::picholdbankrupt));
+    EXPECT_TRUE(shown(Panel::bankruptcy));
     EXPECT_EQ(s().locations, 1);
 }
 
 struct ThresholdCase {
     const char* name;
-    Long endbal; // reached through begbal with no other totals
-    Long busday;
+    Money endingBalance; // reached through the beginning balance with no other totals
+    int32_t businessDay;
     bool award;
     const char* why;
     bool closure;
@@ -175,81 +174,81 @@ TEST_F(LedgerTest, Thresholds) {
         t = testing_support::startedWorld();
         SetUp();
         std::filesystem::remove(tmp.history());
-        s().begbal = c.endbal;
-        s().busday = c.busday;
+        s().beginningBalance = c.endingBalance;
+        s().businessDay = c.businessDay;
         s().coverage = 40;
         s().premium = 0;
         s().locations = 2;
-        w().ctl(C::lbllocations).text = "2";
-        app::showPanel(w(), Panel::picholdcoverage, true);
-        apply("noadj");
+        w().control(ControlId::locations).text = "2";
+        model::showPanel(w(), Panel::coverage, true);
+        apply(model::Event::noAdjustment);
 
-        EXPECT_EQ(s().newbusiness, c.award);
+        EXPECT_EQ(s().newBusiness, c.award);
         EXPECT_EQ(s().locations, c.award ? 3 : 2);
-        EXPECT_EQ(text(C::lbllocations), c.award ? "3" : "2");
-        EXPECT_EQ(text(C::lbllocationwhy), c.why);
+        EXPECT_EQ(text(ControlId::locations), c.award ? "3" : "2");
+        EXPECT_EQ(text(ControlId::newLocationReason), c.why);
         if (c.award) {
-            EXPECT_EQ(text(C::lblbusday), "1");
-            EXPECT_EQ(s().begbal, 200);
+            EXPECT_EQ(text(ControlId::businessDay), "1");
+            EXPECT_EQ(s().beginningBalance, 200);
         }
         // The ending balance label keeps showing the old location's balance, or the debt.
-        EXPECT_EQ(text(C::lblendbal), "$" + std::to_string(c.endbal));
+        EXPECT_EQ(text(ControlId::endingBalance), "$" + std::to_string(c.endingBalance));
 
         if (c.closure) {
-            EXPECT_EQ(s().endbal, 200);
+            EXPECT_EQ(s().endingBalance, 200);
             EXPECT_EQ(s().coverage, 0);
-            EXPECT_EQ(s().busday, 0);
+            EXPECT_EQ(s().businessDay, 0);
             EXPECT_EQ(readFile(tmp.history()),
                       "200\r\n0\r\n0\r\n" + std::to_string(s().locations) + "\r\n");
         } else {
-            EXPECT_EQ(s().endbal, c.endbal);
-            EXPECT_EQ(s().busday, c.award ? 1 : c.busday);
+            EXPECT_EQ(s().endingBalance, c.endingBalance);
+            EXPECT_EQ(s().businessDay, c.award ? 1 : c.businessDay);
             EXPECT_EQ(s().coverage, c.award ? 0 : 40);
             // Neither an award nor an ordinary event writes the history.
             EXPECT_FALSE(std::filesystem::exists(tmp.history()));
         }
 
-        EXPECT_EQ(shown(Panel::picholdbankrupt), c.closure);
-        EXPECT_EQ(shown(Panel::picholdnewlocat), c.award && !c.closure);
-        EXPECT_EQ(shown(Panel::picholdcoverage), !c.award && !c.closure);
+        EXPECT_EQ(shown(Panel::bankruptcy), c.closure);
+        EXPECT_EQ(shown(Panel::newLocation), c.award && !c.closure);
+        EXPECT_EQ(shown(Panel::coverage), !c.award && !c.closure);
         if (c.award || c.closure) {
-            EXPECT_FALSE(shown(Panel::picholdstrtquit));
+            EXPECT_FALSE(shown(Panel::dayMenu));
         }
     }
 }
 
 TEST_F(LedgerTest, ClosureLeavesTheDayTotalsAndBeginningBalance) {
-    s().begbal = -50000;
-    s().ticketcost = 30;
-    apply("ticket");
-    EXPECT_TRUE(shown(Panel::picholdbankrupt));
-    EXPECT_EQ(s().begbal, -50000);
-    EXPECT_EQ(s().ticketcost, 45);
-    EXPECT_EQ(text(C::lblendbal), "$-50045");
+    s().beginningBalance = -50000;
+    s().ticketCost = 30;
+    apply(model::Event::ticket);
+    EXPECT_TRUE(shown(Panel::bankruptcy));
+    EXPECT_EQ(s().beginningBalance, -50000);
+    EXPECT_EQ(s().ticketCost, 45);
+    EXPECT_EQ(text(ControlId::endingBalance), "$-50045");
 }
 
 TEST_F(LedgerTest, StatisticsPanelShowsEveryField) {
-    s().begbal = -35;
+    s().beginningBalance = -35;
     s().coverage = 9;
-    s().parkincome = 20;
-    s().collisioncost = 50;
-    s().ticketcost = 15;
-    s().complaintcost = 30;
-    s().busfarecost = 10;
-    s().endbal = -121;
-    s().busday = 14;
+    s().parkingIncome = 20;
+    s().collisionCost = 50;
+    s().ticketCost = 15;
+    s().complaintCost = 30;
+    s().busFareCost = 10;
+    s().endingBalance = -121;
+    s().businessDay = 14;
     s().locations = 2;
-    ledger::showstats(w());
-    EXPECT_EQ(text(C::lblbeginbal), "$-35");
-    EXPECT_EQ(text(C::lblcoverage), "9");
-    EXPECT_EQ(text(C::lblparking), "20");
-    EXPECT_EQ(text(C::lbluninscollis), "50");
-    EXPECT_EQ(text(C::lbltickets), "15");
-    EXPECT_EQ(text(C::lblcomplaints), "30");
-    EXPECT_EQ(text(C::lblbusfare), "10");
-    EXPECT_EQ(text(C::lblendbal), "$-121");
-    EXPECT_EQ(text(C::lblbusday), "14");
-    EXPECT_EQ(text(C::lbllocations), "2");
+    ledger::showLedger(w());
+    EXPECT_EQ(text(ControlId::beginningBalance), "$-35");
+    EXPECT_EQ(text(ControlId::coverageLeft), "9");
+    EXPECT_EQ(text(ControlId::parkingIncome), "20");
+    EXPECT_EQ(text(ControlId::uninsuredCollisions), "50");
+    EXPECT_EQ(text(ControlId::tickets), "15");
+    EXPECT_EQ(text(ControlId::complaints), "30");
+    EXPECT_EQ(text(ControlId::busFares), "10");
+    EXPECT_EQ(text(ControlId::endingBalance), "$-121");
+    EXPECT_EQ(text(ControlId::businessDay), "14");
+    EXPECT_EQ(text(ControlId::locations), "2");
 }
 
 } // namespace

@@ -28,11 +28,11 @@ TEST(Drive, EdgesOfTheLot) {
         SCOPED_TRACE(testing::Message()
                      << "car " << c.car << " from " << c.left << " ticks " << c.ticks);
         auto t = dayWorld();
-        app::World& w = t->w();
-        if (c.car == 4) put(w, 0, 2, 900, "right"); // its neighbour out of the way
-        put(w, c.car, c.left, w.car(c.car).top, "right");
-        lot::piccar_Click(w, c.car);
-        hold(w, 0, c.button, c.ticks);
+        model::World& w = t->w();
+        if (c.car == 4) put(w, 0, 2, 900, model::Heading::right); // its neighbour out of the way
+        put(w, c.car, c.left, w.car(c.car).top, model::Heading::right);
+        lot::selectCar(w, c.car);
+        hold(w, lot::Arrow::sideways, c.button, c.ticks);
         EXPECT_EQ(w.car(c.car).left, c.endLeft);
         EXPECT_EQ(w.car(c.car).framed, c.framed);
         EXPECT_EQ(t->services.beeps, c.framed ? 1 : 0);
@@ -53,21 +53,21 @@ TEST(Drive, DrivingIntoTheNeighbourIsACollisionChargedOnceAtRelease) {
     for (const BumpCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "car " << c.car);
         auto t = dayWorld();
-        app::World& w = t->w();
-        lot::piccar_Click(w, c.car);
-        lot::imgdirect_MouseDown(w, 0, c.button);
+        model::World& w = t->w();
+        lot::selectCar(w, c.car);
+        lot::pressArrow(w, lot::Arrow::sideways, c.button);
         std::vector<int> lefts;
         for (size_t k = 0; k < c.lefts.size(); ++k) {
-            lot::tmrdrive_Timer(w);
+            lot::driveStep(w);
             lefts.push_back(w.car(c.car).left);
         }
         EXPECT_EQ(lefts, c.lefts);
         EXPECT_TRUE(t->s().bumped);
-        EXPECT_TRUE(t->s().carbump);
+        EXPECT_TRUE(t->s().lotCollision);
         EXPECT_EQ(t->services.beeps, 0);
-        EXPECT_EQ(t->s().collisioncost, 0) << "nothing is charged before the release";
-        lot::imgdirect_MouseUp(w, 0, c.button);
-        EXPECT_EQ(t->s().collisioncost, 50);
+        EXPECT_EQ(t->s().collisionCost, 0) << "nothing is charged before the release";
+        lot::releaseArrow(w);
+        EXPECT_EQ(t->s().collisionCost, 50);
         EXPECT_EQ(std::count(t->services.sounds.begin(), t->services.sounds.end(),
                              platform::Sound::bumphorn),
                   1);
@@ -76,78 +76,78 @@ TEST(Drive, DrivingIntoTheNeighbourIsACollisionChargedOnceAtRelease) {
 
 TEST(Drive, CarsInDifferentRowsNeverCollide) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    put(w, 4, 2, 900, "right"); // the neighbour in its own row out of the way
-    put(w, 1, 100, 286, "right");
-    hold(w, 0, 2, 20);
+    model::World& w = t->w();
+    put(w, 4, 2, 900, model::Heading::right); // the neighbour in its own row out of the way
+    put(w, 1, 100, 286, model::Heading::right);
+    hold(w, lot::Arrow::sideways, 2, 20);
     EXPECT_EQ(w.car(0).left, 102);
     EXPECT_FALSE(t->s().bumped);
 }
 
 TEST(Drive, TheCollisionRepaintShowsTheCarWhereItStands) {
     auto t = dayWorld();
-    app::World& w = t->w();
+    model::World& w = t->w();
     // Stripes in the scene, so that patches taken a step apart differ.
     for (int x = 0; x < 40; x += 2)
-        w.field.picbkground.base.fillRect({x, 285, 1, 40}, {200, 0, 0});
-    hold(w, 0, 2, 4);
+        w.field.scene.base.fillRect({x, 285, 1, 40}, {200, 0, 0});
+    hold(w, lot::Arrow::sideways, 2, 4);
     ASSERT_EQ(w.car(0).left, 17);
     ASSERT_TRUE(t->s().bumped);
     const render::Bitmap shown = w.car(0).image;
-    render::composecar(w.field, w.sprites, 0, render::Layer::scene, 17, 285, render::View::right);
+    render::composeCar(w.field, w.sprites, 0, render::Layer::scene, 17, 285, render::View::right);
     EXPECT_TRUE(lot_testing::samePixels(shown, w.car(0).image));
 }
 
 TEST(Drive, NoSidewaysDrivingWhileACarIsInTheRoad) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    t->s().laneinuse = true;
-    t->s().nextx = 33;
-    t->s().lastx = 44;
-    hold(w, 0, 2, 3);
+    model::World& w = t->w();
+    t->s().roadInUse = true;
+    t->s().nextX = 33;
+    t->s().lastX = 44;
+    hold(w, lot::Arrow::sideways, 2, 3);
     EXPECT_EQ(w.car(0).left, 2);
     EXPECT_TRUE(w.car(0).framed);
     EXPECT_EQ(t->services.beeps, 3);
-    EXPECT_EQ(t->s().lastx, 44);
-    EXPECT_EQ(t->s().nextx, 33);
+    EXPECT_EQ(t->s().lastX, 44);
+    EXPECT_EQ(t->s().nextX, 33);
 }
 
 TEST(Drive, AStreetTrafficCollisionHoldsEveryCarNotInIt) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    t->s().trafbump = true;
-    t->s().bumpcar1 = 9;
-    t->s().bumpcar2 = 5;
-    hold(w, 0, 2, 1);
+    model::World& w = t->w();
+    t->s().trafficCollision = true;
+    t->s().hitCar1 = 9;
+    t->s().hitCar2 = 5;
+    hold(w, lot::Arrow::sideways, 2, 1);
     EXPECT_EQ(w.car(0).left, 2);
     EXPECT_TRUE(w.car(0).framed);
     EXPECT_EQ(t->services.beeps, 1);
-    lot::imgdirect_MouseUp(w, 0, 2);
+    lot::releaseArrow(w);
 
-    lot::piccar_Click(w, 5);
-    hold(w, 0, 2, 1);
+    lot::selectCar(w, 5);
+    hold(w, lot::Arrow::sideways, 2, 1);
     EXPECT_EQ(w.car(5).left, 137);
     EXPECT_FALSE(w.car(5).framed);
 }
 
 TEST(Drive, ADriveStepDropsTheTrafficCollisionFromTheRelease) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    t->s().trafbump = true;
+    model::World& w = t->w();
+    t->s().trafficCollision = true;
     t->s().bumped = true; // booked by the traffic when it hit car 0
-    t->s().bumpcar1 = 0;
-    hold(w, 0, 2, 1);
+    t->s().hitCar1 = 0;
+    hold(w, lot::Arrow::sideways, 2, 1);
     EXPECT_EQ(w.car(0).left, 7);
     EXPECT_FALSE(t->s().bumped);
-    lot::imgdirect_MouseUp(w, 0, 2);
-    EXPECT_EQ(t->s().collisioncost, 0);
+    lot::releaseArrow(w);
+    EXPECT_EQ(t->s().collisionCost, 0);
 }
 
 // A car of the given row standing turned up in the road, selected.
-void turnedUp(app::World& w, int top) {
-    put(w, 0, 292, top, "up");
-    w.s.laneinuse = true;
-    w.s.curcar = 0;
+void turnedUp(model::World& w, int top) {
+    put(w, 0, 292, top, model::Heading::up);
+    w.state.roadInUse = true;
+    w.state.selectedCar = 0;
 }
 
 TEST(Drive, TheDeliveryStop) {
@@ -155,14 +155,14 @@ TEST(Drive, TheDeliveryStop) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row[0]);
         auto t = dayWorld();
-        app::World& w = t->w();
+        model::World& w = t->w();
         turnedUp(w, row[0]);
-        t->s().delivtick = 7;
-        hold(w, 1, 1, 100);
+        t->s().deliveryTick = 7;
+        hold(w, lot::Arrow::up, 1, 100);
         EXPECT_EQ(w.car(0).top, row[1]);
         EXPECT_EQ(w.car(0).left, 292);
-        EXPECT_EQ(t->s().delivstate, "arrive");
-        EXPECT_EQ(t->s().delivtick, 0);
+        EXPECT_EQ(t->s().delivery, model::Delivery::arrive);
+        EXPECT_EQ(t->s().deliveryTick, 0);
         EXPECT_FALSE(t->s().stopped);
         EXPECT_FALSE(w.car(0).framed);
         EXPECT_EQ(t->services.beeps, 0);
@@ -174,73 +174,73 @@ TEST(Drive, AWrongCarIsHeldAtThePolice) {
     for (const auto& stop : stops) {
         SCOPED_TRACE(stop[0]);
         auto t = dayWorld();
-        app::World& w = t->w();
+        model::World& w = t->w();
         turnedUp(w, stop[0]);
-        t->s().delivstate = "depart";
-        t->s().wrongcar = true;
-        hold(w, 1, 1, 60);
+        t->s().delivery = model::Delivery::depart;
+        t->s().wrongCar = true;
+        hold(w, lot::Arrow::up, 1, 60);
         EXPECT_EQ(w.car(0).top, stop[1]);
         EXPECT_TRUE(w.car(0).visible);
-        EXPECT_EQ(t->s().curcust, 0);
-        EXPECT_EQ(t->s().ticketcost, 15) << "one ticket however long the car is held";
-        EXPECT_TRUE(w.field.picpolice.visible);
+        EXPECT_EQ(t->s().currentCustomer, 0);
+        EXPECT_EQ(t->s().ticketCost, 15) << "one ticket however long the car is held";
+        EXPECT_TRUE(w.field.policeman.visible);
 
         // Once the policeman has gone the car drives on.
-        t->s().wrongcar = false;
-        lot::tmrdrive_Timer(w);
+        t->s().wrongCar = false;
+        lot::driveStep(w);
         EXPECT_EQ(w.car(0).top, stop[1] - 3);
     }
 }
 
 TEST(Drive, TheDepartingCarShrinksAndLeavesTheLot) {
     auto t = dayWorld();
-    app::World& w = t->w();
+    model::World& w = t->w();
     turnedUp(w, 240);
-    t->s().delivstate = "depart";
-    t->s().custcar[3] = 0; // customer 3 owns the car customer 0 drives off
-    t->s().custcar[0] = 3;
-    lot::imgdirect_MouseDown(w, 1, 1);
+    t->s().delivery = model::Delivery::depart;
+    t->s().ownedCar[3] = 0; // customer 3 owns the car customer 0 drives off
+    t->s().ownedCar[0] = 3;
+    lot::pressArrow(w, lot::Arrow::up, 1);
     int shrinking = 0, lastTop = 0;
     while (w.car(0).visible) {
-        const double before = t->s().departscalex;
+        const double before = t->s().departScaleX;
         lastTop = w.car(0).top;
-        lot::tmrdrive_Timer(w);
-        if (t->s().departscalex < before) ++shrinking;
+        lot::driveStep(w);
+        if (t->s().departScaleX < before) ++shrinking;
         ASSERT_LT(shrinking, 100);
     }
     EXPECT_EQ(shrinking, 38);
-    EXPECT_NEAR(t->s().departscalex, 0.24, 1e-9);
-    EXPECT_NEAR(t->s().departscaley, 0.24, 1e-9);
-    EXPECT_EQ(t->s().departshift, 19);
+    EXPECT_NEAR(t->s().departScaleX, 0.24, 1e-9);
+    EXPECT_NEAR(t->s().departScaleY, 0.24, 1e-9);
+    EXPECT_EQ(t->s().departShift, 19);
     EXPECT_EQ(lastTop, 126);
 
     EXPECT_EQ(w.car(0).left, 475);
     EXPECT_EQ(w.car(0).top, 175);
-    EXPECT_EQ(w.car(0).tag, "gone");
-    EXPECT_FALSE(t->s().laneinuse);
-    EXPECT_EQ(w.cust(3).tag, "offlot");
-    EXPECT_EQ(w.cust(0).tag, "onlot");
-    EXPECT_EQ(t->s().curcust, 1);
-    EXPECT_EQ(t->s().delivstate, "advanceline");
-    EXPECT_TRUE(app::timerOn(w, TimerId::tmrtrafk));
-    EXPECT_EQ(t->s().parkincome, 20);
+    EXPECT_EQ(w.heading(0), model::Heading::gone);
+    EXPECT_FALSE(t->s().roadInUse);
+    EXPECT_EQ(w.ownCar(3), model::CarPlace::offLot);
+    EXPECT_EQ(w.ownCar(0), model::CarPlace::onLot);
+    EXPECT_EQ(t->s().currentCustomer, 1);
+    EXPECT_EQ(t->s().delivery, model::Delivery::advanceLine);
+    EXPECT_TRUE(model::timerOn(w, TimerId::streetTraffic));
+    EXPECT_EQ(t->s().parkingIncome, 20);
 
     // Holding on after the car has gone changes nothing.
-    lot::tmrdrive_Timer(w);
+    lot::driveStep(w);
     EXPECT_EQ(w.car(0).top, 175);
-    EXPECT_EQ(t->s().curcust, 1);
-    EXPECT_EQ(t->s().delivstate, "advanceline");
-    EXPECT_EQ(t->s().parkincome, 20);
+    EXPECT_EQ(t->s().currentCustomer, 1);
+    EXPECT_EQ(t->s().delivery, model::Delivery::advanceLine);
+    EXPECT_EQ(t->s().parkingIncome, 20);
 }
 
 TEST(Drive, TheDepartingCarIsDrawnSmallerAndShifted) {
     auto t = dayWorld();
-    app::World& w = t->w();
+    model::World& w = t->w();
     turnedUp(w, 240);
-    t->s().delivstate = "depart";
-    t->s().departscalex = t->s().departscaley = 0.52;
-    t->s().departshift = 9;
-    hold(w, 1, 1, 1);
+    t->s().delivery = model::Delivery::depart;
+    t->s().departScaleX = t->s().departScaleY = 0.52;
+    t->s().departShift = 9;
+    hold(w, lot::Arrow::up, 1, 1);
     // The 61-pixel rear view is drawn at half size from x 10: nothing of it left of the shift.
     const render::Box& car = w.car(0);
     EXPECT_EQ(car.image.at(9, 10), t->sprites.backdrop.at(292 + 9, 237 + 10));
@@ -250,29 +250,29 @@ TEST(Drive, TheDepartingCarIsDrawnSmallerAndShifted) {
 
 TEST(Drive, TheLastCarOfTheDayEarnsItsParkingAndEndsTheDay) {
     auto t = dayWorld();
-    app::World& w = t->w();
+    model::World& w = t->w();
     turnedUp(w, 130);
-    t->s().delivstate = "depart";
-    t->s().curcust = 11;
-    hold(w, 1, 1, 5);
-    EXPECT_EQ(t->s().curcust, 12);
-    EXPECT_EQ(t->s().delivstate, "waiting");
-    EXPECT_EQ(t->s().parkincome, 20);
-    EXPECT_FALSE(app::timerOn(w, TimerId::tmrdrive));
-    EXPECT_EQ(t->s().phase, "bus");
-    EXPECT_FALSE(app::timerOn(w, TimerId::tmrtrafk));
+    t->s().delivery = model::Delivery::depart;
+    t->s().currentCustomer = 11;
+    hold(w, lot::Arrow::up, 1, 5);
+    EXPECT_EQ(t->s().currentCustomer, 12);
+    EXPECT_EQ(t->s().delivery, model::Delivery::waiting);
+    EXPECT_EQ(t->s().parkingIncome, 20);
+    EXPECT_FALSE(model::timerOn(w, TimerId::drive));
+    EXPECT_EQ(t->s().phase, model::Phase::bus);
+    EXPECT_FALSE(model::timerOn(w, TimerId::streetTraffic));
 }
 
 TEST(Drive, ACarLeavingAfterTheLineIsDoneEarnsNothing) {
     auto t = dayWorld();
-    app::World& w = t->w();
+    model::World& w = t->w();
     turnedUp(w, 127);
-    t->s().delivstate = "depart";
-    t->s().curcust = 12; // a second car turned up before the bus started
-    hold(w, 1, 1, 1);    // the day has ended: each press drives one tick
-    EXPECT_EQ(t->s().curcust, 13);
-    EXPECT_EQ(t->s().parkincome, 0);
-    EXPECT_EQ(w.car(0).tag, "gone");
+    t->s().delivery = model::Delivery::depart;
+    t->s().currentCustomer = 12; // a second car turned up before the bus started
+    hold(w, lot::Arrow::up, 1, 1);    // the day has ended: each press drives one tick
+    EXPECT_EQ(t->s().currentCustomer, 13);
+    EXPECT_EQ(t->s().parkingIncome, 0);
+    EXPECT_EQ(w.heading(0), model::Heading::gone);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/layout.h"
+#include "model/layout.h"
+#include "model/names.h"
 #include "lot/drive.h"
 #include "lot/steering.h"
 #include "support/fixture.h"
@@ -14,59 +15,59 @@ namespace lot_testing {
 
 inline std::unique_ptr<testing_support::TestWorld> dayWorld() {
     auto t = testing_support::startedWorld();
-    app::World& w = t->w();
-    app::GameState& s = w.s;
+    model::World& w = t->w();
+    model::GameState& s = w.state;
     for (int i = 0; i < 12; ++i) {
         render::Box& car = w.car(i);
-        car.left = app::kCarBays[i].left;
-        car.top = app::kCarBays[i].top;
+        car.left = model::kCarBays[i].left;
+        car.top = model::kCarBays[i].top;
         render::resizeBox(car, 117, 40);
-        car.tag = "right";
+        w.heading(i) = model::Heading::right;
         car.visible = true;
         car.enabled = true;
         car.framed = false;
-        render::composecar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
+        render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
                            render::View::right);
-        render::commitbox(car);
-        render::Box& cust = w.cust(i);
-        cust.left = app::kCustomerLefts[i];
-        cust.top = app::kCustomerTop;
+        render::commitBox(car);
+        render::Box& cust = w.customer(i);
+        cust.left = model::kCustomerLefts[i];
+        cust.top = model::kCustomerTop;
         cust.visible = true;
         cust.enabled = true;
-        cust.tag = "onlot";
-        s.custcar[i] = static_cast<app::Integer>(i);
+        w.ownCar(i) = model::CarPlace::onLot;
+        s.ownedCar[i] = static_cast<int16_t>(i);
     }
-    s.posesheet = 1;
-    render::drawcustomers(w.field, w.sprites, 1);
-    s.curcar = 0;
-    s.curcust = 0;
-    s.delivstate = "waiting";
-    s.phase = "waiting";
-    s.drivedir = "right";
-    s.trafy = 478;
-    s.trafx = 340;
-    s.trafscalex = s.trafscaley = 0.02;
-    s.departscalex = s.departscaley = 1;
-    s.bumpcar1 = s.bumpcar2 = -1;
-    s.begbal = 200;
-    s.dayopen = s.dealt = true;
+    s.poseSheet = 1;
+    render::drawCustomers(w.field, w.sprites, 1);
+    s.selectedCar = 0;
+    s.currentCustomer = 0;
+    s.delivery = model::Delivery::waiting;
+    s.phase = model::Phase::waiting;
+    s.direction = model::Heading::right;
+    s.trafficY = 478;
+    s.trafficX = 340;
+    s.trafficScaleX = s.trafficScaleY = 0.02;
+    s.departScaleX = s.departScaleY = 1;
+    s.hitCar1 = s.hitCar2 = -1;
+    s.beginningBalance = 200;
+    s.dayOpen = s.dealt = true;
     return t;
 }
 
 // Moves car i to (left, top) with the given tag, at the width that tag calls for.
-inline void put(app::World& w, int i, int left, int top, const char* tag) {
+inline void put(model::World& w, int i, int left, int top, model::Heading heading) {
     render::Box& car = w.car(i);
     car.left = left;
     car.top = top;
-    car.tag = tag;
-    render::resizeBox(car, std::string(tag) == "up" ? 63 : 117, 40);
+    w.heading(i) = heading;
+    render::resizeBox(car, heading == model::Heading::up ? 63 : 117, 40);
 }
 
 // Presses an arrow and runs up to `ticks` drive ticks while the drive timer runs.
-inline void hold(app::World& w, int arrow, int button, int ticks) {
-    lot::imgdirect_MouseDown(w, arrow, button);
-    for (int k = 0; k < ticks && app::timerOn(w, timers::TimerId::tmrdrive); ++k)
-        lot::tmrdrive_Timer(w);
+inline void hold(model::World& w, lot::Arrow arrow, int button, int ticks) {
+    lot::pressArrow(w, arrow, button);
+    for (int k = 0; k < ticks && model::timerOn(w, timers::TimerId::drive); ++k)
+        lot::driveStep(w);
 }
 
 inline bool samePixels(const render::Bitmap& a, const render::Bitmap& b) {

@@ -18,42 +18,42 @@ int count(const std::vector<platform::Sound>& sounds, platform::Sound s) {
 
 TEST(Traffic, TheFirstTickOfTheDayEndsAPassAtOnce) {
     auto t = dayWorld();
-    app::World& w = t->w();
+    model::World& w = t->w();
     t->services.queued = {0.99};
-    app::setTimer(w, TimerId::tmrtrafk, true);
-    lot::tmrtrafk_Timer(w);
-    EXPECT_EQ(t->s().trafy, 230);
-    EXPECT_EQ(t->s().trafx, 347);
-    EXPECT_DOUBLE_EQ(t->s().trafscalex, 0.06);
-    EXPECT_DOUBLE_EQ(t->s().trafscaley, 0.06);
-    EXPECT_EQ(t->s().trafpic, 11);
-    EXPECT_EQ(w.timers.interval(TimerId::tmrtrafk), 5000);
+    model::setTimer(w, TimerId::streetTraffic, true);
+    lot::streetTrafficStep(w);
+    EXPECT_EQ(t->s().trafficY, 230);
+    EXPECT_EQ(t->s().trafficX, 347);
+    EXPECT_DOUBLE_EQ(t->s().trafficScaleX, 0.06);
+    EXPECT_DOUBLE_EQ(t->s().trafficScaleY, 0.06);
+    EXPECT_EQ(t->s().trafficCar, 11);
+    EXPECT_EQ(w.timers.interval(TimerId::streetTraffic), 5000);
     // A tiny front view at the horizon, in the scene and on the field.
-    EXPECT_EQ(w.field.picbkground.base.at(348, 231), t->sprites.down[11].at(20, 20));
-    EXPECT_EQ(w.field.picmain.image.at(348, 231), t->sprites.down[11].at(20, 20));
+    EXPECT_EQ(w.field.scene.base.at(348, 231), t->sprites.down[11].at(20, 20));
+    EXPECT_EQ(w.field.playField.image.at(348, 231), t->sprites.down[11].at(20, 20));
 }
 
 TEST(Traffic, APassDownTheEmptyRoad) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    t->s().trafy = 230;
-    t->s().trafx = 347;
-    t->s().trafscalex = t->s().trafscaley = 0.06;
+    model::World& w = t->w();
+    t->s().trafficY = 230;
+    t->s().trafficX = 347;
+    t->s().trafficScaleX = t->s().trafficScaleY = 0.06;
     std::vector<int> ys, xs;
     std::vector<double> scales;
     for (int k = 0; k < 84; ++k) {
-        lot::tmrtrafk_Timer(w);
-        ys.push_back(t->s().trafy);
-        xs.push_back(t->s().trafx);
-        scales.push_back(t->s().trafscalex);
+        lot::streetTrafficStep(w);
+        ys.push_back(t->s().trafficY);
+        xs.push_back(t->s().trafficX);
+        scales.push_back(t->s().trafficScaleX);
         if (k < 83) {
-            ASSERT_EQ(w.timers.interval(TimerId::tmrtrafk), 1) << k;
+            ASSERT_EQ(w.timers.interval(TimerId::streetTraffic), 1) << k;
         }
     }
     EXPECT_EQ(ys[0], 233);
     EXPECT_EQ(ys[82], 479);
     EXPECT_EQ(ys[83], 230) << "the 84th tick ends the pass";
-    EXPECT_EQ(w.timers.interval(TimerId::tmrtrafk), 5000);
+    EXPECT_EQ(w.timers.interval(TimerId::streetTraffic), 5000);
     EXPECT_EQ(std::vector<int>(xs.begin(), xs.begin() + 11),
               (std::vector<int>{341, 335, 329, 323, 317, 311, 305, 299, 293, 287, 291}));
     EXPECT_EQ(xs[40], 291);
@@ -61,53 +61,53 @@ TEST(Traffic, APassDownTheEmptyRoad) {
     EXPECT_NEAR(scales[15], 1.02, 1e-9);
     EXPECT_NEAR(scales[82], 1.02, 1e-9);
     EXPECT_TRUE(t->services.sounds.empty());
-    EXPECT_EQ(t->s().collisioncost, 0);
+    EXPECT_EQ(t->s().collisionCost, 0);
 }
 
 TEST(Traffic, KeepsAwayFromACarInTheRoad) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    t->s().laneinuse = true;
-    put(w, 0, 292, 335, "up"); // below the traffic car: it turns back and dwindles
-    t->s().trafy = 290;
-    t->s().trafx = 300;
-    t->s().trafscalex = t->s().trafscaley = 1.02;
-    lot::tmrtrafk_Timer(w);
-    EXPECT_EQ(t->s().trafy, 285);
-    EXPECT_EQ(t->s().trafx, 291);
-    EXPECT_NEAR(t->s().trafscalex, 1.02, 1e-9) << "no shrinking at 285";
-    lot::tmrtrafk_Timer(w);
-    EXPECT_EQ(t->s().trafy, 280);
-    EXPECT_NEAR(t->s().trafscalex, 0.98, 1e-9);
+    model::World& w = t->w();
+    t->s().roadInUse = true;
+    put(w, 0, 292, 335, model::Heading::up); // below the traffic car: it turns back and dwindles
+    t->s().trafficY = 290;
+    t->s().trafficX = 300;
+    t->s().trafficScaleX = t->s().trafficScaleY = 1.02;
+    lot::streetTrafficStep(w);
+    EXPECT_EQ(t->s().trafficY, 285);
+    EXPECT_EQ(t->s().trafficX, 291);
+    EXPECT_NEAR(t->s().trafficScaleX, 1.02, 1e-9) << "no shrinking at 285";
+    lot::streetTrafficStep(w);
+    EXPECT_EQ(t->s().trafficY, 280);
+    EXPECT_NEAR(t->s().trafficScaleX, 0.98, 1e-9);
     // The rear view, scaled, in the scene.
-    EXPECT_EQ(w.field.picbkground.base.at(291 + 30, 280 + 20), t->sprites.up[0].at(30, 20));
+    EXPECT_EQ(w.field.scene.base.at(291 + 30, 280 + 20), t->sprites.up[0].at(30, 20));
 
     // While that car stays below the horizon every new pass ends on its first moving tick.
-    t->s().trafy = 232;
-    lot::tmrtrafk_Timer(w);
-    EXPECT_EQ(t->s().trafy, 230);
-    EXPECT_EQ(w.timers.interval(TimerId::tmrtrafk), 5000);
-    lot::tmrtrafk_Timer(w);
-    EXPECT_EQ(t->s().trafy, 230);
+    t->s().trafficY = 232;
+    lot::streetTrafficStep(w);
+    EXPECT_EQ(t->s().trafficY, 230);
+    EXPECT_EQ(w.timers.interval(TimerId::streetTraffic), 5000);
+    lot::streetTrafficStep(w);
+    EXPECT_EQ(t->s().trafficY, 230);
 }
 
 TEST(Traffic, DrivesOnDownPastACarAboveIt) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    t->s().laneinuse = true;
-    put(w, 0, 292, 250, "up");
-    t->s().trafy = 300;
-    t->s().trafx = 291;
-    t->s().trafscalex = t->s().trafscaley = 0.3;
-    lot::tmrtrafk_Timer(w);
-    EXPECT_EQ(t->s().trafy, 305);
-    EXPECT_NEAR(t->s().trafscalex, 0.3, 1e-9);
+    model::World& w = t->w();
+    t->s().roadInUse = true;
+    put(w, 0, 292, 250, model::Heading::up);
+    t->s().trafficY = 300;
+    t->s().trafficX = 291;
+    t->s().trafficScaleX = t->s().trafficScaleY = 0.3;
+    lot::streetTrafficStep(w);
+    EXPECT_EQ(t->s().trafficY, 305);
+    EXPECT_NEAR(t->s().trafficScaleX, 0.3, 1e-9);
     // Drawn from the front at full size whatever its factors.
-    EXPECT_EQ(w.field.picbkground.base.at(291 + 50, 305 + 30), t->sprites.down[0].at(50, 30));
+    EXPECT_EQ(w.field.scene.base.at(291 + 50, 305 + 30), t->sprites.down[0].at(50, 30));
 }
 
 struct BandCase {
-    int carLeft, carTop, trafy;
+    int carLeft, carTop, trafficY;
     bool pleaseWait, hit;
 };
 
@@ -122,57 +122,57 @@ TEST(Traffic, PleaseWaitAndCollisionBands) {
         {177, 285, 310, true, false},
     };
     for (const BandCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.carLeft << " " << c.carTop << " " << c.trafy);
+        SCOPED_TRACE(testing::Message() << c.carLeft << " " << c.carTop << " " << c.trafficY);
         auto t = dayWorld();
-        app::World& w = t->w();
-        put(w, 5, c.carLeft, c.carTop, "leftt");
-        t->s().trafy = static_cast<app::Integer>(c.trafy);
-        t->s().trafscalex = t->s().trafscaley = 1.02;
-        t->s().trafbump = true; // skips the motion, so the bands are tested where we put them
-        app::setTimer(w, TimerId::tmrtrafk, true);
-        app::setTimer(w, TimerId::tmrdrive, true);
-        lot::tmrtrafk_Timer(w);
+        model::World& w = t->w();
+        put(w, 5, c.carLeft, c.carTop, model::Heading::left);
+        t->s().trafficY = static_cast<int16_t>(c.trafficY);
+        t->s().trafficScaleX = t->s().trafficScaleY = 1.02;
+        t->s().trafficCollision = true; // skips the motion, so the bands are tested where we put them
+        model::setTimer(w, TimerId::streetTraffic, true);
+        model::setTimer(w, TimerId::drive, true);
+        lot::streetTrafficStep(w);
         EXPECT_EQ(count(t->services.sounds, platform::Sound::pleasewait), c.pleaseWait ? 1 : 0);
-        EXPECT_EQ(app::timerOn(w, TimerId::tmrdrive), !c.pleaseWait);
-        EXPECT_EQ(t->s().trafbump, c.hit);
+        EXPECT_EQ(model::timerOn(w, TimerId::drive), !c.pleaseWait);
+        EXPECT_EQ(t->s().trafficCollision, c.hit);
         EXPECT_EQ(t->s().bumped, c.hit);
-        EXPECT_EQ(app::timerOn(w, TimerId::tmrtrafk), !c.hit);
-        EXPECT_EQ(t->s().bumpcar1, c.hit ? 5 : -1);
-        EXPECT_EQ(t->s().collisioncost, c.hit ? 50 : 0) << "charged at once";
+        EXPECT_EQ(model::timerOn(w, TimerId::streetTraffic), !c.hit);
+        EXPECT_EQ(t->s().hitCar1, c.hit ? 5 : -1);
+        EXPECT_EQ(t->s().collisionCost, c.hit ? 50 : 0) << "charged at once";
     }
 }
 
 TEST(Traffic, EveryCarHitInOneTickIsCharged) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    put(w, 1, 180, 285, "right");
-    put(w, 4, 250, 285, "leftt");
-    put(w, 8, 340, 285, "right");
+    model::World& w = t->w();
+    put(w, 1, 180, 285, model::Heading::right);
+    put(w, 4, 250, 285, model::Heading::left);
+    put(w, 8, 340, 285, model::Heading::right);
     t->s().coverage = 4;
-    t->s().trafy = 284;
-    t->s().trafscalex = t->s().trafscaley = 1.02;
-    t->s().trafbump = true;
-    lot::tmrtrafk_Timer(w);
-    EXPECT_EQ(t->s().bumpcount, 3);
-    EXPECT_EQ(t->s().bumpcar1, 1);
-    EXPECT_EQ(t->s().bumpcar2, 8) << "a third car overwrites the second";
+    t->s().trafficY = 284;
+    t->s().trafficScaleX = t->s().trafficScaleY = 1.02;
+    t->s().trafficCollision = true;
+    lot::streetTrafficStep(w);
+    EXPECT_EQ(t->s().hitCount, 3);
+    EXPECT_EQ(t->s().hitCar1, 1);
+    EXPECT_EQ(t->s().hitCar2, 8) << "a third car overwrites the second";
     EXPECT_EQ(t->s().coverage, 1);
-    EXPECT_EQ(t->s().collisioncost, 100);
+    EXPECT_EQ(t->s().collisionCost, 100);
     EXPECT_EQ(count(t->services.sounds, platform::Sound::bumphorn), 3);
 }
 
 TEST(Traffic, OnlySidewaysCarsInTheRoadBandAreRedrawn) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    put(w, 1, 200, 335, "leftt");
-    put(w, 2, 292, 385, "up");
-    put(w, 5, 176, 335, "right");
+    model::World& w = t->w();
+    put(w, 1, 200, 335, model::Heading::left);
+    put(w, 2, 292, 385, model::Heading::up);
+    put(w, 5, 176, 335, model::Heading::right);
     for (int i : {1, 2, 5})
         w.car(i).image.fill(render::kBlack);
-    w.field.picbkground.base.fillRect({200, 335, 117, 40}, {1, 2, 3});
-    t->s().trafy = 232;
-    t->s().trafscalex = t->s().trafscaley = 0.06;
-    lot::tmrtrafk_Timer(w);
+    w.field.scene.base.fillRect({200, 335, 117, 40}, {1, 2, 3});
+    t->s().trafficY = 232;
+    t->s().trafficScaleX = t->s().trafficScaleY = 0.06;
+    lot::streetTrafficStep(w);
     EXPECT_EQ(w.car(1).image.at(30, 20), t->sprites.left[1].at(30, 20));
     EXPECT_EQ(w.car(1).image.at(0, 0), (render::Rgb{1, 2, 3})) << "drawn over the scene";
     EXPECT_EQ(w.car(2).image.at(30, 20), render::kBlack);
@@ -181,65 +181,65 @@ TEST(Traffic, OnlySidewaysCarsInTheRoadBandAreRedrawn) {
 
 TEST(Traffic, TheResumeWatcherWaitsUntilTheHitCarLeavesTheRoad) {
     auto t = dayWorld();
-    app::World& w = t->w();
+    model::World& w = t->w();
     // Car 4 was hit in the road; car 8 stands in the same row, outside the road band.
-    put(w, 4, 250, 285, "leftt");
-    t->s().trafy = 285;
-    t->s().trafscalex = t->s().trafscaley = 1.02;
-    t->s().curcar = 4;
-    lot::tmrresume_Timer(w);
-    EXPECT_FALSE(app::timerOn(w, TimerId::tmrtrafk));
+    put(w, 4, 250, 285, model::Heading::left);
+    t->s().trafficY = 285;
+    t->s().trafficScaleX = t->s().trafficScaleY = 1.02;
+    t->s().selectedCar = 4;
+    lot::watchTrafficResume(w);
+    EXPECT_FALSE(model::timerOn(w, TimerId::streetTraffic));
 
-    put(w, 4, 170, 285, "leftt");
-    lot::tmrresume_Timer(w);
-    EXPECT_TRUE(app::timerOn(w, TimerId::tmrtrafk));
+    put(w, 4, 170, 285, model::Heading::left);
+    lot::watchTrafficResume(w);
+    EXPECT_TRUE(model::timerOn(w, TimerId::streetTraffic));
 
     // A turned-up car that is selected keeps it stopped.
-    app::setTimer(w, TimerId::tmrtrafk, false);
-    put(w, 0, 292, 250, "up");
-    t->s().curcar = 0;
-    lot::tmrresume_Timer(w);
-    EXPECT_FALSE(app::timerOn(w, TimerId::tmrtrafk));
+    model::setTimer(w, TimerId::streetTraffic, false);
+    put(w, 0, 292, 250, model::Heading::up);
+    t->s().selectedCar = 0;
+    lot::watchTrafficResume(w);
+    EXPECT_FALSE(model::timerOn(w, TimerId::streetTraffic));
 
     // Nobody level with the traffic car: nothing changes either way.
-    t->s().curcar = 4;
-    t->s().trafy = 300;
-    lot::tmrresume_Timer(w);
-    EXPECT_FALSE(app::timerOn(w, TimerId::tmrtrafk));
-    app::setTimer(w, TimerId::tmrtrafk, true);
-    lot::tmrresume_Timer(w);
-    EXPECT_TRUE(app::timerOn(w, TimerId::tmrtrafk));
+    t->s().selectedCar = 4;
+    t->s().trafficY = 300;
+    lot::watchTrafficResume(w);
+    EXPECT_FALSE(model::timerOn(w, TimerId::streetTraffic));
+    model::setTimer(w, TimerId::streetTraffic, true);
+    lot::watchTrafficResume(w);
+    EXPECT_TRUE(model::timerOn(w, TimerId::streetTraffic));
 }
 
 TEST(Traffic, TheResumeWatcherLeavesTheTrafficStoppedDuringTheBus) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    t->s().phase = "bus";
-    t->s().trafy = 286;
-    t->s().trafscalex = t->s().trafscaley = 1.02;
-    lot::tmrresume_Timer(w);
-    EXPECT_FALSE(app::timerOn(w, TimerId::tmrtrafk));
+    model::World& w = t->w();
+    t->s().phase = model::Phase::bus;
+    t->s().trafficY = 286;
+    t->s().trafficScaleX = t->s().trafficScaleY = 1.02;
+    lot::watchTrafficResume(w);
+    EXPECT_FALSE(model::timerOn(w, TimerId::streetTraffic));
 }
 
 TEST(Traffic, ACollisionClearsOnTheNextTickAndIsFoundAgainIfTheCarStays) {
     auto t = dayWorld();
-    app::World& w = t->w();
-    put(w, 4, 250, 285, "leftt");
-    t->s().trafy = 280;
-    t->s().trafscalex = t->s().trafscaley = 1.02;
-    t->s().trafbump = true;
-    lot::tmrtrafk_Timer(w);
-    ASSERT_TRUE(t->s().trafbump);
-    lot::tmrtrafk_Timer(w); // as if restarted: no motion, the collision found again
-    EXPECT_EQ(t->s().trafy, 280);
-    EXPECT_EQ(t->s().collisioncost, 100);
-    put(w, 4, 150, 285, "leftt");
-    lot::tmrtrafk_Timer(w);
-    EXPECT_FALSE(t->s().trafbump);
-    EXPECT_EQ(t->s().bumpcar1, -1);
-    EXPECT_EQ(t->s().trafy, 280);
-    lot::tmrtrafk_Timer(w);
-    EXPECT_EQ(t->s().trafy, 283) << "moving again";
+    model::World& w = t->w();
+    put(w, 4, 250, 285, model::Heading::left);
+    t->s().trafficY = 280;
+    t->s().trafficScaleX = t->s().trafficScaleY = 1.02;
+    t->s().trafficCollision = true;
+    lot::streetTrafficStep(w);
+    ASSERT_TRUE(t->s().trafficCollision);
+    lot::streetTrafficStep(w); // as if restarted: no motion, the collision found again
+    EXPECT_EQ(t->s().trafficY, 280);
+    EXPECT_EQ(t->s().collisionCost, 100);
+    put(w, 4, 150, 285, model::Heading::left);
+    lot::streetTrafficStep(w);
+    EXPECT_FALSE(t->s().trafficCollision);
+    EXPECT_EQ(t->s().hitCar1, -1);
+    EXPECT_EQ(t->s().trafficY, 280);
+    lot::streetTrafficStep(w);
+    EXPECT_EQ(t->s().trafficY, 283) << "moving again";
 }
 
 } // namespace

@@ -6,19 +6,19 @@
 
 namespace {
 
-using app::C;
-using app::Long;
-using app::Panel;
+using model::ControlId;
+using model::Money;
+using model::Panel;
 
 const char* const kInvalid = "Invalid amount.  Enter a number zero(0) or greater.";
 
 struct OkCase {
     const char* name;
     const char* entry;
-    Long begbal, coverage;
-    bool newbusiness;
+    model::Money beginningBalance, coverage;
+    bool newBusiness;
     const char* message; // nullptr: accepted
-    Long premium, coverageAfter;
+    model::Money premium, coverageAfter;
 };
 
 const OkCase kCases[] = {
@@ -61,59 +61,59 @@ TEST(CoverageOk, Cases) {
         testing_support::TempFolder tmp;
         auto t = testing_support::startedWorld();
         t->services.history = tmp.history();
-        app::World& w = t->w();
-        app::GameState& s = t->s();
-        s.begbal = c.begbal;
+        model::World& w = t->w();
+        model::GameState& s = t->s();
+        s.beginningBalance = c.beginningBalance;
         s.coverage = c.coverage;
-        s.newbusiness = c.newbusiness;
+        s.newBusiness = c.newBusiness;
         s.premium = -1;
-        s.busday = 1;
+        s.businessDay = 1;
         s.locations = 1;
-        panels::showCyclePanel(w, Panel::picholdcoverage);
-        w.ctl(C::txtcoverage).text = c.entry;
+        model::showOnlyPanel(w, Panel::coverage);
+        w.control(ControlId::coverageEntry).text = c.entry;
 
-        panels::cmdcoverageok_Click(w);
+        panels::buyCoverage(w);
 
         if (c.message) {
             ASSERT_EQ(w.messages.size(), 1u);
             EXPECT_EQ(w.messages.front(), c.message);
             EXPECT_EQ(s.premium, -1);
             EXPECT_EQ(s.coverage, c.coverage);
-            EXPECT_TRUE(w.panel(Panel::picholdcoverage).visible);
-            EXPECT_EQ(w.ctl(C::txtcoverage).text, c.entry);
-            EXPECT_FALSE(s.dayopen);
+            EXPECT_TRUE(w.panel(Panel::coverage).visible);
+            EXPECT_EQ(w.control(ControlId::coverageEntry).text, c.entry);
+            EXPECT_FALSE(s.dayOpen);
             continue;
         }
         EXPECT_TRUE(w.messages.empty());
         EXPECT_EQ(s.premium, c.premium);
         EXPECT_EQ(s.coverage, c.coverageAfter);
         // The day has started, with the premium taken off its ending balance.
-        EXPECT_FALSE(w.panel(Panel::picholdcoverage).visible);
-        EXPECT_TRUE(s.dayopen);
-        EXPECT_EQ(s.phase, "showfaces");
-        EXPECT_EQ(s.endbal, c.begbal - c.premium);
-        EXPECT_EQ(w.ctl(C::txtcoverage).text, "0");
+        EXPECT_FALSE(w.panel(Panel::coverage).visible);
+        EXPECT_TRUE(s.dayOpen);
+        EXPECT_EQ(s.phase, model::Phase::showFaces);
+        EXPECT_EQ(s.endingBalance, c.beginningBalance - c.premium);
+        EXPECT_EQ(w.control(ControlId::coverageEntry).text, "0");
     }
 }
 
 TEST(CoverageLocationOk, SetsUpTheNewLocationPurchase) {
     auto t = testing_support::startedWorld();
-    app::World& w = t->w();
-    t->s().begbal = 200;
-    w.ctl(C::txtcoverage).text = "12";
-    w.ctl(C::txtcoverage).visible = false;
-    w.ctl(C::lblavailcoverage).text = "Current Coverage: $40";
-    panels::showCyclePanel(w, Panel::picholdnewlocat);
-    panels::cmdlocationok_Click(w);
-    EXPECT_EQ(w.ctl(C::lblavailfunds).text, "Available Funds: $200");
-    EXPECT_EQ(w.ctl(C::lblavailcoverage).text, " ");
-    EXPECT_EQ(w.ctl(C::lblentercoverage).text, std::string(panels::kEnterNewCoverageText));
-    EXPECT_EQ(w.ctl(C::txtcoverage).text, "12");
-    EXPECT_TRUE(w.ctl(C::txtcoverage).visible);
-    EXPECT_TRUE(w.panel(Panel::picholdcoverage).visible);
-    EXPECT_FALSE(w.panel(Panel::picholdnewlocat).visible);
-    EXPECT_FALSE(w.panel(Panel::picholdstrtquit).visible);
-    EXPECT_FALSE(w.panel(Panel::picholdbankrupt).visible);
+    model::World& w = t->w();
+    t->s().beginningBalance = 200;
+    w.control(ControlId::coverageEntry).text = "12";
+    w.control(ControlId::coverageEntry).visible = false;
+    w.control(ControlId::currentCoverage).text = "Current Coverage: $40";
+    model::showOnlyPanel(w, Panel::newLocation);
+    panels::acceptNewLocation(w);
+    EXPECT_EQ(w.control(ControlId::availableFunds).text, "Available Funds: $200");
+    EXPECT_EQ(w.control(ControlId::currentCoverage).text, " ");
+    EXPECT_EQ(w.control(ControlId::coverageInstructions).text, std::string(model::kNewCoverageInstructions));
+    EXPECT_EQ(w.control(ControlId::coverageEntry).text, "12");
+    EXPECT_TRUE(w.control(ControlId::coverageEntry).visible);
+    EXPECT_TRUE(w.panel(Panel::coverage).visible);
+    EXPECT_FALSE(w.panel(Panel::newLocation).visible);
+    EXPECT_FALSE(w.panel(Panel::dayMenu).visible);
+    EXPECT_FALSE(w.panel(Panel::bankruptcy).visible);
 }
 
 } // namespace

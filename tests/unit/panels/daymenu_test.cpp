@@ -9,9 +9,9 @@
 
 namespace {
 
-using app::C;
-using app::Long;
-using app::Panel;
+using model::ControlId;
+using model::Money;
+using model::Panel;
 using testing_support::readFile;
 using testing_support::TempFolder;
 using testing_support::writeFile;
@@ -24,21 +24,21 @@ class DayMenuTest : public ::testing::Test {
   protected:
     TempFolder tmp;
     std::unique_ptr<testing_support::TestWorld> t = testing_support::startedWorld();
-    app::World& w() { return t->w(); }
-    app::GameState& s() { return t->s(); }
+    model::World& w() { return t->w(); }
+    model::GameState& s() { return t->s(); }
     void SetUp() override { t->services.history = tmp.history(); }
-    const std::string& text(C id) { return w().ctl(id).text; }
+    const std::string& text(ControlId id) { return w().control(id).text; }
     bool shown(Panel p) { return w().panel(p).visible; }
     void expectOnly(Panel p) {
-        for (Panel q : {Panel::picholdcoverage, Panel::picholdstrtquit, Panel::picholdnewlocat,
-                        Panel::picholdbankrupt})
-            EXPECT_EQ(shown(q), q == p) << app::kPanelRows[static_cast<int>(q)].name;
+        for (Panel q : {Panel::coverage, Panel::dayMenu, Panel::newLocation,
+                        Panel::bankruptcy})
+            EXPECT_EQ(shown(q), q == p) << model::kPanelRows[static_cast<int>(q)].name;
     }
 };
 
 struct FormCase {
     const char* name;
-    Long begbal, coverage;
+    model::Money beginningBalance, coverage;
     const char* funds;
     const char* current;
     const char* enter; // nullptr: the full purchase text
@@ -63,49 +63,49 @@ const FormCase kForms[] = {
 TEST_F(DayMenuTest, NewDayFormsOfTheCoveragePanel) {
     for (const FormCase& c : kForms) {
         SCOPED_TRACE(c.name);
-        writeFile(tmp.history(), std::to_string(c.begbal) + "\r\n" + std::to_string(c.coverage) +
+        writeFile(tmp.history(), std::to_string(c.beginningBalance) + "\r\n" + std::to_string(c.coverage) +
                                      "\r\n4\r\n1\r\n");
-        w().ctl(C::txtcoverage).text = "77";
-        panels::cmdnewday_Click(w());
-        EXPECT_EQ(text(C::lblavailfunds), c.funds);
-        EXPECT_EQ(text(C::lblavailcoverage), c.current);
-        EXPECT_EQ(text(C::lblentercoverage),
-                  c.enter ? std::string(c.enter) : std::string(panels::kEnterCoverageText));
-        EXPECT_EQ(text(C::txtcoverage), "0");
-        EXPECT_EQ(w().ctl(C::txtcoverage).visible, c.entry);
-        expectOnly(Panel::picholdcoverage);
-        EXPECT_EQ(s().busday, 5);
+        w().control(ControlId::coverageEntry).text = "77";
+        panels::startNewDay(w());
+        EXPECT_EQ(text(ControlId::availableFunds), c.funds);
+        EXPECT_EQ(text(ControlId::currentCoverage), c.current);
+        EXPECT_EQ(text(ControlId::coverageInstructions),
+                  c.enter ? std::string(c.enter) : std::string(model::kCoverageInstructions));
+        EXPECT_EQ(text(ControlId::coverageEntry), "0");
+        EXPECT_EQ(w().control(ControlId::coverageEntry).visible, c.entry);
+        expectOnly(Panel::coverage);
+        EXPECT_EQ(s().businessDay, 5);
     }
 }
 
 TEST_F(DayMenuTest, FirstNewDayReadsOnlyAndFallsBackWithoutAFile) {
-    s().newbusiness = true;
-    s().endbal = 999; // an undealt program charges nothing and writes nothing
-    panels::cmdnewday_Click(w());
-    EXPECT_FALSE(s().newbusiness);
+    s().newBusiness = true;
+    s().endingBalance = 999; // an undealt program charges nothing and writes nothing
+    panels::startNewDay(w());
+    EXPECT_FALSE(s().newBusiness);
     ASSERT_EQ(w().messages.size(), 1u);
     EXPECT_EQ(w().messages.front(),
               "Business History File Could Not Be Found.\r\nProceeding As A New Business");
     EXPECT_EQ(readFile(tmp.history()), "200\r\n0\r\n1\r\n1\r\n");
-    EXPECT_EQ(s().begbal, 200);
+    EXPECT_EQ(s().beginningBalance, 200);
     EXPECT_EQ(s().coverage, 0);
-    EXPECT_EQ(s().busday, 1);
+    EXPECT_EQ(s().businessDay, 1);
     EXPECT_EQ(s().locations, 1);
     // The fallback leads to the purchase form.
-    EXPECT_EQ(text(C::lblavailcoverage), "Current Coverage: $0");
-    EXPECT_TRUE(w().ctl(C::txtcoverage).visible);
+    EXPECT_EQ(text(ControlId::currentCoverage), "Current Coverage: $0");
+    EXPECT_TRUE(w().control(ControlId::coverageEntry).visible);
 
     const std::string stored = "80\r\n10\r\n6\r\n2\r\n";
     writeFile(tmp.history(), stored);
     w().messages.clear();
-    panels::cmdnewday_Click(w());
+    panels::startNewDay(w());
     EXPECT_EQ(readFile(tmp.history()), stored);
     EXPECT_TRUE(w().messages.empty());
 }
 
 struct LeaveCase {
     const char* name;
-    int curcust;
+    int currentCustomer;
     bool penalty;
 };
 
@@ -120,17 +120,17 @@ TEST_F(DayMenuTest, NewDayAfterADealtDayWritesAndReadsBack) {
         SCOPED_TRACE(c.name);
         w().messages.clear();
         s().dealt = true;
-        s().curcust = static_cast<app::Integer>(c.curcust);
-        s().endbal = 170;
+        s().currentCustomer = static_cast<int16_t>(c.currentCustomer);
+        s().endingBalance = 170;
         s().coverage = 27;
-        s().busday = 1;
+        s().businessDay = 1;
         s().locations = 1;
-        panels::cmdnewday_Click(w());
-        const Long carried = c.penalty ? 150 : 170;
+        panels::startNewDay(w());
+        const model::Money carried = c.penalty ? 150 : 170;
         EXPECT_EQ(readFile(tmp.history()), std::to_string(carried) + "\r\n27\r\n1\r\n1\r\n");
-        EXPECT_EQ(s().begbal, carried);
-        EXPECT_EQ(s().endbal, carried);
-        EXPECT_EQ(s().busday, 2);
+        EXPECT_EQ(s().beginningBalance, carried);
+        EXPECT_EQ(s().endingBalance, carried);
+        EXPECT_EQ(s().businessDay, 2);
         if (c.penalty) {
             ASSERT_EQ(w().messages.size(), 1u);
             EXPECT_EQ(w().messages.front(), kPenalty);
@@ -142,47 +142,47 @@ TEST_F(DayMenuTest, NewDayAfterADealtDayWritesAndReadsBack) {
 
 TEST_F(DayMenuTest, PenaltyIsTakenOffTheBalanceWithoutAThresholdTest) {
     s().dealt = true;
-    s().curcust = 0;
-    s().endbal = -49990; // the penalty passes the closure limit, but no event is booked
-    s().busday = 3;
+    s().currentCustomer = 0;
+    s().endingBalance = -49990; // the penalty passes the closure limit, but no event is booked
+    s().businessDay = 3;
     s().locations = 1;
-    panels::cmdnewday_Click(w());
-    EXPECT_EQ(s().begbal, -50010);
-    EXPECT_FALSE(shown(Panel::picholdbankrupt));
-    EXPECT_TRUE(shown(Panel::picholdcoverage));
+    panels::startNewDay(w());
+    EXPECT_EQ(s().beginningBalance, -50010);
+    EXPECT_FALSE(shown(Panel::bankruptcy));
+    EXPECT_TRUE(shown(Panel::coverage));
     // The statistics panel is not refreshed by the penalty.
-    EXPECT_EQ(text(C::lblendbal), "$0");
+    EXPECT_EQ(text(ControlId::endingBalance), "$0");
 }
 
 TEST_F(DayMenuTest, NewBusinessSetsUpWithoutWriting) {
     const std::string stored = "-4000\r\n60\r\n300\r\n3\r\n";
     writeFile(tmp.history(), stored);
     s().dealt = true;
-    s().curcust = 4;
-    s().endbal = -4100;
+    s().currentCustomer = 4;
+    s().endingBalance = -4100;
     s().coverage = 60;
-    s().busday = 301;
-    w().ctl(C::txtcoverage).text = "45";
-    w().ctl(C::txtcoverage).visible = false;
-    panels::cmdnewbus_Click(w());
-    EXPECT_TRUE(s().newbusiness);
-    EXPECT_EQ(s().busday, 1);
-    EXPECT_EQ(s().begbal, 200);
+    s().businessDay = 301;
+    w().control(ControlId::coverageEntry).text = "45";
+    w().control(ControlId::coverageEntry).visible = false;
+    panels::startNewBusiness(w());
+    EXPECT_TRUE(s().newBusiness);
+    EXPECT_EQ(s().businessDay, 1);
+    EXPECT_EQ(s().beginningBalance, 200);
     EXPECT_EQ(s().coverage, 0);
     EXPECT_EQ(s().locations, 3);
-    EXPECT_EQ(s().endbal, -4100);
-    EXPECT_EQ(text(C::lblavailfunds), "Available Funds: $200");
-    EXPECT_EQ(text(C::lblavailcoverage), " ");
-    EXPECT_EQ(text(C::lblentercoverage), std::string(panels::kEnterNewCoverageText));
-    EXPECT_EQ(text(C::txtcoverage), "45");
-    EXPECT_TRUE(w().ctl(C::txtcoverage).visible);
-    expectOnly(Panel::picholdcoverage);
+    EXPECT_EQ(s().endingBalance, -4100);
+    EXPECT_EQ(text(ControlId::availableFunds), "Available Funds: $200");
+    EXPECT_EQ(text(ControlId::currentCoverage), " ");
+    EXPECT_EQ(text(ControlId::coverageInstructions), std::string(model::kNewCoverageInstructions));
+    EXPECT_EQ(text(ControlId::coverageEntry), "45");
+    EXPECT_TRUE(w().control(ControlId::coverageEntry).visible);
+    expectOnly(Panel::coverage);
     EXPECT_TRUE(w().messages.empty());
     EXPECT_EQ(readFile(tmp.history()), stored);
 }
 
 TEST_F(DayMenuTest, NewBusinessWithoutHistoryOwnsOneLocation) {
-    panels::cmdnewbus_Click(w());
+    panels::startNewBusiness(w());
     EXPECT_EQ(s().locations, 1);
     ASSERT_EQ(w().messages.size(), 1u);
     EXPECT_EQ(w().messages.front(),
@@ -191,19 +191,19 @@ TEST_F(DayMenuTest, NewBusinessWithoutHistoryOwnsOneLocation) {
 }
 
 TEST_F(DayMenuTest, QuitBeforeAnyDayWritesNothing) {
-    panels::cmdquitday_Click(w());
+    panels::quitForTheDay(w());
     EXPECT_TRUE(w().ended);
     EXPECT_FALSE(std::filesystem::exists(tmp.history()));
 }
 
 TEST_F(DayMenuTest, QuitDuringADayChargesWritesThenEndsAfterTheMessage) {
-    s().dayopen = true;
-    s().curcust = 3;
-    s().endbal = 230;
+    s().dayOpen = true;
+    s().currentCustomer = 3;
+    s().endingBalance = 230;
     s().coverage = 12;
-    s().busday = 8;
+    s().businessDay = 8;
     s().locations = 2;
-    panels::cmdquitday_Click(w());
+    panels::quitForTheDay(w());
     EXPECT_EQ(readFile(tmp.history()), "210\r\n12\r\n8\r\n2\r\n");
     ASSERT_EQ(w().messages.size(), 1u);
     EXPECT_EQ(w().messages.front(), kPenalty);
@@ -212,30 +212,30 @@ TEST_F(DayMenuTest, QuitDuringADayChargesWritesThenEndsAfterTheMessage) {
 }
 
 TEST_F(DayMenuTest, QuitAfterTheBusWritesWithoutPenalty) {
-    s().dayopen = true;
-    s().curcust = 12;
-    s().endbal = 230;
-    panels::cmdquitday_Click(w());
+    s().dayOpen = true;
+    s().currentCustomer = 12;
+    s().endingBalance = 230;
+    panels::quitForTheDay(w());
     EXPECT_EQ(readFile(tmp.history()), "230\r\n0\r\n0\r\n0\r\n");
     EXPECT_TRUE(w().ended);
 }
 
 TEST_F(DayMenuTest, QuitHotSpotOpensTheMenuAndLeavesTheDayRunning) {
-    app::setTimer(w(), app::TimerId::tmrdeliver, true);
-    for (Panel p : {Panel::picholdnewlocat, Panel::picholdbankrupt, Panel::picholdcoverage}) {
-        SCOPED_TRACE(app::kPanelRows[static_cast<int>(p)].name);
-        panels::showCyclePanel(w(), p);
-        w().ctl(C::lblholdstrtquit).text = "You Have Reached The End Of Day 3. Do You Want To";
-        panels::imgquitgame_Click(w());
-        EXPECT_EQ(text(C::lblholdstrtquit), "What Would You Like To Do?");
-        expectOnly(Panel::picholdstrtquit);
+    model::setTimer(w(), model::TimerId::delivery, true);
+    for (Panel p : {Panel::newLocation, Panel::bankruptcy, Panel::coverage}) {
+        SCOPED_TRACE(model::kPanelRows[static_cast<int>(p)].name);
+        model::showOnlyPanel(w(), p);
+        w().control(ControlId::dayMenuTitle).text = "You Have Reached The End Of Day 3. Do You Want To";
+        panels::openDayMenu(w());
+        EXPECT_EQ(text(ControlId::dayMenuTitle), "What Would You Like To Do?");
+        expectOnly(Panel::dayMenu);
     }
-    EXPECT_TRUE(app::timerOn(w(), app::TimerId::tmrdeliver));
+    EXPECT_TRUE(model::timerOn(w(), model::TimerId::delivery));
     EXPECT_FALSE(std::filesystem::exists(tmp.history()));
 }
 
 TEST_F(DayMenuTest, BankruptcyOkEndsTheProgram) {
-    panels::cmdbankruptok_Click(w());
+    panels::acceptClosure(w());
     EXPECT_TRUE(w().ended);
 }
 

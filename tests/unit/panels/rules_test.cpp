@@ -9,9 +9,9 @@
 
 namespace {
 
-using app::C;
-using app::Panel;
-using app::TimerId;
+using model::ControlId;
+using model::Panel;
+using model::TimerId;
 
 std::string blanks(int n) {
     return std::string(static_cast<size_t>(n), ' ');
@@ -85,28 +85,28 @@ TEST(RulesText, TotalLengthMatchesTheRulesAsWritten) {
 
 TEST(RulesText, StartUpPutsItIntoTheRulesView) {
     auto t = testing_support::startedWorld();
-    EXPECT_EQ(t->w().ctl(C::txtmain).text, panels::rulesText());
-    EXPECT_FALSE(t->w().panel(Panel::picrules).visible);
+    EXPECT_EQ(t->w().control(ControlId::rulesText).text, panels::rulesText());
+    EXPECT_FALSE(t->w().panel(Panel::rules).visible);
 }
 
 TEST(RulesScreen, OpeningShowsItAndPausesOnlyTheWaitClock) {
     auto t = testing_support::startedWorld();
-    app::World& w = t->w();
+    model::World& w = t->w();
     for (int k = 0; k < timers::kTimers; ++k)
-        app::setTimer(w, static_cast<TimerId>(k), true);
+        model::setTimer(w, static_cast<TimerId>(k), true);
 
-    panels::imgrules_Click(w);
+    panels::openRules(w);
 
-    EXPECT_TRUE(w.panel(Panel::picrules).visible);
+    EXPECT_TRUE(w.panel(Panel::rules).visible);
     for (int k = 0; k < timers::kTimers; ++k) {
         const auto id = static_cast<TimerId>(k);
-        EXPECT_EQ(app::timerOn(w, id), id != TimerId::tmrduration) << timers::kTimerNames[k];
+        EXPECT_EQ(model::timerOn(w, id), id != TimerId::waitClock) << timers::kTimerNames[k];
     }
 }
 
 TEST(RulesScreen, LeavingRestartsTheWaitClockOnceTheLineHasMoved) {
     struct Case {
-        int curcust;
+        int currentCustomer;
         bool clockOn;
     };
     // Nobody is timed before the first advance; after the last customer the clock still
@@ -114,58 +114,58 @@ TEST(RulesScreen, LeavingRestartsTheWaitClockOnceTheLineHasMoved) {
     const Case cases[] = {{0, false}, {1, true}, {5, true}, {12, true}};
     for (const Case& c : cases) {
         auto t = testing_support::startedWorld();
-        app::World& w = t->w();
-        w.s.curcust = static_cast<app::Integer>(c.curcust);
-        app::setTimer(w, TimerId::tmrduration, c.curcust > 0);
+        model::World& w = t->w();
+        w.state.currentCustomer = static_cast<int16_t>(c.currentCustomer);
+        model::setTimer(w, TimerId::waitClock, c.currentCustomer > 0);
 
-        panels::imgrules_Click(w);
-        panels::cmdexitrules_Click(w);
+        panels::openRules(w);
+        panels::exitRules(w);
 
-        EXPECT_EQ(app::timerOn(w, TimerId::tmrduration), c.clockOn) << "curcust " << c.curcust;
-        EXPECT_FALSE(w.panel(Panel::picrules).visible) << "curcust " << c.curcust;
+        EXPECT_EQ(model::timerOn(w, TimerId::waitClock), c.clockOn) << "current customer " << c.currentCustomer;
+        EXPECT_FALSE(w.panel(Panel::rules).visible) << "current customer " << c.currentCustomer;
     }
 }
 
 TEST(RulesScreen, WaitClockGoesOnFromWhereItStopped) {
     auto t = testing_support::startedWorld();
-    app::World& w = t->w();
-    w.s.curcust = 3;
-    w.s.incar = true; // keeps a complaint out of the picture
-    w.s.waitmins = 1;
-    w.s.waitsecs = 7;
-    app::setText(w, C::lblduration, "1:07");
-    app::setTimer(w, TimerId::tmrduration, true);
+    model::World& w = t->w();
+    w.state.currentCustomer = 3;
+    w.state.customerAboard = true; // keeps a complaint out of the picture
+    w.state.waitMinutes = 1;
+    w.state.waitSeconds = 7;
+    model::setText(w, ControlId::waitClock, "1:07");
+    model::setTimer(w, TimerId::waitClock, true);
 
-    panels::imgrules_Click(w);
+    panels::openRules(w);
     for (int i = 0; i < 64 * 5; ++i)
         app::step(w); // five seconds of reading
-    EXPECT_EQ(w.s.waitmins, 1);
-    EXPECT_EQ(w.s.waitsecs, 7);
-    EXPECT_EQ(w.ctl(C::lblduration).text, "1:07");
+    EXPECT_EQ(w.state.waitMinutes, 1);
+    EXPECT_EQ(w.state.waitSeconds, 7);
+    EXPECT_EQ(w.control(ControlId::waitClock).text, "1:07");
 
-    panels::cmdexitrules_Click(w);
+    panels::exitRules(w);
     for (int i = 0; i < 64; ++i)
         app::step(w); // one second after leaving
-    EXPECT_EQ(w.s.waitmins, 1);
-    EXPECT_EQ(w.s.waitsecs, 8);
-    EXPECT_EQ(w.ctl(C::lblduration).text, "1:08");
+    EXPECT_EQ(w.state.waitMinutes, 1);
+    EXPECT_EQ(w.state.waitSeconds, 8);
+    EXPECT_EQ(w.control(ControlId::waitClock).text, "1:08");
 }
 
 TEST(RulesNotice, OkHidesOnlyTheNotice) {
     auto t = testing_support::startedWorld();
-    app::World& w = t->w();
-    ASSERT_TRUE(w.panel(Panel::picbestviewed).visible);
+    model::World& w = t->w();
+    ASSERT_TRUE(w.panel(Panel::notice).visible);
     std::vector<bool> before;
     for (const render::Box& p : w.panels)
         before.push_back(p.visible);
 
-    panels::cmdbestviewed_Click(w);
+    panels::dismissNotice(w);
 
-    for (int k = 0; k < app::kPanels; ++k) {
-        const bool expected = k == static_cast<int>(Panel::picbestviewed) ? false : before[k];
-        EXPECT_EQ(w.panels[k].visible, expected) << app::kPanelRows[k].name;
+    for (int k = 0; k < model::kPanels; ++k) {
+        const bool expected = k == static_cast<int>(Panel::notice) ? false : before[k];
+        EXPECT_EQ(w.panels[k].visible, expected) << model::kPanelRows[k].name;
     }
-    EXPECT_TRUE(w.panel(Panel::picholdstrtquit).visible); // the day menu is now in view
+    EXPECT_TRUE(w.panel(Panel::dayMenu).visible); // the day menu is now in view
     EXPECT_TRUE(w.messages.empty());
 }
 

@@ -19,59 +19,59 @@ struct ComposeFixture : ::testing::Test {
 TEST_F(ComposeFixture, SidewaysCarShowsSceneThroughItsSeeThroughPartsButRearViewUsesBackdrop) {
     // Something in the scene that the backdrop doesn't have, under the car's see-through corner.
     const Rgb traffic{255, 0, 255};
-    f.picbkground.base.fillRect({300, 300, 10, 10}, traffic);
-    render::Box& car = f.piccar[3];
+    f.scene.base.fillRect({300, 300, 10, 10}, traffic);
+    render::Box& car = f.cars[3];
     car.left = 300;
     car.top = 300;
-    render::composecar(f, sp, 3, Layer::scene, 300, 300, View::right);
+    render::composeCar(f, sp, 3, Layer::scene, 300, 300, View::right);
     EXPECT_EQ(car.image.at(0, 0), traffic); // the mask is white at the sprite's edge
     EXPECT_EQ(car.image.at(20, 20), sp.right[3].at(20, 20)); // the car in front
 
     render::resizeBox(car, 63, 40);
-    render::composecar(f, sp, 3, Layer::backdrop, 300, 300, View::up);
+    render::composeCar(f, sp, 3, Layer::backdrop, 300, 300, View::up);
     EXPECT_EQ(car.image.at(0, 0), sp.backdrop.at(300, 300));
     // A rear view is 61 wide but drawn from 63: the two columns past it keep the patch.
     EXPECT_EQ(car.image.at(62, 20), sp.backdrop.at(362, 320));
 }
 
 TEST_F(ComposeFixture, FramedCarIsComposedWithinItsSmallerDrawableArea) {
-    render::Box& car = f.piccar[0];
+    render::Box& car = f.cars[0];
     car.image.fill(Rgb{1, 2, 3});
-    render::framecar(f, 0);
+    render::frameCar(f, 0);
     EXPECT_EQ(car.drawW(), 113);
     EXPECT_EQ(car.drawH(), 36);
-    render::composecar(f, sp, 0, Layer::backdrop, car.left, car.top, View::right);
+    render::composeCar(f, sp, 0, Layer::backdrop, car.left, car.top, View::right);
     EXPECT_EQ(car.image.at(112, 35), sp.right[0].at(112, 35)); // drawn up to the crop
     EXPECT_EQ(car.image.at(113, 10), (Rgb{1, 2, 3}));          // the frame's strip untouched
     EXPECT_EQ(car.image.at(10, 36), (Rgb{1, 2, 3}));
-    render::unframecars(f);
+    render::unframeCars(f);
     EXPECT_EQ(car.drawW(), 117);
 }
 
 TEST_F(ComposeFixture, FaceComesFromCommittedCustomerAndHintIsNotPartOfIt) {
-    render::drawcustomers(f, sp, 1);
-    const Bitmap committed = f.piccust[4].base;
-    render::drawcarhint(f, sp, 4, 7); // shown on the customer, not committed
-    EXPECT_EQ(f.piccust[4].image.at(0, 60), sp.right[7].at(0, 0));
-    EXPECT_EQ(f.piccust[4].base.at(0, 60), committed.at(0, 60));
+    render::drawCustomers(f, sp, 1);
+    const Bitmap committed = f.customers[4].base;
+    render::drawCarHint(f, sp, 4, 7); // shown on the customer, not committed
+    EXPECT_EQ(f.customers[4].image.at(0, 60), sp.right[7].at(0, 0));
+    EXPECT_EQ(f.customers[4].base.at(0, 60), committed.at(0, 60));
 
-    render::postface(f, 4, 9);
+    render::postFace(f, 4, 9);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 48; ++x)
-            ASSERT_EQ(f.piccar[9].image.at(x, y), committed.at(x, y));
+            ASSERT_EQ(f.cars[9].image.at(x, y), committed.at(x, y));
 
     // The next compose of either box removes the uncommitted decoration.
-    render::composecar(f, sp, 9, Layer::backdrop, f.piccar[9].left, f.piccar[9].top, View::right);
-    EXPECT_NE(f.piccar[9].image.at(10, 10), committed.at(10, 10));
-    render::drawcustomers(f, sp, 1);
-    EXPECT_EQ(f.piccust[4].image.at(0, 60), committed.at(0, 60));
+    render::composeCar(f, sp, 9, Layer::backdrop, f.cars[9].left, f.cars[9].top, View::right);
+    EXPECT_NE(f.cars[9].image.at(10, 10), committed.at(10, 10));
+    render::drawCustomers(f, sp, 1);
+    EXPECT_EQ(f.customers[4].image.at(0, 60), committed.at(0, 60));
 }
 
 TEST_F(ComposeFixture, CustomerCellIsShrunkFromItsSheetOverTheBackdropAndCommitted) {
-    render::Box& c = f.piccust[7]; // cell (1, 1) of the sheet
+    render::Box& c = f.customers[7]; // cell (1, 1) of the sheet
     c.left = 100;
     c.top = 153;
-    render::composecust(f, sp, 7, 2, 1, 1);
+    render::composeCustomer(f, sp, 7, 2, 1, 1);
     for (int y = 0; y < 123; ++y)
         for (int x = 0; x < 48; ++x) {
             const int sx = 48 + x * 49 / 48, sy = 123 + y * 124 / 123;
@@ -82,33 +82,33 @@ TEST_F(ComposeFixture, CustomerCellIsShrunkFromItsSheetOverTheBackdropAndCommitt
         }
     EXPECT_EQ(c.base.at(20, 20), c.image.at(20, 20));
 
-    render::clearcust(f, 7);
+    render::clearCustomer(f, 7);
     EXPECT_TRUE(c.base.empty());
     EXPECT_EQ(c.image.at(20, 20), c.back);
 }
 
 TEST_F(ComposeFixture, TrafficFrameChangesOnlyTheTrafficRegionAndBecomesTheScene) {
-    const Bitmap before = f.picmain.image;
-    render::drawtraffic(f, sp, View::down, 5, {291, 300, 63, 40});
-    EXPECT_EQ(f.picmain.image.at(300, 310), sp.down[5].at(9, 10));
-    EXPECT_EQ(f.picbkground.base.at(300, 310), sp.down[5].at(9, 10));
+    const Bitmap before = f.playField.image;
+    render::drawStreetTraffic(f, sp, View::down, 5, {291, 300, 63, 40});
+    EXPECT_EQ(f.playField.image.at(300, 310), sp.down[5].at(9, 10));
+    EXPECT_EQ(f.scene.base.at(300, 310), sp.down[5].at(9, 10));
     for (int y = 0; y < 480; y += 3)
         for (int x = 0; x < 640; x += 3) {
             if (x >= 255 && y >= 230) continue; // inside the traffic region
-            ASSERT_EQ(f.picmain.image.at(x, y), before.at(x, y)) << x << "," << y;
+            ASSERT_EQ(f.playField.image.at(x, y), before.at(x, y)) << x << "," << y;
         }
     // The next frame erases the previous car.
-    render::drawtraffic(f, sp, View::down, 5, {291, 400, 63, 40});
-    EXPECT_EQ(f.picmain.image.at(300, 310), sp.backdrop.at(300, 310));
+    render::drawStreetTraffic(f, sp, View::down, 5, {291, 400, 63, 40});
+    EXPECT_EQ(f.playField.image.at(300, 310), sp.backdrop.at(300, 310));
 
-    render::resetscene(f, sp);
-    EXPECT_EQ(f.picbkground.base.at(300, 410), sp.backdrop.at(300, 410));
+    render::resetScene(f, sp);
+    EXPECT_EQ(f.scene.base.at(300, 410), sp.backdrop.at(300, 410));
 }
 
 TEST_F(ComposeFixture, DepartingCarIsDrawnShrunkAndShiftedOverTheBackdropPatch) {
-    render::Box& car = f.piccar[2];
+    render::Box& car = f.cars[2];
     render::resizeBox(car, 63, 40);
-    render::composedepart(f, sp, 2, 292, 200, 0.5, 0.5, 10);
+    render::composeDeparture(f, sp, 2, 292, 200, 0.5, 0.5, 10);
     // Shrunk to 32 x 20 at (10, 0): the rest keeps the backdrop patch.
     EXPECT_EQ(car.image.at(10 + 16, 10), sp.up[2].at(32, 20));
     EXPECT_EQ(car.image.at(5, 10), sp.backdrop.at(297, 210));
@@ -116,11 +116,11 @@ TEST_F(ComposeFixture, DepartingCarIsDrawnShrunkAndShiftedOverTheBackdropPatch) 
 }
 
 TEST_F(ComposeFixture, SeatedHeadIsTheCustomersHeadShrunk) {
-    render::drawcustomers(f, sp, 1);
-    render::seatcust(f, 0, 5);
+    render::drawCustomers(f, sp, 1);
+    render::seatCustomer(f, 0, 5);
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 15; ++x)
-            ASSERT_EQ(f.piccar[5].image.at(x, y), f.piccust[0].base.at(x * 40 / 15, y * 40 / 15));
+            ASSERT_EQ(f.cars[5].image.at(x, y), f.customers[0].base.at(x * 40 / 15, y * 40 / 15));
 }
 
 } // namespace

@@ -45,11 +45,11 @@ render::Sprites makeTestSprites() {
 }
 
 TestWorld::TestWorld()
-    : sprites(makeTestSprites()), world(std::make_unique<app::World>(sprites, services)) {}
+    : sprites(makeTestSprites()), world(std::make_unique<model::World>(sprites, services)) {}
 
 std::unique_ptr<TestWorld> startedWorld() {
     auto t = std::make_unique<TestWorld>();
-    app::form_Load(t->w());
+    app::startUp(t->w());
     return t;
 }
 

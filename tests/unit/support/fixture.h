@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "app/world.h"
+#include "model/world.h"
 #include "platform/recording.h"
 #include "render/sprites.h"
 
@@ -17,9 +17,9 @@ struct TestWorld {
     TestWorld();
     render::Sprites sprites;
     platform::RecordingServices services;
-    std::unique_ptr<app::World> world;
-    app::World& w() { return *world; }
-    app::GameState& s() { return world->s; }
+    std::unique_ptr<model::World> world;
+    model::World& w() { return *world; }
+    model::GameState& s() { return world->state; }
 };
 
 // A World after start-up.

@@ -30,31 +30,31 @@ std::vector<int> firings(Scheduler& s, TimerId t, int n) {
 
 TEST(Scheduler, EnabledTimerFiresOneFullIntervalAfterStart) {
     Scheduler s;
-    s.setInterval(TimerId::tmrposes, 250);
-    s.setEnabled(TimerId::tmrposes, true);
-    EXPECT_EQ(firings(s, TimerId::tmrposes, 40), (std::vector<int>{16, 32}));
+    s.setInterval(TimerId::poses, 250);
+    s.setEnabled(TimerId::poses, true);
+    EXPECT_EQ(firings(s, TimerId::poses, 40), (std::vector<int>{16, 32}));
 }
 
 TEST(Scheduler, EnablingRunningTimerKeepsCountButIntervalChangeRestartsIt) {
     Scheduler s;
-    s.setInterval(TimerId::tmrmisc, 500);
-    s.setEnabled(TimerId::tmrmisc, true);
-    firings(s, TimerId::tmrmisc, 20);
-    s.setEnabled(TimerId::tmrmisc, true); // no effect
-    EXPECT_EQ(firings(s, TimerId::tmrmisc, 22), (std::vector<int>{32}));
-    s.setInterval(TimerId::tmrmisc, 500); // at step 42: next firing 32 steps later, not at 64
-    EXPECT_EQ(firings(s, TimerId::tmrmisc, 40), (std::vector<int>{74}));
+    s.setInterval(TimerId::phase, 500);
+    s.setEnabled(TimerId::phase, true);
+    firings(s, TimerId::phase, 20);
+    s.setEnabled(TimerId::phase, true); // no effect
+    EXPECT_EQ(firings(s, TimerId::phase, 22), (std::vector<int>{32}));
+    s.setInterval(TimerId::phase, 500); // at step 42: next firing 32 steps later, not at 64
+    EXPECT_EQ(firings(s, TimerId::phase, 40), (std::vector<int>{74}));
 }
 
 TEST(Scheduler, DisablingStopsAtOnceAndReenablingRestarts) {
     Scheduler s;
-    s.setInterval(TimerId::tmrduration, 1000);
-    s.setEnabled(TimerId::tmrduration, true);
-    firings(s, TimerId::tmrduration, 50);
-    s.setEnabled(TimerId::tmrduration, false);
-    EXPECT_TRUE(firings(s, TimerId::tmrduration, 100).empty());
-    s.setEnabled(TimerId::tmrduration, true);
-    EXPECT_EQ(firings(s, TimerId::tmrduration, 64), (std::vector<int>{214}));
+    s.setInterval(TimerId::waitClock, 1000);
+    s.setEnabled(TimerId::waitClock, true);
+    firings(s, TimerId::waitClock, 50);
+    s.setEnabled(TimerId::waitClock, false);
+    EXPECT_TRUE(firings(s, TimerId::waitClock, 100).empty());
+    s.setEnabled(TimerId::waitClock, true);
+    EXPECT_EQ(firings(s, TimerId::waitClock, 64), (std::vector<int>{214}));
 }
 
 TEST(Scheduler, DueTimersFireInFixedOrderAndRespectChangesMadeInTheSameStep) {
@@ -73,30 +73,30 @@ TEST(Scheduler, DueTimersFireInFixedOrderAndRespectChangesMadeInTheSameStep) {
     order.clear();
     s.step([&](TimerId t) {
         order.push_back(timers::kTimerNames[static_cast<int>(t)]);
-        if (t == TimerId::tmrdrive) {
-            s.setEnabled(TimerId::tmrdeliver, false);
-            s.setEnabled(TimerId::tmrposes, false);
-            s.setEnabled(TimerId::tmrposes, true);
+        if (t == TimerId::drive) {
+            s.setEnabled(TimerId::delivery, false);
+            s.setEnabled(TimerId::poses, false);
+            s.setEnabled(TimerId::poses, true);
         }
     });
     EXPECT_EQ(order, (std::vector<std::string>{"tmrdrive", "tmrtrafk", "tmrresume", "tmrduration",
                                                "tmrmisc"}));
-    EXPECT_FALSE(s.enabled(TimerId::tmrdeliver));
-    EXPECT_TRUE(s.enabled(TimerId::tmrposes));
+    EXPECT_FALSE(s.enabled(TimerId::delivery));
+    EXPECT_TRUE(s.enabled(TimerId::poses));
 }
 
 TEST(Scheduler, HandlerRetimingItselfTakesTheNewInterval) {
     // The traffic tick sets 1 ms at its start and 5000 ms at the end of a pass.
     Scheduler s;
-    s.setInterval(TimerId::tmrtrafk, 1);
-    s.setEnabled(TimerId::tmrtrafk, true);
+    s.setInterval(TimerId::streetTraffic, 1);
+    s.setEnabled(TimerId::streetTraffic, true);
     std::vector<int> fired;
     for (int k = 0; k < 330; ++k)
         s.step([&](TimerId t) {
-            if (t != TimerId::tmrtrafk) return;
+            if (t != TimerId::streetTraffic) return;
             fired.push_back(static_cast<int>(s.now()));
-            s.setInterval(TimerId::tmrtrafk, 1);
-            if (s.now() == 2) s.setInterval(TimerId::tmrtrafk, 5000);
+            s.setInterval(TimerId::streetTraffic, 1);
+            if (s.now() == 2) s.setInterval(TimerId::streetTraffic, 5000);
         });
     EXPECT_EQ(fired, (std::vector<int>{1, 2, 322, 323, 324, 325, 326, 327, 328, 329, 330}));
 }

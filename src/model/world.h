@@ -8,22 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "app/layout.h"
-#include "app/state.h"
+#include "model/layout.h"
+#include "model/state.h"
 #include "platform/services.h"
 #include "render/compose.h"
 #include "timers/scheduler.h"
 #include "ui/control.h"
 
-namespace app {
+namespace model {
 
 using timers::TimerId;
 
 struct World {
     World(const render::Sprites& sprites, platform::Services& services);
 
-    GameState s;
+    GameState state;
     render::Field field;
+    // The tags of the boxes: where each car is headed, and where each customer's car is.
+    std::array<Heading, kCars> headings{};
+    std::array<CarPlace, kCustomers> ownCars{};
     std::array<render::Box, kPanels> panels;
     std::array<ui::Control, kControls> controls;
     timers::Scheduler timers;
@@ -36,24 +39,36 @@ struct World {
     bool quitRequested = false;          // the program ends after the last message's OK
     bool ended = false;                  // the program has been told to end
 
-    ui::Control& ctl(C id) { return controls[static_cast<int>(id)]; }
-    const ui::Control& ctl(C id) const { return controls[static_cast<int>(id)]; }
+    ui::Control& control(ControlId id) { return controls[static_cast<int>(id)]; }
+    const ui::Control& control(ControlId id) const { return controls[static_cast<int>(id)]; }
     render::Box& panel(Panel p) { return panels[static_cast<int>(p)]; }
     const render::Box& panel(Panel p) const { return panels[static_cast<int>(p)]; }
-    render::Box& car(int i) { return field.piccar[i]; }
-    render::Box& cust(int i) { return field.piccust[i]; }
+    render::Box& car(int i) { return field.cars[i]; }
+    const render::Box& car(int i) const { return field.cars[i]; }
+    render::Box& customer(int i) { return field.customers[i]; }
+    const render::Box& customer(int i) const { return field.customers[i]; }
+    Heading& heading(int car) { return headings[car]; }
+    Heading heading(int car) const { return headings[car]; }
+    CarPlace& ownCar(int customer) { return ownCars[customer]; }
+    CarPlace ownCar(int customer) const { return ownCars[customer]; }
 };
 
 // Services the handlers use.
 void showMessage(World& w, std::initializer_list<std::string> lines);
 void requestQuit(World& w);
-void setText(World& w, C id, std::string text);
+void setText(World& w, ControlId id, std::string text);
 void showPanel(World& w, Panel p, bool visible);
 void setTimer(World& w, TimerId t, bool on);
 void setInterval(World& w, TimerId t, int ms);
 bool timerOn(const World& w, TimerId t);
 void play(World& w, platform::Sound s);
 void beep(World& w);
-double draw01(World& w); // reseeded from the clock, uniform in [0, 1)
+double drawRandom(World& w); // reseeded from the clock, uniform in [0, 1)
+// A car drawn at random: floor(12 r) for a random r in [0, 1).
+int drawCarIndex(World& w);
+// The panels of the day's cycle (coverage, day menu, new location, closure): all hidden, or
+// only `shown` showing.
+void hideCyclePanels(World& w);
+void showOnlyPanel(World& w, Panel shown);
 
-} // namespace app
+} // namespace model

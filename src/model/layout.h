@@ -1,0 +1,142 @@
+#pragma once
+// The fixed layout of the window: panels, controls, sprite boxes and their stacking order.
+
+#include <array>
+#include <string_view>
+
+#include "model/state.h"
+#include "render/bitmap.h"
+#include "ui/control.h"
+
+namespace model {
+
+// Panels, by their index in World::panels. The rules screen lies on the window, over the field.
+enum class Panel {
+    notice,      // the display notice shown at start-up
+    bankruptcy,  // the location is closed for debt
+    newLocation, // a new location is awarded
+    coverage,    // buying insurance coverage
+    dayMenu,     // new day, new business, quit
+    ledger,      // the statistics of the day
+    clock,       // locations, business day and the wait clock
+    rules,
+    count
+};
+inline constexpr int kPanels = static_cast<int>(Panel::count);
+
+struct PanelRow {
+    Panel id;
+    const char* name; // the name scripts know it by
+    render::Rect rect;
+    bool border;
+    bool visible;
+    render::Rect source; // the backdrop patch painted as its background
+};
+extern const std::array<PanelRow, kPanels> kPanelRows;
+
+// Every control that is not a box, by its index in World::controls.
+enum class ControlId {
+    noticeOk,
+    noticeText,
+    bankruptcyOk,
+    bankruptcyText,
+    bankruptcyTitle,
+    newLocationOk,
+    newLocationReason,
+    newLocationTitle,
+    newLocationText,
+    coverageOk,
+    coverageEntry,
+    currentCoverage,
+    availableFunds,
+    coverageInstructions,
+    newDay,
+    newBusiness,
+    quitForTheDay,
+    dayMenuTitle,
+    ledgerTitles,
+    beginningBalance,
+    coverageLeft,
+    parkingIncome,
+    uninsuredCollisions,
+    tickets,
+    busFares,
+    complaints,
+    endingBalance,
+    locationsTitle,
+    locations,
+    daysTitle,
+    businessDay,
+    waitClock,
+    exitRules,
+    rulesText,
+    sidewaysArrow, // the left-right arrow
+    upArrow,
+    rulesHotSpot,
+    quitHotSpot,
+    count
+};
+inline constexpr int kControls = static_cast<int>(ControlId::count);
+
+struct ControlRow {
+    ControlId id;
+    const char* name; // the name scripts know it by
+    ui::Kind kind;
+    int panel; // index into kPanelRows, -1 for the play field
+    render::Rect rect;
+    const char* text;
+    ui::Font font;
+    render::Rgb fore;
+    render::Rgb back;
+    ui::Align align;
+    bool border;
+    int maxLength;
+    bool enabled;
+};
+extern const std::array<ControlRow, kControls> kControlRows;
+
+// Car boxes at start-up, and their bays and the customers' places on a business day.
+struct Place {
+    int left, top;
+};
+extern const std::array<Place, kCars> kCarStart;
+extern const std::array<Place, kCars> kCarBays;
+extern const std::array<int, kCustomers> kCustomerLefts;
+inline constexpr int kCustomerTop = 153;
+
+// Sizes of the sprite boxes.
+inline constexpr int kSideWidth = 117; // a car facing sideways
+inline constexpr int kUpWidth = 63;    // a car turned up the road
+inline constexpr int kCarHeight = 40;
+inline constexpr int kCustomerWidth = 48, kCustomerHeight = 123;
+inline constexpr render::Rect kPolicemanBox{313, 91, 22, 57};
+// The bus box as laid out; each day's bus starts one pixel further left and crosses the field.
+inline constexpr render::Rect kBusBox{-129, 278, 142, 67};
+inline constexpr int kBusStartLeft = -130;
+
+// What a stacking entry refers to.
+enum class Layer { panel, car, customer, bus, police };
+struct StackEntry {
+    Layer layer;
+    int index;
+};
+// Boxes that hide one another, topmost first; the play field with its hot spots lies below.
+extern const std::array<StackEntry, 33> kStacking;
+
+// The statistics panel's row titles, one caption whose blank runs push each title to its row.
+extern const std::string_view kStatsTitles;
+// The display notice shown at start-up.
+extern const std::string_view kNoticeText;
+
+// The coverage panel's instructions. A new business or location may buy more than the usual
+// limit, so its instructions leave out the last sentence.
+inline constexpr std::string_view kCoverageInstructions =
+    "Enter the amount of Insurance Coverage you would like to purchase.  $3 covers one (1) "
+    "collision.  Enter 0 if you do not wish to purchase any insurance.   If you fail to purchase "
+    "insurance or run out of insurance, each collision will cost you $50.  Coverage cannot exceed "
+    "$100 at any given time.";
+inline constexpr std::string_view kNewCoverageInstructions =
+    kCoverageInstructions.substr(0, kCoverageInstructions.rfind("  Coverage cannot"));
+static_assert(kNewCoverageInstructions.ends_with("each collision will cost you $50."));
+
+} // namespace model

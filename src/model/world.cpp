@@ -1,0 +1,130 @@
+#include "model/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/timing.h"
+
+namespace model {
+
+World::World(const render::Sprites& sp, platform::Services& svc) : sprites(sp), services(svc) {
+    using render::makeBox;
+    field.playField = makeBox(0, 0, render::kFieldW, render::kFieldH, render::kWhite);
+    render::setBase(field.playField, sp.backdrop);
+    field.scene = makeBox(616, 148, 0, 0, render::kWhite);
+    field.scene.visible = false;
+    field.scene.width = render::kFieldW;
+    field.scene.height = render::kFieldH;
+    field.scene.base = sp.backdrop;
+    for (int i = 0; i < kCars; ++i) {
+        field.cars[i] = makeBox(kCarStart[i].left, kCarStart[i].top, kSideWidth, kCarHeight, ui::kGrey);
+        field.cars[i].enabled = false;
+        headings[i] = Heading::right;
+    }
+    for (int i = 0; i < kCustomers; ++i) {
+        field.customers[i] = makeBox(0, 0, kCustomerWidth, kCustomerHeight, render::kWhite);
+        field.customers[i].enabled = false;
+    }
+    field.bus = makeBox(kBusBox.x, kBusBox.y, kBusBox.w, kBusBox.h, render::kWhite);
+    field.bus.visible = false;
+    field.policeman = makeBox(kPolicemanBox.x, kPolicemanBox.y, kPolicemanBox.w, kPolicemanBox.h,
+                              render::kWhite);
+    field.policeman.visible = false;
+
+    for (const PanelRow& row : kPanelRows) {
+        render::Box& b = panels[static_cast<int>(row.id)];
+        b = makeBox(row.rect.x, row.rect.y, row.rect.w, row.rect.h,
+                    row.id == Panel::rules ? ui::kTeal : ui::kButtonFace);
+        b.framed = row.border;
+        b.visible = row.visible;
+        b.persistent = false;
+    }
+
+    for (const ControlRow& row : kControlRows) {
+        ui::Control& c = controls[static_cast<int>(row.id)];
+        c.name = row.name;
+        c.kind = row.kind;
+        c.panel = row.panel;
+        c.rect = row.rect;
+        c.text = row.text;
+        c.font = row.font;
+        c.fore = row.fore;
+        c.back = row.back;
+        c.align = row.align;
+        c.border = row.border;
+        c.maxLength = row.maxLength;
+        c.enabled = row.enabled;
+    }
+    control(ControlId::ledgerTitles).text = kStatsTitles;
+    control(ControlId::noticeText).text = kNoticeText;
+
+    for (int k = 0; k < timers::kTimers; ++k)
+        timers.setInterval(static_cast<TimerId>(k), kStartIntervals[k]);
+}
+
+void showMessage(World& w, std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty() || &line != lines.begin()) text += "\r\n";
+        text += line;
+    }
+    w.messages.push_back(text);
+    w.messageLog.push_back(text);
+}
+
+void requestQuit(World& w) {
+    w.quitRequested = true;
+    if (w.messages.empty()) w.ended = true;
+}
+
+void setText(World& w, ControlId id, std::string text) {
+    w.control(id).text = std::move(text);
+}
+
+void showPanel(World& w, Panel p, bool visible) {
+    w.panel(p).visible = visible;
+}
+
+void setTimer(World& w, TimerId t, bool on) {
+    w.timers.setEnabled(t, on);
+}
+
+void setInterval(World& w, TimerId t, int ms) {
+    w.timers.setInterval(t, ms);
+}
+
+bool timerOn(const World& w, TimerId t) {
+    return w.timers.enabled(t);
+}
+
+void play(World& w, platform::Sound s) {
+    w.services.play(s);
+}
+
+void beep(World& w) {
+    w.services.beep();
+}
+
+double drawRandom(World& w) {
+    return w.services.random();
+}
+
+} // namespace model
+
+namespace model {
+
+int drawCarIndex(World& w) {
+    return std::clamp(static_cast<int>(std::floor(kCars * drawRandom(w))), 0, kCars - 1);
+}
+
+void hideCyclePanels(World& w) {
+    for (Panel p : {Panel::coverage, Panel::dayMenu, Panel::newLocation, Panel::bankruptcy})
+        showPanel(w, p, false);
+}
+
+void showOnlyPanel(World& w, Panel shown) {
+    hideCyclePanels(w);
+    showPanel(w, shown, true);
+}
+
+} // namespace model
