@@ -154,7 +154,7 @@ struct Player {
             step();
         if (w.state.delivery != model::Delivery::depart) return false;
         return hold(
-            1, 1, [&] { return car.tag == "gone"; }, 400);
+            1, 1, [&] { return w.heading(c) == model::Heading::gone; }, 400);
     }
 
     bool playDay() {
