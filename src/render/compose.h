@@ -38,7 +38,7 @@ void commitBox(Box& box);
 
 // The named compose operations; car and customer indices are 0..11.
 void composeCar(Field& f, const Sprites& sp, int i, Layer layer, int px, int py, View view);
-// Step 1 of a rear-view compose from the backdrop at (px, py), then the car drawn shrunk.
+// The backdrop at (px, py) under a departing car, then its rear view drawn shrunk.
 void composeDeparture(Field& f, const Sprites& sp, int i, int px, int py, double scalex, double scaley,
                    int shift);
 void composeCustomer(Field& f, const Sprites& sp, int i, int sheet, int column, int row);
@@ -48,7 +48,7 @@ void seatCustomer(Field& f, int cust, int car);
 void drawCarHint(Field& f, const Sprites& sp, int cust, int car);
 void composePoliceman(Field& f, const Sprites& sp);
 void composeBus(Field& f, const Sprites& sp, BusFrame frame);
-void drawStreetTraffic(Field& f, const Sprites& sp, View view, int trafpic, Rect dest);
+void drawStreetTraffic(Field& f, const Sprites& sp, View view, int car, Rect dest);
 void paintPanel(Box& panel, const Sprites& sp, Rect source);
 void resetScene(Field& f, const Sprites& sp);
 void clearCustomer(Field& f, int i);
