@@ -41,14 +41,19 @@ if(NOT TOVRIN_ICON_INSTALLED)
           RENAME tovrin.png)
 endif()
 
-# Debian wants manual pages compressed, and without a time stamp so that builds are repeatable.
+# Debian wants the manual page and the change log compressed, without a time stamp so that
+# builds are repeatable.
 find_program(GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz
-  COMMAND ${GZIP} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/packaging/tovrin.6 > ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz
-  DEPENDS packaging/tovrin.6
-  VERBATIM)
-add_custom_target(manual ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz)
+foreach(doc tovrin.6 changelog)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+    COMMAND ${GZIP} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${doc} > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+    DEPENDS packaging/${doc}
+    VERBATIM)
+endforeach()
+add_custom_target(packaging_docs ALL
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(TOVRIN_MAINTAINER "Tovrin maintainers <maintainers@users.noreply.c-seed-430be51e.example>"
     CACHE STRING "Maintainer named in the Debian package")
@@ -58,12 +63,14 @@ set(CPACK_PACKAGE_NAME tovrin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TOVRIN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "car-parking attendant arcade and business game")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tovrin is a small full-screen arcade and business game. You run a car-parking attendant "
-    "service: twelve customers wait in line for the twelve cars on the lot. Pick the right car, "
-    "drive it out along its row and up the road to its owner, and mind the street traffic, the "
-    "policeman and the shuttle bus. Every incident is booked in the ledger, and insurance "
-    "coverage decides how much it costs the business.")
+# One string with its own line breaks: Debian shows the long description as it is written.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Tovrin is a small full-screen arcade and business game. You run a\n"
+       "car-parking attendant service: twelve customers wait in line for the\n"
+       "twelve cars on the lot. Pick the right car, drive it out along its row\n"
+       "and up the road to its owner, and mind the street traffic, the policeman\n"
+       "and the shuttle bus. Every incident is booked in the ledger, and the\n"
+       "insurance coverage bought before each day decides what collisions cost.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
