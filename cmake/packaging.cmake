@@ -1,0 +1,83 @@
+# What `cmake --install` puts where, and the Debian package CPack makes of it:
+#   cd build/release && cpack -G DEB
+# The game looks for its pictures and sounds in ../share/tovrin/assets beside its own folder,
+# so the program goes one folder below the prefix and the assets go to share/tovrin/assets.
+
+# The version the program prints comes from the project, in one place.
+set_source_files_properties(src/platform/command_line.cpp PROPERTIES COMPILE_DEFINITIONS
+                            "TOVRIN_VERSION=\"${PROJECT_VERSION}\"")
+
+# Debian keeps games in /usr/games; an install into a home folder may want bin instead.
+set(TOVRIN_INSTALL_BINDIR "games" CACHE STRING "Folder below the prefix for the tovrin program")
+if(NOT TOVRIN_INSTALL_BINDIR MATCHES "^[^/]+$")
+  message(FATAL_ERROR "TOVRIN_INSTALL_BINDIR must be one folder name (the game finds its assets "
+                      "in ../share/tovrin/assets), not '${TOVRIN_INSTALL_BINDIR}'")
+endif()
+
+# tovrin-script stays out: it drives the game for tests and needs the repository's scenarios.
+install(TARGETS tovrin RUNTIME DESTINATION ${TOVRIN_INSTALL_BINDIR})
+install(DIRECTORY assets/ DESTINATION share/tovrin/assets
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "icons" EXCLUDE)
+
+set(TOVRIN_APP_ID io.github.tovrin.Tovrin)
+install(FILES packaging/${TOVRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/${TOVRIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Every size drawn into assets/icons goes to its own hicolor folder; the game's 32 px window
+# icon stands in when none is there.
+file(GLOB TOVRIN_ICONS CONFIGURE_DEPENDS assets/icons/tovrin-*.png)
+set(TOVRIN_ICON_INSTALLED OFF)
+foreach(icon ${TOVRIN_ICONS})
+  get_filename_component(name ${icon} NAME_WE)
+  if(name MATCHES "^tovrin-([0-9]+)$")
+    set(size ${CMAKE_MATCH_1})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME tovrin.png)
+    set(TOVRIN_ICON_INSTALLED ON)
+  endif()
+endforeach()
+if(NOT TOVRIN_ICON_INSTALLED)
+  install(FILES assets/icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
+          RENAME tovrin.png)
+endif()
+
+# Debian wants the manual page and the change log compressed, without a time stamp so that
+# builds are repeatable.
+find_program(GZIP gzip REQUIRED)
+foreach(doc tovrin.6 changelog)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+    COMMAND ${GZIP} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${doc} > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+    DEPENDS packaging/${doc}
+    VERBATIM)
+endforeach()
+add_custom_target(packaging_docs ALL
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(TOVRIN_MAINTAINER "Tovrin maintainers <maintainers@users.noreply.c-seed-430be51e.example>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tovrin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${TOVRIN_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "car-parking attendant arcade and business game")
+# One string with its own line breaks: Debian shows the long description as it is written.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Tovrin is a small full-screen arcade and business game. You run a\n"
+       "car-parking attendant service: twelve customers wait in line for the\n"
+       "twelve cars on the lot. Pick the right car, drive it out along its row\n"
+       "and up the road to its owner, and mind the street traffic, the policeman\n"
+       "and the shuttle bus. Every incident is booked in the ledger, and the\n"
+       "insurance coverage bought before each day decides what collisions cost.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game draws its text in Liberation Sans, found through fontconfig; no library link shows it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

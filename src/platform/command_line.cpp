@@ -1,0 +1,173 @@
+#include "platform/command_line.h"
+
+#include <array>
+#include <charconv>
+#include <filesystem>
+
+#ifndef TOVRIN_VERSION
+#error "TOVRIN_VERSION must be defined by the build, from the project version"
+#endif
+
+namespace platform {
+
+namespace {
+
+enum class Name { window, dataDir, userData, seed, record, help, version };
+
+struct Spec {
+    std::string_view option;
+    Name name;
+    bool takesValue;
+};
+
+constexpr std::array kSpecs{
+    // clang-format off
+    Spec{"--window", Name::window, false},
+    Spec{"--data-dir", Name::dataDir, true},
+    Spec{"--user-data", Name::userData, false},
+    Spec{"--seed", Name::seed, true},
+    Spec{"--record", Name::record, true},
+    Spec{"--help", Name::help, false},
+    Spec{"--version", Name::version, false},
+    // clang-format on
+};
+
+CommandLine fault(std::string message) {
+    CommandLine c;
+    c.action = Action::error;
+    c.error = std::move(message);
+    return c;
+}
+
+CommandLine actionOnly(Action a) {
+    CommandLine c;
+    c.action = a;
+    return c;
+}
+
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+std::optional<uint64_t> wholeNumber(std::string_view s) {
+    uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+std::string defaultDesktopDataDir(const char* xdgDataHome, const char* home) {
+    // A relative folder in either variable would move with the current folder; the XDG base
+    // directory rules say to ignore such a value.
+    const auto absolute = [](const char* s) { return s && s[0] == '/'; };
+    if (absolute(xdgDataHome)) return (std::filesystem::path(xdgDataHome) / "tovrin").string();
+    if (absolute(home))
+        return (std::filesystem::path(home) / ".local" / "share" / "tovrin").string();
+    return {};
+}
+
+CommandLine parseCommandLine(const std::vector<std::string_view>& args, const Environment& env) {
+    CommandLine result;
+    Options& o = result.options;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+            return fault("unexpected argument " + quoted(arg));
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const size_t eq = arg.find('=');
+        const std::string_view option = arg.substr(0, eq);
+        const Spec* spec = nullptr;
+        for (const Spec& s : kSpecs)
+            if (s.option == option) spec = &s;
+        if (!spec) return fault("unrecognized option " + quoted(arg));
+        std::string_view value;
+        if (eq != std::string_view::npos) {
+            if (!spec->takesValue)
+                return fault("option " + quoted(option) + " doesn't allow an argument");
+            value = arg.substr(eq + 1);
+        } else if (spec->takesValue) {
+            if (i + 1 == args.size())
+                return fault("option " + quoted(option) + " requires an argument");
+            value = args[++i];
+        }
+
+        switch (spec->name) {
+        case Name::help:
+            return actionOnly(Action::printUsage);
+        case Name::version:
+            return actionOnly(Action::printVersion);
+        case Name::window:
+            o.windowed = true;
+            break;
+        case Name::dataDir:
+            if (value.empty()) return fault("option '--data-dir' needs a folder name");
+            o.dataDir = value;
+            break;
+        case Name::userData: {
+            const std::string dir =
+                defaultDesktopDataDir(env.xdgDataHome.c_str(), env.home.c_str());
+            if (dir.empty())
+                return fault("option '--user-data' needs HOME or XDG_DATA_HOME set to an "
+                             "absolute folder");
+            o.dataDir = dir;
+            break;
+        }
+        case Name::seed:
+            o.seed = wholeNumber(value);
+            if (!o.seed)
+                return fault("invalid seed " + quoted(value) +
+                             " (a whole number from 0 to 18446744073709551615)");
+            break;
+        case Name::record:
+            if (value.empty()) return fault("option '--record' needs a file name");
+            o.recordFile = value;
+            break;
+        }
+    }
+    return result;
+}
+
+std::string usageText() {
+    return "Usage: tovrin [OPTION]...\n"
+           "Run a car-parking attendant service: deliver every car to its owner.\n"
+           "\n"
+           "      --window         play in a window instead of full screen\n"
+           "      --data-dir=DIR   keep the business file bal.tvn in DIR\n"
+           "                         (default: the current folder)\n"
+           "      --user-data      keep it in $XDG_DATA_HOME/tovrin or, when that is not\n"
+           "                         set, ~/.local/share/tovrin (as the desktop menu does)\n"
+           "      --seed=N         start the random draws from the whole number N:\n"
+           "                         the same seed and the same play give the same game\n"
+           "      --record=FILE    write the session to FILE as a tovrin-script script\n"
+           "      --help           print this help and exit\n"
+           "      --version        print the version and exit\n"
+           "\n"
+           "Exit status: 0 when the game ends normally, 1 when it cannot start,\n"
+           "2 for a wrong command line. See tovrin(6).\n";
+}
+
+std::string versionText() {
+    return "tovrin " TOVRIN_VERSION "\n";
+}
+
+std::optional<Reply> replyTo(const CommandLine& commandLine) {
+    switch (commandLine.action) {
+    case Action::run:
+        return std::nullopt;
+    case Action::printUsage:
+        return Reply{usageText(), "", 0};
+    case Action::printVersion:
+        return Reply{versionText(), "", 0};
+    case Action::error:
+        return Reply{"", "tovrin: " + commandLine.error + "\n" + usageText(), 2};
+    }
+    return std::nullopt;
+}
+
+} // namespace platform
