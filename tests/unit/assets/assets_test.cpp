@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "platform/png.h"
 #include "platform/services.h"
 #include "render/bitmap.h"
 
@@ -215,6 +219,128 @@ TEST(AssetSprites, MainSheetHoldsPolicemanAndBothBusFrames) {
     // Nothing of the bus lies outside the two frames but the shadow line under frame A.
     EXPECT_EQ(figureIn({48, 70, 173, 124}), 0);
     EXPECT_GT(figureIn({87, 68, 134, 2}), 100) << "shadow line";
+}
+
+// The game draws at k times the play field from assets/kx/, whose pictures must be exact k-times
+// layouts of the 1x ones.
+constexpr int kScales[] = {2, 3, 4};
+
+std::string scaleDir(int k) {
+    return kAssets + "/" + std::to_string(k) + "x";
+}
+
+// The pictures of scale k by file name, each loaded only if it is k times its 1x size.
+const std::map<std::string, Bitmap>& picturesAt(int k) {
+    static const std::map<int, std::map<std::string, Bitmap>> loaded = [] {
+        std::map<int, std::map<std::string, Bitmap>> all;
+        for (int scale : kScales)
+            for (const assets::Picture& p : assets::pictures()) {
+                std::optional<Bitmap> bmp = platform::loadPicture(scaleDir(scale) + "/" + p.file);
+                if (bmp && bmp->width() == scale * p.width && bmp->height() == scale * p.height)
+                    all[scale].emplace(p.file, std::move(*bmp));
+            }
+        return all;
+    }();
+    static const std::map<std::string, Bitmap> none;
+    const auto it = loaded.find(k);
+    return it == loaded.end() ? none : it->second;
+}
+
+// The pixels within k of the mask's figure, diagonals counting (a square around each figure
+// pixel): the figure and the outline ring that a k-times sprite paints around it.
+std::vector<uint8_t> figureAndRing(const Bitmap& mask, int k) {
+    const int w = mask.width(), h = mask.height();
+    std::vector<uint8_t> across(static_cast<size_t>(w) * h), out(across.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (mask.at(x, y) == render::kBlack)
+                for (int dx = std::max(0, x - k); dx <= std::min(w - 1, x + k); ++dx)
+                    across[static_cast<size_t>(y) * w + dx] = 1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (across[static_cast<size_t>(y) * w + x])
+                for (int dy = std::max(0, y - k); dy <= std::min(h - 1, y + k); ++dy)
+                    out[static_cast<size_t>(dy) * w + x] = 1;
+    return out;
+}
+
+TEST(AssetScales, EachScaleFolderHoldsTheCatalogueAtKTimesItsSize) {
+    for (int k : kScales) {
+        std::set<std::string> listed, onDisk;
+        for (const assets::Picture& p : assets::pictures()) {
+            listed.insert(p.file);
+            EXPECT_TRUE(picturesAt(k).count(p.file))
+                << scaleDir(k) << "/" << p.file << " is missing or not " << k * p.width << " x "
+                << k * p.height;
+        }
+        for (const auto& e : fs::directory_iterator(scaleDir(k)))
+            onDisk.insert(e.path().filename().string());
+        EXPECT_EQ(listed, onDisk) << k << "x";
+    }
+}
+
+TEST(AssetScales, SpritesAreWhiteBeyondAKPixelOutlineOfTheirPureMask) {
+    // One rule holds every sprite to its mask: it is non-white exactly on the figure and the ring
+    // k pixels around it, and that ring is dark. The twelve cars of a view share one mask, so this
+    // also holds them to one silhouette.
+    for (int k : kScales) {
+        const auto& pics = picturesAt(k);
+        std::vector<std::pair<std::string, std::string>> pairs = {{"pose1.png", "pose1-mask.png"},
+                                                                  {"pose2.png", "pose2-mask.png"},
+                                                                  {"main.png", "main-mask.png"}};
+        for (const char* view : {"left", "right", "up", "down"})
+            for (int i = 0; i < render::kCars; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof name, "car-%s-%02d.png", view, i);
+                pairs.push_back({name, std::string("mask-") + view + ".png"});
+            }
+        std::map<std::string, std::vector<uint8_t>> nearOf; // by mask, each checked once
+        for (const auto& [spriteFile, maskFile] : pairs) {
+            const std::string what = std::to_string(k) + "x/" + spriteFile;
+            ASSERT_TRUE(pics.count(spriteFile) && pics.count(maskFile)) << what;
+            const Bitmap& s = pics.at(spriteFile);
+            const Bitmap& m = pics.at(maskFile);
+            if (!nearOf.count(maskFile)) {
+                int black = 0;
+                for (int y = 0; y < m.height(); ++y)
+                    for (int x = 0; x < m.width(); ++x) {
+                        const Rgb c = m.at(x, y);
+                        ASSERT_TRUE(c == render::kBlack || c == render::kWhite)
+                            << k << "x/" << maskFile << " at " << x << "," << y;
+                        black += c == render::kBlack;
+                    }
+                EXPECT_GT(black, m.width() * m.height() / 10)
+                    << maskFile << " has hardly any figure";
+                nearOf[maskFile] = figureAndRing(m, k);
+            }
+            const std::vector<uint8_t>& near = nearOf[maskFile];
+            int wrong = 0, light = 0;
+            for (int y = 0; y < s.height(); ++y)
+                for (int x = 0; x < s.width(); ++x) {
+                    const bool covered = near[static_cast<size_t>(y) * s.width() + x];
+                    wrong += (s.at(x, y) != render::kWhite) != covered;
+                    light += covered && m.at(x, y) != render::kBlack && !dark(s.at(x, y));
+                }
+            EXPECT_EQ(wrong, 0) << what
+                                << ": pixels off the figure and its outline, or white in them";
+            EXPECT_EQ(light, 0) << what << ": outline pixels that are not dark";
+        }
+    }
+}
+
+TEST(AssetIcons, ComeInEveryDesktopSize) {
+    std::set<std::string> wanted, onDisk;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string file = "tovrin-" + std::to_string(size) + ".png";
+        wanted.insert(file);
+        const std::optional<Bitmap> icon = platform::loadPicture(kAssets + "/icons/" + file);
+        ASSERT_TRUE(icon.has_value()) << file;
+        EXPECT_EQ(icon->width(), size) << file;
+        EXPECT_EQ(icon->height(), size) << file;
+    }
+    for (const auto& e : fs::directory_iterator(kAssets + "/icons"))
+        onDisk.insert(e.path().filename().string());
+    EXPECT_EQ(wanted, onDisk);
 }
 
 class AssetLoadErrors : public ::testing::Test {
