@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "app/world.h"
 #include "lot/geometry.h"
-#include "platform/recording.h"
+#include "services/recording.h"
 #include "sprites.h"
 
 namespace {

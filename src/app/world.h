@@ -10,8 +10,8 @@
 
 #include "app/layout.h"
 #include "app/state.h"
-#include "platform/services.h"
 #include "render/compose.h"
+#include "services/services.h"
 #include "timers/scheduler.h"
 #include "ui/control.h"
 

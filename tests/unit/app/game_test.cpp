@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/game.h"
-#include "platform/glyphs.h"
+#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
 #include "ui/message.h"
 
@@ -17,8 +17,8 @@ using app::Target;
 struct GameFixture : ::testing::Test {
     render::Sprites sprites = testing_support::makeTestSprites();
     platform::RecordingServices services;
-    platform::Glyphs glyphs;
-    app::Game game{sprites, services, glyphs};
+    platform::SdlFonts fonts;
+    app::Game game{sprites, services, fonts};
     std::filesystem::path dir;
 
     void SetUp() override {
@@ -102,7 +102,7 @@ TEST_F(GameFixture, MessageBoxIsModalAndTheQuitWaitsForItsOk) {
     EXPECT_EQ(game.world().messages.size(), 1u);
     EXPECT_FALSE(game.ended());
     auto [x, y] = [&] {
-        const render::Rect r = ui::messageOkRect(game.world().messages.front(), glyphs);
+        const render::Rect r = ui::messageOkRect(game.world().messages.front(), fonts);
         return std::pair{r.x + r.w / 2, r.y + r.h / 2};
     }();
     game.mouseDown(x, y, 1);
