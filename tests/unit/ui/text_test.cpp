@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/sdl_fonts.h"
 #include "ui/text.h"
@@ -145,6 +150,38 @@ TEST(UiGlyphs, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
     EXPECT_FALSE(g.fileOf(unknown).empty());
     EXPECT_GT(g.advance(unknown, "Text"), 0);
     EXPECT_GT(g.lineHeight(unknown), 0);
+}
+
+TEST(UiGlyphs, AFamilyWithNoFontIsReportedOnceInsteadOfDrawnInvisibly) {
+    // A fontconfig that knows no font at all, read when the fonts are set up.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tovrin-nofonts-" + std::to_string(getpid()));
+    fs::create_directories(dir / "empty");
+    const fs::path conf = dir / "fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "empty").string()
+                        << "</dir><cachedir>" << (dir / "cache").string()
+                        << "</cachedir></fontconfig>\n";
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    std::vector<std::string> warnings;
+    platform::SdlFonts g([&](const std::string& m) { warnings.push_back(m); });
+    if (before)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+
+    const ui::FontKey times{"Times New Roman", 12, false, false};
+    const ui::FontKey timesBold{"Times New Roman", 16, true, false};
+    EXPECT_GT(g.lineHeight(times), 0); // lines stay spaced
+    EXPECT_EQ(g.render(times, "Rules").width, 0);
+    g.advance(timesBold, "Rules");
+    ASSERT_EQ(warnings.size(), 1u); // once for the family, whatever its size or style
+    EXPECT_NE(warnings[0].find("\"Times New Roman\""), std::string::npos) << warnings[0];
+    g.lineHeight(ui::FontKey{});
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("\"Liberation Sans\""), std::string::npos) << warnings[1];
+    fs::remove_all(dir);
 }
 
 TEST(UiGlyphs, AdvancesAddUpWithoutKerningAndRenderingCoversThem) {
