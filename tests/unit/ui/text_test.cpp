@@ -132,7 +132,7 @@ TEST(UiWrap, AlignmentPlacesEachLineInItsBox) {
         EXPECT_EQ(ui::alignedX(c.align, c.box, c.line), c.x);
 }
 
-TEST(UiGlyphs, PointSizesBecomePixelsAt96PerInch) {
+TEST(UiFonts, PointSizesBecomePixelsAt96PerInch) {
     const std::pair<double, int> cases[] = {{9, 12},     {9.75, 13},  {11.25, 15}, {12, 16},
                                             {15.75, 21}, {20.25, 27}, {8.25, 11}};
     for (auto [pt, px] : cases)
@@ -140,7 +140,7 @@ TEST(UiGlyphs, PointSizesBecomePixelsAt96PerInch) {
     EXPECT_EQ(ui::fontKey(ui::Font{}).pixels, 11); // the default font
 }
 
-TEST(UiGlyphs, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
+TEST(UiFonts, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
     platform::SdlFonts& g = fonts();
     EXPECT_NE(g.fileOf(ui::fontKey(ui::Font{})).find("LiberationSans-Regular"), std::string::npos);
     EXPECT_NE(g.fileOf(ui::fontKey(ui::Font{"Times New Roman", 20.25, true, true}))
@@ -152,7 +152,7 @@ TEST(UiGlyphs, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
     EXPECT_GT(g.lineHeight(unknown), 0);
 }
 
-TEST(UiGlyphs, AFamilyWithNoFontIsReportedOnceInsteadOfDrawnInvisibly) {
+TEST(UiFonts, AFamilyWithNoFontIsReportedOnceInsteadOfDrawnInvisibly) {
     // A fontconfig that knows no font at all, read when the fonts are set up.
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tovrin-nofonts-" + std::to_string(getpid()));
@@ -184,7 +184,7 @@ TEST(UiGlyphs, AFamilyWithNoFontIsReportedOnceInsteadOfDrawnInvisibly) {
     fs::remove_all(dir);
 }
 
-TEST(UiGlyphs, AdvancesAddUpWithoutKerningAndRenderingCoversThem) {
+TEST(UiFonts, AdvancesAddUpWithoutKerningAndRenderingCoversThem) {
     platform::SdlFonts& g = fonts();
     const ui::FontKey f = ui::fontKey(ui::Font{"Arial", 12, true, true});
     // "AV" is a classic kerning pair; label measuring must not tighten it.
