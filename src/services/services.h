@@ -1,7 +1,7 @@
 #pragma once
-// Everything the game asks of the outside world besides fonts and pictures. The SDL program and
+// Everything the game asks of the outside world besides fonts and pictures. The real program and
 // the headless driver each provide one; tests use the recording one. The namespace names the
-// boundary: the SDL implementations live in src/platform, this side needs no SDL.
+// boundary: the implementations for the window live in src/platform, this side needs none.
 
 #include <random>
 #include <string>

@@ -35,8 +35,8 @@ TextviewGeometry textviewGeometry(const Control& c, Fonts& g);
 // Snaps `scrollY` onto that line, for after the text or the size changed.
 void textviewClamp(Control& c, Fonts& g);
 
-// Scrolls by wheel notches as SDL reports them: positive (turned away from the user) moves
-// towards the top, three lines a notch.
+// Scrolls by wheel notches as the platform reports them: positive (turned away from the user)
+// moves towards the top, three lines a notch.
 void textviewWheel(Control& c, int notches, Fonts& g);
 
 // Mouse, in pixels from the view's top-left corner. A press on an arrow scrolls a line, on the
