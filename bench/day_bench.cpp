@@ -16,7 +16,7 @@
 #include "model/timing.h"
 #include "model/world.h"
 #include "lot/geometry.h"
-#include "platform/recording.h"
+#include "services/recording.h"
 #include "sprites.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/game.h"
-#include "platform/glyphs.h"
-#include "platform/recording.h"
+#include "platform/sdl_fonts.h"
 #include "render/compose.h"
+#include "services/recording.h"
 #include "sprites.h"
 
 namespace {
@@ -57,8 +57,8 @@ BENCHMARK(BM_MemcpyScreen);
 // The whole screen as a player sees it after start-up: field, panels, cars, customers, text.
 void BM_ScreenFrame(benchmark::State& state) {
     platform::RecordingServices svc;
-    platform::Glyphs glyphs;
-    app::Game game(benchSprites(), svc, glyphs);
+    platform::SdlFonts fonts;
+    app::Game game(benchSprites(), svc, fonts);
     game.start();
     render::Bitmap frame;
     game.render(frame); // text is laid out once, when it changes

@@ -7,10 +7,11 @@
 #include <variant>
 
 #include "assets/catalogue.h"
+#include "platform/png.h"
 
 inline const render::Sprites& benchSprites() {
     static const render::Sprites sp = [] {
-        auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets");
+        auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
         if (auto* err = std::get_if<std::string>(&loaded)) {
             std::fprintf(stderr, "%s\n", err->c_str());
             std::exit(1);

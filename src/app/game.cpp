@@ -1,8 +1,10 @@
 #include "app/game.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/startup.h"
+#include "panels/daymenu.h"
 #include "ui/draw.h"
 #include "ui/message.h"
 #include "ui/textview.h"
@@ -44,6 +46,16 @@ int rank(const ui::Control& c) {
 }
 constexpr int kRanks = 5;
 
+// The classic scroll bar's timing on the step clock: a held arrow or trough scrolls once on the
+// press, again after 13 steps (203 ms), then every 3 steps (47 ms) until released.
+constexpr int kRepeatDelaySteps = 13;
+constexpr int kRepeatEverySteps = 3;
+
+bool repeats(ui::Drag d) {
+    return d == ui::Drag::lineUp || d == ui::Drag::lineDown || d == ui::Drag::pageUp ||
+           d == ui::Drag::pageDown;
+}
+
 } // namespace
 
 int encode(Hit hit) {
@@ -53,14 +65,15 @@ Hit decode(int id) {
     return {static_cast<Target>(id / 1000), id % 1000};
 }
 
-Game::Game(const render::Sprites& sprites, platform::Services& services, platform::Glyphs& glyphs)
-    : world_(sprites, services), glyphs_(glyphs) {}
+Game::Game(const render::Sprites& sprites, platform::Services& services, ui::Fonts& fonts)
+    : world_(sprites, services), fonts_(fonts) {}
 
 void Game::start() {
     startUp(world_);
+    settle();
 }
 
-render::Rect Game::controlRect(model::ControlId id) const {
+render::Rect Game::controlRect(ControlId id) const {
     const ui::Control& c = world_.control(id);
     if (c.panel < 0) return c.rect;
     const render::Box& p = world_.panels[c.panel];
@@ -152,7 +165,7 @@ std::vector<ui::Target> Game::targets() const {
     std::vector<ui::Target> out;
     if (!world_.messages.empty()) {
         // A message box is modal: only its OK button takes the mouse.
-        out.push_back({kMessageOk, ui::messageOkRect(world_.messages.front(), glyphs_), true});
+        out.push_back({kMessageOk, ui::messageOkRect(world_.messages.front(), fonts_), true});
         out.push_back({kSwallow, {0, 0, render::kFieldW, render::kFieldH}, true});
         return out;
     }
@@ -163,18 +176,20 @@ std::vector<ui::Target> Game::targets() const {
 
 void Game::mouseDown(int x, int y, int button) {
     if (world_.ended) return;
-    syncFocus();
     route(router_.press(targets(), x, y, button));
+    settle();
 }
 
 void Game::mouseUp(int x, int y, int button) {
     if (world_.ended) return;
     route(router_.release(targets(), x, y, button));
+    settle();
 }
 
 void Game::mouseMove(int x, int y) {
     if (world_.ended) return;
     route(router_.move(targets(), x, y));
+    settle();
 }
 
 void Game::route(const std::vector<ui::RoutedEvent>& events) {
@@ -192,18 +207,22 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
         case ui::RoutedEvent::Type::mouseDown:
             if (c && c->kind == ui::Kind::button && ev.button == 1) c->pressed = true;
             if (c && c->kind == ui::Kind::entry && ev.button == 1)
-                ui::entryMouseDown(*c, ev.x, glyphs_);
-            if (c && c->kind == ui::Kind::textview && ev.button == 1)
-                ui::textviewMouseDown(*c, ev.x, ev.y, glyphs_);
+                ui::entryMouseDown(*c, ev.x, fonts_);
+            if (c && c->kind == ui::Kind::textview && ev.button == 1) {
+                ui::textviewMouseDown(*c, ev.x, ev.y, fonts_);
+                heldSteps_ = 0;
+            }
             onMouseDown(world_, hit, ev.button);
             break;
         case ui::RoutedEvent::Type::mouseUp:
             if (c && c->kind == ui::Kind::button) c->pressed = false;
+            if (c && c->kind == ui::Kind::entry) ui::entryMouseUp(*c);
             if (c && c->kind == ui::Kind::textview) ui::textviewMouseUp(*c);
             onMouseUp(world_, hit, ev.button);
             break;
         case ui::RoutedEvent::Type::move:
-            if (c && c->kind == ui::Kind::textview) ui::textviewMouseMove(*c, ev.x, ev.y, glyphs_);
+            if (c && c->kind == ui::Kind::entry) ui::entryMouseMove(*c, ev.x, fonts_);
+            if (c && c->kind == ui::Kind::textview) ui::textviewMouseMove(*c, ev.x, ev.y, fonts_);
             break;
         case ui::RoutedEvent::Type::click:
             onClick(world_, hit);
@@ -218,55 +237,70 @@ void Game::wheel(int x, int y, int notches) {
     if (world_.panel(Panel::rules).visible) {
         (void)x;
         (void)y;
-        ui::textviewWheel(view, notches, glyphs_);
+        ui::textviewWheel(view, notches, fonts_);
     }
+    settle();
 }
 
-ui::Control* Game::focusedEntry() {
-    ui::Control& entry = world_.control(ControlId::coverageEntry);
+const ui::Control* Game::focusedEntry() const {
+    const ui::Control& entry = world_.control(ControlId::coverageEntry);
     if (world_.panel(Panel::coverage).visible && entry.visible && entry.enabled)
         return &entry;
     return nullptr;
 }
 
-void Game::syncFocus() {
+ui::Control* Game::focusedEntry() {
+    return const_cast<ui::Control*>(std::as_const(*this).focusedEntry());
+}
+
+void Game::settle() {
+    // The entry gains the focus when its panel shows (or it shows on its panel): its text is
+    // selected then, so typing replaces it.
     ui::Control* entry = focusedEntry();
     if (entry && !entryHadFocus_) {
         entry->anchor = 0;
         entry->caret = static_cast<int>(entry->text.size());
     }
     entryHadFocus_ = entry != nullptr;
+    if (world_.panel(Panel::rules).visible) ui::textviewClamp(world_.control(ControlId::rulesText), fonts_);
+}
+
+void Game::repeatHeldScroll() {
+    ui::Control& view = world_.control(ControlId::rulesText);
+    if (!repeats(view.drag) || !world_.panel(Panel::rules).visible || !world_.messages.empty()) {
+        heldSteps_ = 0;
+        return;
+    }
+    ++heldSteps_;
+    if (heldSteps_ >= kRepeatDelaySteps &&
+        (heldSteps_ - kRepeatDelaySteps) % kRepeatEverySteps == 0)
+        ui::textviewRepeat(view, fonts_);
 }
 
 void Game::key(ui::Key k, bool shift) {
     if (world_.ended) return;
-    syncFocus();
     if (!world_.messages.empty()) {
         if (k == ui::Key::enter || k == ui::Key::space || k == ui::Key::escape) pressMessageOk();
-        return;
-    }
-    if (world_.panel(Panel::rules).visible) {
+    } else if (world_.panel(Panel::rules).visible) {
         ui::Control& view = world_.control(ControlId::rulesText);
-        if (k == ui::Key::copy) {
+        if (k == ui::Key::copy)
             copied_ = ui::textviewSelection(view);
-            return;
-        }
-        ui::textviewKey(view, k, shift, glyphs_);
-        return;
-    }
-    if (ui::Control* entry = focusedEntry()) {
+        else
+            ui::textviewKey(view, k, shift, fonts_);
+    } else if (ui::Control* entry = focusedEntry()) {
         if (ui::entryKey(*entry, k, shift))
             onClick(world_, {Target::control, static_cast<int>(ControlId::coverageOk)});
     } else if (k == ui::Key::enter && world_.panel(Panel::coverage).visible) {
         // With the entry hidden, Enter still presses the panel's OK.
         onClick(world_, {Target::control, static_cast<int>(ControlId::coverageOk)});
     }
+    settle();
 }
 
 void Game::typeText(const std::string& text) {
     if (world_.ended || !world_.messages.empty()) return;
-    syncFocus();
     if (ui::Control* entry = focusedEntry()) ui::entryType(*entry, text);
+    settle();
 }
 
 bool Game::pressMessageOk() {
@@ -274,11 +308,21 @@ bool Game::pressMessageOk() {
     world_.messages.pop_front();
     messageOkPressed_ = false;
     if (world_.messages.empty() && world_.quitRequested) world_.ended = true;
+    settle();
     return true;
+}
+
+void Game::closeWindow() {
+    if (world_.ended) return;
+    // Closing the window is leaving for the day: the business is saved.
+    if (!world_.quitRequested) panels::quitForTheDay(world_);
+    settle();
 }
 
 void Game::step() {
     app::step(world_);
+    repeatHeldScroll();
+    settle();
 }
 
 std::optional<std::string> Game::takeCopied() {
@@ -299,19 +343,18 @@ void drawBox(render::Bitmap& frame, const render::Box& b) {
 
 } // namespace
 
-void Game::render(render::Bitmap& frame) {
+void Game::render(render::Bitmap& frame) const {
     if (frame.width() != render::kFieldW || frame.height() != render::kFieldH)
         frame = render::Bitmap(render::kFieldW, render::kFieldH);
     render::draw(frame, {0, 0, render::kFieldW, render::kFieldH}, world_.field.playField.image,
                  {0, 0, render::kFieldW, render::kFieldH}, render::Rop::copy);
-    syncFocus();
     const ui::Control* focus = focusedEntry();
     const auto drawChildren = [&](int panel, render::Rect clip) {
         for (int r = 0; r < kRanks; ++r)
-            for (ui::Control& c : world_.controls) {
+            for (const ui::Control& c : world_.controls) {
                 if (c.panel != panel || !c.visible || rank(c) != r) continue;
-                const render::Rect r = controlRect(static_cast<ControlId>(&c - world_.controls.data()));
-                ui::drawControl(frame, clip, r.x, r.y, c, glyphs_, &c == focus);
+                const render::Rect at = controlRect(static_cast<ControlId>(&c - world_.controls.data()));
+                ui::drawControl(frame, clip, at.x, at.y, c, fonts_, &c == focus);
             }
     };
     for (auto it = kStacking.rbegin(); it != kStacking.rend(); ++it) {
@@ -348,7 +391,7 @@ void Game::render(render::Bitmap& frame) {
                      {rules.left + 2, rules.top + 2, rules.drawW(), rules.drawH()});
     }
     if (!world_.messages.empty())
-        ui::drawMessageBox(frame, world_.messages.front(), glyphs_, messageOkPressed_);
+        ui::drawMessageBox(frame, world_.messages.front(), fonts_, messageOkPressed_);
 }
 
 } // namespace app

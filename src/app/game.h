@@ -8,16 +8,16 @@
 
 #include "app/dispatch.h"
 #include "model/world.h"
-#include "platform/glyphs.h"
 #include "render/bitmap.h"
 #include "ui/entry.h"
+#include "ui/fonts.h"
 #include "ui/router.h"
 
 namespace app {
 
 class Game {
   public:
-    Game(const render::Sprites& sprites, platform::Services& services, platform::Glyphs& glyphs);
+    Game(const render::Sprites& sprites, platform::Services& services, ui::Fonts& fonts);
 
     model::World& world() { return world_; }
     const model::World& world() const { return world_; }
@@ -33,12 +33,15 @@ class Game {
     void typeText(const std::string& text);
     // Presses OK on the message box in front; false when none is showing.
     bool pressMessageOk();
+    // The player closed the window: that is leaving for the day, as the day menu's Quit For The
+    // Day does. Closing it again while a message is up changes nothing.
+    void closeWindow();
 
     void step();
     bool ended() const { return world_.ended; }
 
-    // Draws the whole 640 x 480 play field as the player sees it.
-    void render(render::Bitmap& frame);
+    // Draws the whole 640 x 480 play field as the player sees it; changes nothing in the game.
+    void render(render::Bitmap& frame) const;
 
     // Where a control or box lies on the play field, for the headless driver.
     std::optional<render::Rect> rectOf(Hit hit) const;
@@ -58,15 +61,21 @@ class Game {
     void route(const std::vector<ui::RoutedEvent>& events);
     render::Rect controlRect(model::ControlId id) const;
     ui::Control* focusedEntry();
-    // When the entry gains the focus its text is selected, so typing replaces it.
-    void syncFocus();
+    const ui::Control* focusedEntry() const;
+    // Brings the widgets in line with whatever the last input or step changed: the entry
+    // selects its text when it gains the focus, and the rules text keeps its scroll inside the
+    // text. Every entry point that may change the world ends with it.
+    void settle();
+    // Repeats the scroll of a held arrow or trough of the rules text on the step clock.
+    void repeatHeldScroll();
 
     model::World world_;
-    platform::Glyphs& glyphs_;
+    ui::Fonts& fonts_;
     ui::Router router_;
     std::optional<std::string> copied_;
     bool messageOkPressed_ = false;
     bool entryHadFocus_ = false;
+    int heldSteps_ = 0; // steps since the rules text's scroll bar was pressed
 };
 
 // Ids of the router's targets.

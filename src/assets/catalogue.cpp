@@ -3,8 +3,6 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/png.h"
-
 namespace assets {
 
 namespace {
@@ -131,11 +129,12 @@ std::optional<std::string> findAssetDir(const std::string& exeDir) {
     return std::nullopt;
 }
 
-std::variant<render::Sprites, std::string> loadSprites(const std::string& dir) {
+std::variant<render::Sprites, std::string> loadSprites(const std::string& dir,
+                                                       const PictureLoader& load) {
     render::Sprites sprites;
     for (const Picture& p : kPictures) {
         const std::string path = dir + "/" + p.file;
-        std::optional<render::Bitmap> bmp = platform::loadPicture(path);
+        std::optional<render::Bitmap> bmp = load(path);
         if (!bmp)
             return "missing or unreadable picture " + path + " (expected " +
                    sizeText(p.width, p.height) + ")";

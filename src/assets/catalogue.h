@@ -1,6 +1,7 @@
 #pragma once
 // Every picture the game draws from, where to find them and how they are loaded.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,8 +46,13 @@ std::span<const Picture> pictures();
 // The asset folder beside the program, else the installed one, else nothing.
 std::optional<std::string> findAssetDir(const std::string& exeDir);
 
-// Loads every picture of the catalogue from `dir`. On a missing, unreadable or wrongly sized file
-// the result is a message naming the file and the size it should have.
-std::variant<render::Sprites, std::string> loadSprites(const std::string& dir);
+// Reads one picture file as 24-bit RGB, or nothing when it is missing or unreadable; the
+// platform's PNG reader.
+using PictureLoader = std::function<std::optional<render::Bitmap>(const std::string& path)>;
+
+// Loads every picture of the catalogue from `dir` with `load`. On a missing, unreadable or wrongly
+// sized file the result is a message naming the file and the size it should have.
+std::variant<render::Sprites, std::string> loadSprites(const std::string& dir,
+                                                       const PictureLoader& load);
 
 } // namespace assets

@@ -10,8 +10,8 @@
 
 #include "model/layout.h"
 #include "model/state.h"
-#include "platform/services.h"
 #include "render/compose.h"
+#include "services/services.h"
 #include "timers/scheduler.h"
 #include "ui/control.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/services.h"
+#include "services/services.h"
 
 struct Mix_Chunk;
 
@@ -20,7 +20,6 @@ class SdlAudio {
 
     void play(Sound s);
     void beep();
-    bool open() const { return mixerOpen_; }
 
   private:
     void start(Mix_Chunk* chunk);

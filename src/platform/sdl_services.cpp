@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "platform/recording.h"
-
 namespace platform {
 
 SdlServices::SdlServices(const std::string& assetDir)

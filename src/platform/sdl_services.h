@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/sdl_audio.h"
-#include "platform/services.h"
+#include "services/services.h"
 
 namespace platform {
 

@@ -62,7 +62,9 @@ struct Control {
     Drag drag = Drag::none; // text view: the part the mouse holds
     int dragY = 0;          // text view: grab point within the thumb, or the pointer for pages
 
-    std::shared_ptr<TextCache> cache; // rebuilt when text, font or size change
+    // What drawing made of the text, kept for the next frame: a cache rather than state, so
+    // drawing a control it does not otherwise change may fill it.
+    mutable std::shared_ptr<TextCache> cache; // rebuilt when text, font or size change
 };
 
 } // namespace ui

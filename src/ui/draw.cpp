@@ -31,8 +31,8 @@ Rect inset(Rect r, int d) {
 }
 
 // Greyed-out text: a white copy one pixel down and right under a grey one.
-void blendText(render::Bitmap& frame, Rect clip, const platform::Coverage& img, int x, int y,
-               Rgb colour, bool enabled) {
+void blendText(render::Bitmap& frame, Rect clip, const Coverage& img, int x, int y, Rgb colour,
+               bool enabled) {
     if (enabled) {
         blendCoverage(frame, clip, img, x, y, colour);
     } else {
@@ -41,13 +41,13 @@ void blendText(render::Bitmap& frame, Rect clip, const platform::Coverage& img, 
     }
 }
 
-void drawLabel(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform::Glyphs& g) {
+void drawLabel(render::Bitmap& frame, Rect clip, Rect box, const Control& c, Fonts& g) {
     // A bordered value keeps a small margin inside its line so digits never touch it.
     const int pad = c.border ? 3 : 0;
     const Rect area{box.x + pad, box.y + (c.border ? 1 : 0), box.w - 2 * pad,
                     box.h - (c.border ? 2 : 0)};
     const Rect textClip = intersect(clip, c.border ? inset(box, 1) : box);
-    TextCache& tc = textLayout(c, std::max(1, area.w), g);
+    const TextCache& tc = textLayout(c, std::max(1, area.w), g);
     for (size_t i = 0; i < tc.lines.size(); ++i) {
         const int ly = area.y + static_cast<int>(i) * tc.lineHeight;
         if (ly >= textClip.y + textClip.h) break;
@@ -57,7 +57,7 @@ void drawLabel(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform:
     if (c.border) frameRect(frame, clip, box, render::kBlack);
 }
 
-void drawButton(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform::Glyphs& g,
+void drawButton(render::Bitmap& frame, Rect clip, Rect box, const Control& c, Fonts& g,
                 bool focused) {
     if (c.pressed)
         drawPushed(frame, clip, box, c.back);
@@ -65,7 +65,7 @@ void drawButton(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform
         drawRaised(frame, clip, box, c.back);
     // The caption wraps inside the bevel and stays centred both ways as one block.
     const Rect inner = inset(box, 2);
-    TextCache& tc = textLayout(c, std::max(1, inner.w), g);
+    const TextCache& tc = textLayout(c, std::max(1, inner.w), g);
     const int shift = c.pressed ? 1 : 0;
     const int blockH = static_cast<int>(tc.lines.size()) * tc.lineHeight;
     const int top = box.y + (box.h - blockH) / 2 + shift;
@@ -105,7 +105,7 @@ void drawPushed(render::Bitmap& frame, Rect clip, Rect r, Rgb face) {
     frameRect(frame, clip, inset(r, 1), kShadow);
 }
 
-void drawSelectedText(render::Bitmap& frame, Rect clip, const platform::Coverage& img, int x, int y,
+void drawSelectedText(render::Bitmap& frame, Rect clip, const Coverage& img, int x, int y,
                       int lineHeight, Rgb fore, int selX0, int selX1) {
     if (selX1 <= selX0) {
         blendCoverage(frame, clip, img, x, y, fore);
@@ -136,7 +136,7 @@ void drawFocusRect(render::Bitmap& frame, Rect clip, Rect r) {
     }
 }
 
-void drawControl(render::Bitmap& frame, Rect clip, int x, int y, Control& c, platform::Glyphs& g,
+void drawControl(render::Bitmap& frame, Rect clip, int x, int y, const Control& c, Fonts& g,
                  bool focused) {
     if (!c.visible || c.kind == Kind::hotspot) return;
     const Rect box{x, y, c.rect.w, c.rect.h};

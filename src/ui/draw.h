@@ -1,9 +1,9 @@
 #pragma once
 // Drawing of the controls into the frame, in the classic Windows look the layout was made for.
 
-#include "platform/glyphs.h"
 #include "render/bitmap.h"
 #include "ui/control.h"
+#include "ui/fonts.h"
 
 namespace ui {
 
@@ -14,8 +14,8 @@ inline constexpr render::Rgb kHighlightText = render::kWhite;
 // Draws control `c` with its top-left corner at (x, y) of the frame, clipped to `clip`. A hidden
 // control or a hot spot draws nothing. `focused` shows the caret of an entry or text view and
 // the focus rectangle of a button.
-void drawControl(render::Bitmap& frame, render::Rect clip, int x, int y, Control& c,
-                 platform::Glyphs& g, bool focused);
+void drawControl(render::Bitmap& frame, render::Rect clip, int x, int y, const Control& c, Fonts& g,
+                 bool focused);
 
 // The 2-pixel sunken border of bordered panels, entries and framed car boxes, drawn on the
 // outermost two rings of `outer`.
@@ -31,8 +31,8 @@ void drawRaised(render::Bitmap& frame, render::Rect clip, render::Rect r, render
 void drawPushed(render::Bitmap& frame, render::Rect clip, render::Rect r, render::Rgb face);
 // One rendered line of text whose line box starts at (x, y), in `fore`; the columns from x + selX0
 // to x + selX1 are drawn in the highlight colours.
-void drawSelectedText(render::Bitmap& frame, render::Rect clip, const platform::Coverage& img,
-                      int x, int y, int lineHeight, render::Rgb fore, int selX0, int selX1);
+void drawSelectedText(render::Bitmap& frame, render::Rect clip, const Coverage& img, int x, int y,
+                      int lineHeight, render::Rgb fore, int selX0, int selX1);
 // The dotted focus rectangle, every other pixel.
 void drawFocusRect(render::Bitmap& frame, render::Rect clip, render::Rect r);
 

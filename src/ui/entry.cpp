@@ -13,17 +13,19 @@ constexpr int kBorder = 2;
 constexpr int kMargin = 2;
 constexpr int kNoWrap = 1 << 28;
 
-// The caller may have replaced the text behind the entry's back; keep the offsets valid.
+// The caller may have replaced the text behind the entry's back: an offset inside the text, on
+// the start of a character.
+int validOffset(const std::string& text, int v) {
+    const int n = static_cast<int>(text.size());
+    v = std::clamp(v, 0, n);
+    while (v > 0 && v < n && (static_cast<unsigned char>(text[v]) & 0xC0) == 0x80)
+        --v;
+    return v;
+}
+
 void normalise(Control& c) {
-    const int n = static_cast<int>(c.text.size());
-    auto fix = [&](int v) {
-        v = std::clamp(v, 0, n);
-        while (v > 0 && v < n && (static_cast<unsigned char>(c.text[v]) & 0xC0) == 0x80)
-            --v;
-        return v;
-    };
-    c.caret = fix(c.caret);
-    c.anchor = fix(c.anchor);
+    c.caret = validOffset(c.text, c.caret);
+    c.anchor = validOffset(c.text, c.anchor);
 }
 
 int selBegin(const Control& c) {
@@ -136,25 +138,24 @@ std::string entrySelection(const Control& c) {
     return c.text.substr(static_cast<size_t>(b), static_cast<size_t>(e - b));
 }
 
-int entryTextX(Control& c, platform::Glyphs& g) {
-    normalise(c);
-    const platform::FontKey f = fontKey(c.font);
+int entryTextX(const Control& c, Fonts& g) {
+    const FontKey f = fontKey(c.font);
     const int inner = innerWidth(c);
     const int textW = g.advance(f, c.text);
     const int left = kBorder + kMargin;
     if (textW < inner) return left + alignedX(c.align, inner, textW);
-    const int caretX = offsetX(c.text, wholeLine(c, textW), c.caret, g, f);
+    const int caretX = offsetX(c.text, wholeLine(c, textW), validOffset(c.text, c.caret), g, f);
     return caretX > inner - 1 ? left + inner - 1 - caretX : left;
 }
 
-void entryMouseDown(Control& c, int localX, platform::Glyphs& g) {
+void entryMouseDown(Control& c, int localX, Fonts& g) {
     const int x0 = entryTextX(c, g);
-    const platform::FontKey f = fontKey(c.font);
+    const FontKey f = fontKey(c.font);
     c.caret = c.anchor = offsetAt(c.text, wholeLine(c, 0), localX - x0, g, f);
     c.drag = Drag::select;
 }
 
-void entryMouseMove(Control& c, int localX, platform::Glyphs& g) {
+void entryMouseMove(Control& c, int localX, Fonts& g) {
     if (c.drag != Drag::select) return;
     const int x0 = entryTextX(c, g);
     c.caret = offsetAt(c.text, wholeLine(c, 0), localX - x0, g, fontKey(c.font));
@@ -164,8 +165,8 @@ void entryMouseUp(Control& c) {
     c.drag = Drag::none;
 }
 
-void drawEntry(render::Bitmap& frame, render::Rect clip, render::Rect box, Control& c,
-               platform::Glyphs& g, bool focused) {
+void drawEntry(render::Bitmap& frame, render::Rect clip, render::Rect box, const Control& c,
+               Fonts& g, bool focused) {
     frame.fillRect(intersect(clip, box), c.back);
     drawSunkenBorder(frame, clip, box);
     const render::Rect inner = intersect(
@@ -173,21 +174,21 @@ void drawEntry(render::Bitmap& frame, render::Rect clip, render::Rect box, Contr
     if (inner.w <= 0 || inner.h <= 0) return;
 
     const TextCache& tc = textLayout(c, kNoWrap, g); // entry text never wraps
-    const platform::FontKey f = fontKey(c.font);
+    const FontKey f = fontKey(c.font);
     const int x0 = box.x + entryTextX(c, g);
     const int y0 = box.y + (box.h - tc.lineHeight) / 2;
-    const int n = static_cast<int>(c.text.size());
+    const int caret = validOffset(c.text, c.caret), anchor = validOffset(c.text, c.anchor);
     const TextLine line = wholeLine(c, tc.lines.front().width);
     // Like a Windows edit box, the selection only shows while the entry has the focus.
     int sx0 = 0, sx1 = 0;
-    if (focused && c.caret != c.anchor) {
-        sx0 = offsetX(c.text, line, std::clamp(selBegin(c), 0, n), g, f);
-        sx1 = offsetX(c.text, line, std::clamp(selEnd(c), 0, n), g, f);
+    if (focused && caret != anchor) {
+        sx0 = offsetX(c.text, line, std::min(caret, anchor), g, f);
+        sx1 = offsetX(c.text, line, std::max(caret, anchor), g, f);
     }
     drawSelectedText(frame, inner, tc.images.front(), x0, y0, tc.lineHeight,
                      c.enabled ? c.fore : kShadow, sx0, sx1);
     if (focused && c.enabled) {
-        const int cx = x0 + offsetX(c.text, line, c.caret, g, f);
+        const int cx = x0 + offsetX(c.text, line, caret, g, f);
         frame.fillRect(intersect(inner, {cx, y0, 1, tc.lineHeight}), c.fore);
     }
 }

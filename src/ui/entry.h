@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/glyphs.h"
 #include "render/bitmap.h"
 #include "ui/control.h"
+#include "ui/fonts.h"
 
 namespace ui {
 
@@ -22,7 +22,6 @@ enum class Key {
     right,
     home,
     end,
-    tab,
     selectAll,
     copy,
     paste,
@@ -30,7 +29,7 @@ enum class Key {
     down,
     pageUp,
     pageDown,
-    other
+    other, // a key no control uses, such as Tab: there is no focus to move
 };
 
 // Applies an editing key; true when it was Enter. Copy and paste are left to the caller, who
@@ -45,15 +44,15 @@ std::string entrySelection(const Control& c);
 
 // Mouse, in pixels from the entry's left edge: a press places the caret, a move while the
 // button is held extends the selection, the release ends that.
-void entryMouseDown(Control& c, int localX, platform::Glyphs& g);
-void entryMouseMove(Control& c, int localX, platform::Glyphs& g);
+void entryMouseDown(Control& c, int localX, Fonts& g);
+void entryMouseMove(Control& c, int localX, Fonts& g);
 void entryMouseUp(Control& c);
 
 // Where the text starts, in pixels from the entry's left edge: aligned inside the field, or
 // shifted left so that the caret stays in view when the text is wider than the field.
-int entryTextX(Control& c, platform::Glyphs& g);
+int entryTextX(const Control& c, Fonts& g);
 
-void drawEntry(render::Bitmap& frame, render::Rect clip, render::Rect box, Control& c,
-               platform::Glyphs& g, bool focused);
+void drawEntry(render::Bitmap& frame, render::Rect clip, render::Rect box, const Control& c,
+               Fonts& g, bool focused);
 
 } // namespace ui

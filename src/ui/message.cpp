@@ -25,10 +25,10 @@ constexpr Rgb kCaptionRight{166, 202, 240};
 constexpr Rgb kDarkShadow{64, 64, 64};
 constexpr const char* kTitle = "Tovrin";
 
-platform::FontKey textFont() {
+FontKey textFont() {
     return fontKey(Font{});
 }
-platform::FontKey titleFont() {
+FontKey titleFont() {
     Font f;
     f.bold = true;
     return fontKey(f);
@@ -40,9 +40,9 @@ struct Layout {
     std::vector<TextLine> lines;
 };
 
-Layout layout(const std::string& text, platform::Glyphs& g) {
+Layout layout(const std::string& text, Fonts& g) {
     Layout l;
-    const platform::FontKey f = textFont();
+    const FontKey f = textFont();
     l.lines = wrapText(text, kMaxTextW, g, f);
     // A closing line break does not add an empty line to the box.
     if (l.lines.size() > 1 && l.lines.back().begin == static_cast<int>(text.size()))
@@ -79,16 +79,15 @@ uint8_t mix(uint8_t a, uint8_t b, int i, int n) {
 
 } // namespace
 
-Rect messageBoxRect(const std::string& text, platform::Glyphs& g) {
+Rect messageBoxRect(const std::string& text, Fonts& g) {
     return layout(text, g).box;
 }
 
-Rect messageOkRect(const std::string& text, platform::Glyphs& g) {
+Rect messageOkRect(const std::string& text, Fonts& g) {
     return layout(text, g).ok;
 }
 
-void drawMessageBox(render::Bitmap& frame, const std::string& text, platform::Glyphs& g,
-                    bool okPressed) {
+void drawMessageBox(render::Bitmap& frame, const std::string& text, Fonts& g, bool okPressed) {
     const Layout l = layout(text, g);
     const Rect all{0, 0, frame.width(), frame.height()};
     const Rect b = l.box;
@@ -103,11 +102,11 @@ void drawMessageBox(render::Bitmap& frame, const std::string& text, platform::Gl
                        Rgb{mix(kCaptionLeft.r, kCaptionRight.r, i, cap.w - 1),
                            mix(kCaptionLeft.g, kCaptionRight.g, i, cap.w - 1),
                            mix(kCaptionLeft.b, kCaptionRight.b, i, cap.w - 1)});
-    const platform::FontKey tf = titleFont();
+    const FontKey tf = titleFont();
     blendCoverage(frame, cap, g.renderCached(tf, kTitle), cap.x + 3,
                   cap.y + (cap.h - g.lineHeight(tf)) / 2, render::kWhite);
 
-    const platform::FontKey f = textFont();
+    const FontKey f = textFont();
     const Rect client{b.x + kFrame, cap.y + kCaption + kCaptionGap, b.w - 2 * kFrame,
                       b.h - 2 * kFrame - kCaption - kCaptionGap};
     for (size_t i = 0; i < l.lines.size(); ++i) {
@@ -126,7 +125,7 @@ void drawMessageBox(render::Bitmap& frame, const std::string& text, platform::Gl
         drawPushed(frame, all, face, kButtonFace);
     else
         drawRaised(frame, all, face, kButtonFace);
-    const platform::Coverage& cap2 = g.renderCached(f, "OK");
+    const Coverage& cap2 = g.renderCached(f, "OK");
     const int shift = okPressed ? 1 : 0;
     blendCoverage(frame, face, cap2, ok.x + (ok.w - g.advance(f, "OK")) / 2 + shift,
                   ok.y + (ok.h - g.lineHeight(f)) / 2 + shift, render::kBlack);

@@ -2,29 +2,23 @@
 // The OK-only message box, drawn inside the frame over everything else. Its texts wait in a
 // queue and show one after another; the caller routes the OK click, Enter, Space and Escape.
 
-#include <deque>
 #include <string>
 
-#include "platform/glyphs.h"
 #include "render/bitmap.h"
+#include "ui/fonts.h"
 
 namespace ui {
-
-struct MessageQueue {
-    std::deque<std::string> pending; // texts whose lines are joined by "\r\n"
-};
 
 inline constexpr int kFieldWidth = 640;
 inline constexpr int kFieldHeight = 480;
 
 // The whole box (frame and title bar included), sized to its text and centred on the field.
-render::Rect messageBoxRect(const std::string& text, platform::Glyphs& g);
+render::Rect messageBoxRect(const std::string& text, Fonts& g);
 // Its OK button, in field pixels.
-render::Rect messageOkRect(const std::string& text, platform::Glyphs& g);
+render::Rect messageOkRect(const std::string& text, Fonts& g);
 // A classic dialog titled "Tovrin" with the lines of `text` and one OK button, drawn pushed in
-// while `okPressed`. The rendered lines are kept in the caller's Glyphs, so a box that stays up
+// while `okPressed`. The rendered lines are kept in the caller's Fonts, so a box that stays up
 // is not rendered again every frame.
-void drawMessageBox(render::Bitmap& frame, const std::string& text, platform::Glyphs& g,
-                    bool okPressed);
+void drawMessageBox(render::Bitmap& frame, const std::string& text, Fonts& g, bool okPressed);
 
 } // namespace ui

@@ -46,9 +46,4 @@ std::vector<RoutedEvent> Router::move(std::span<const Target> topmostFirst, int 
     return {{RoutedEvent::Type::move, *captured_, 0, x - r.x, y - r.y}};
 }
 
-void Router::reset() {
-    held_ = 0;
-    captured_.reset();
-}
-
 } // namespace ui

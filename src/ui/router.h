@@ -41,10 +41,6 @@ class Router {
     std::vector<RoutedEvent> move(std::span<const Target> topmostFirst, int x, int y);
     // The target holding the mouse, if a press landed on an enabled one.
     std::optional<int> captured() const { return captured_; }
-    // The button being held, 0 when none.
-    int heldButton() const { return held_; }
-    // Forgets any press in progress (a modal box came up, the window lost the mouse).
-    void reset();
 
   private:
     int held_ = 0;

@@ -5,10 +5,10 @@
 
 namespace ui {
 
-platform::FontKey fontKey(const Font& f) {
-    platform::FontKey k;
+FontKey fontKey(const Font& f) {
+    FontKey k;
     k.family = f.family ? f.family : "";
-    k.pixels = f.points > 0 ? platform::pointsToPixels(f.points) : 11;
+    k.pixels = f.points > 0 ? pointsToPixels(f.points) : 11;
     k.bold = f.bold;
     k.italic = f.italic;
     return k;
@@ -29,7 +29,7 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
     std::vector<int> px(text.size() + 1, 0);
     for (int i = 0; i < n;) {
         int len = 1;
-        platform::decodeUtf8(text, static_cast<size_t>(i), &len);
+        decodeUtf8(text, static_cast<size_t>(i), &len);
         len = std::min(len, n - i);
         const int w = isBreak(text[i]) ? 0 : measure(text.substr(i, len));
         for (int k = 1; k <= len; ++k)
@@ -107,8 +107,8 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
     return lines;
 }
 
-std::vector<TextLine> wrapText(std::string_view text, int width, platform::Glyphs& g,
-                               const platform::FontKey& f, bool cutLongWords) {
+std::vector<TextLine> wrapText(std::string_view text, int width, Fonts& g, const FontKey& f,
+                               bool cutLongWords) {
     return wrapText(
         text, width, [&](std::string_view s) { return g.advance(f, s); }, cutLongWords);
 }
@@ -125,10 +125,10 @@ int alignedX(Align a, int boxWidth, int lineWidth) {
     return 0;
 }
 
-TextCache& textLayout(Control& c, int width, platform::Glyphs& g) {
+TextCache& textLayout(const Control& c, int width, Fonts& g) {
     if (!c.cache) c.cache = std::make_shared<TextCache>();
     TextCache& tc = *c.cache;
-    const platform::FontKey key = fontKey(c.font);
+    const FontKey key = fontKey(c.font);
     if (tc.width == width && tc.cutLongWords == c.cutLongWords && tc.text == c.text &&
         tc.font == key)
         return tc;
@@ -161,8 +161,8 @@ render::Rect intersect(render::Rect a, render::Rect b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void blendCoverage(render::Bitmap& frame, render::Rect clip, const platform::Coverage& img, int x,
-                   int y, render::Rgb colour) {
+void blendCoverage(render::Bitmap& frame, render::Rect clip, const Coverage& img, int x, int y,
+                   render::Rgb colour) {
     if (img.width == 0) return;
     const render::Rect r = intersect(intersect(clip, {0, 0, frame.width(), frame.height()}),
                                      {x - img.originX, y - img.originY, img.width, img.height});
@@ -192,7 +192,7 @@ int nextChar(std::string_view text, int offset) {
     const int n = static_cast<int>(text.size());
     if (offset >= n) return n;
     int len = 1;
-    platform::decodeUtf8(text, static_cast<size_t>(offset), &len);
+    decodeUtf8(text, static_cast<size_t>(offset), &len);
     return std::min(n, offset + len);
 }
 
@@ -205,8 +205,7 @@ int prevChar(std::string_view text, int offset) {
     return nextChar(text, p) == offset ? p : offset - 1;
 }
 
-int offsetX(std::string_view text, const TextLine& line, int offset, platform::Glyphs& g,
-            const platform::FontKey& f) {
+int offsetX(std::string_view text, const TextLine& line, int offset, Fonts& g, const FontKey& f) {
     offset = std::clamp(offset, line.begin, std::max(line.begin, line.next));
     int end = offset;
     while (end > line.begin && isBreak(text[end - 1]))
@@ -214,8 +213,7 @@ int offsetX(std::string_view text, const TextLine& line, int offset, platform::G
     return g.advance(f, text.substr(line.begin, end - line.begin));
 }
 
-int offsetAt(std::string_view text, const TextLine& line, int x, platform::Glyphs& g,
-             const platform::FontKey& f) {
+int offsetAt(std::string_view text, const TextLine& line, int x, Fonts& g, const FontKey& f) {
     int pos = line.begin, at = 0;
     while (pos < line.end) {
         const int nx = nextChar(text, pos);

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/glyphs.h"
 #include "render/bitmap.h"
 #include "ui/control.h"
+#include "ui/fonts.h"
 
 namespace ui {
 
 // The font a control names, at its pixel size; the default family is Liberation Sans 11 px.
-platform::FontKey fontKey(const Font& f);
+FontKey fontKey(const Font& f);
 
 struct TextLine {
     int begin = 0; // first byte of the line
@@ -32,8 +32,8 @@ using MeasureFn = std::function<int(std::string_view)>;
 // own); CR LF (or a lone CR or LF) ends a line. Always at least one line, even for empty text.
 std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure,
                                bool cutLongWords = true);
-std::vector<TextLine> wrapText(std::string_view text, int width, platform::Glyphs& g,
-                               const platform::FontKey& f, bool cutLongWords = true);
+std::vector<TextLine> wrapText(std::string_view text, int width, Fonts& g, const FontKey& f,
+                               bool cutLongWords = true);
 
 // Left edge of a line of `lineWidth` pixels in a box `boxWidth` wide.
 int alignedX(Align a, int boxWidth, int lineWidth);
@@ -42,19 +42,19 @@ int alignedX(Align a, int boxWidth, int lineWidth);
 // colour change costs nothing; text, font or wrapping width changes rebuild it.
 struct TextCache {
     std::string text;
-    platform::FontKey font;
+    FontKey font;
     int width = -1;
     bool cutLongWords = true;
     int lineHeight = 0;
     std::vector<TextLine> lines;
-    std::vector<platform::Coverage> images; // one per line, empty for blank lines
-    long layouts = 0;                       // how often the text was laid out
-    long renders = 0;                       // how many line images were rendered
+    std::vector<Coverage> images; // one per line, empty for blank lines
+    long layouts = 0;             // how often the text was laid out
+    long renders = 0;             // how many line images were rendered
 
     // A text view's finished picture (background, lines, selection, caret and scroll bar), so
     // that a frame only copies it; redrawn when anything that shows in it changes.
     struct ViewState {
-        int w = 0, h = 0, scrollY = 0, caret = 0, anchor = 0;
+        int w = 0, h = 0, topLine = 0, caret = 0, anchor = 0;
         bool focused = false;
         Drag drag = Drag::none;
         render::Rgb fore, back;
@@ -68,19 +68,17 @@ struct TextCache {
 
 // Brings `c.cache` up to date for wrapping at `width` pixels and returns it. Nothing is measured
 // or rendered when text, font and width are unchanged.
-TextCache& textLayout(Control& c, int width, platform::Glyphs& g);
+TextCache& textLayout(const Control& c, int width, Fonts& g);
 
 // Blends a rendered line whose line box has its top-left corner at (x, y), in `colour`.
-void blendCoverage(render::Bitmap& frame, render::Rect clip, const platform::Coverage& img, int x,
-                   int y, render::Rgb colour);
+void blendCoverage(render::Bitmap& frame, render::Rect clip, const Coverage& img, int x, int y,
+                   render::Rgb colour);
 
 // Pixel offset of byte `offset` from the start of line `line` (offsets beyond the line's drawn
 // end count the blanks after it).
-int offsetX(std::string_view text, const TextLine& line, int offset, platform::Glyphs& g,
-            const platform::FontKey& f);
+int offsetX(std::string_view text, const TextLine& line, int offset, Fonts& g, const FontKey& f);
 // Byte offset in [line.begin, line.end] nearest to pixel `x` from the line's start.
-int offsetAt(std::string_view text, const TextLine& line, int x, platform::Glyphs& g,
-             const platform::FontKey& f);
+int offsetAt(std::string_view text, const TextLine& line, int x, Fonts& g, const FontKey& f);
 
 // Byte offsets of the next and previous character boundary in UTF-8 text.
 int nextChar(std::string_view text, int offset);

@@ -27,17 +27,17 @@ int wrapWidth(const Control& c) {
     return std::max(1, c.rect.w - 2 * kBorder - kBarWidth - kMarginLeft - kMarginRight);
 }
 
-void scrollTo(Control& c, int topLine, platform::Glyphs& g) {
+void scrollTo(Control& c, int topLine, Fonts& g) {
     const TextviewGeometry geo = textviewGeometry(c, g);
     c.scrollY = std::clamp(topLine, 0, geo.maxTop) * geo.lineHeight;
 }
 
-void scrollBy(Control& c, int lines, platform::Glyphs& g) {
+void scrollBy(Control& c, int lines, Fonts& g) {
     scrollTo(c, textviewGeometry(c, g).topLine + lines, g);
 }
 
 // The text offset under a point, clamped to the lines there are.
-int hitOffset(Control& c, const TextviewGeometry& geo, int lx, int ly, platform::Glyphs& g) {
+int hitOffset(const Control& c, const TextviewGeometry& geo, int lx, int ly, Fonts& g) {
     const TextCache& tc = *c.cache;
     const int dy = ly - geo.textTop;
     const int row =
@@ -80,7 +80,7 @@ void drawTrough(render::Bitmap& frame, Rect clip, Rect r) {
 
 } // namespace
 
-TextviewGeometry textviewGeometry(Control& c, platform::Glyphs& g) {
+TextviewGeometry textviewGeometry(const Control& c, Fonts& g) {
     TextviewGeometry geo;
     const int w = c.rect.w, h = c.rect.h;
     const TextCache& tc = textLayout(c, wrapWidth(c), g);
@@ -92,7 +92,6 @@ TextviewGeometry textviewGeometry(Control& c, platform::Glyphs& g) {
     geo.visibleLines = std::max(1, (geo.text.h - kMarginTop) / geo.lineHeight);
     geo.maxTop = std::max(0, geo.lineCount - geo.visibleLines);
     geo.topLine = std::clamp(c.scrollY / geo.lineHeight, 0, geo.maxTop);
-    c.scrollY = geo.topLine * geo.lineHeight;
     geo.textTop = kBorder + kMarginTop;
 
     geo.bar = {w - kBorder - kBarWidth, kBorder, kBarWidth, std::max(0, h - 2 * kBorder)};
@@ -110,11 +109,16 @@ TextviewGeometry textviewGeometry(Control& c, platform::Glyphs& g) {
     return geo;
 }
 
-void textviewWheel(Control& c, int notches, platform::Glyphs& g) {
+void textviewClamp(Control& c, Fonts& g) {
+    const TextviewGeometry geo = textviewGeometry(c, g);
+    c.scrollY = geo.topLine * geo.lineHeight;
+}
+
+void textviewWheel(Control& c, int notches, Fonts& g) {
     scrollBy(c, -notches * kLinesPerNotch, g);
 }
 
-void textviewMouseDown(Control& c, int lx, int ly, platform::Glyphs& g) {
+void textviewMouseDown(Control& c, int lx, int ly, Fonts& g) {
     const TextviewGeometry geo = textviewGeometry(c, g);
     c.drag = Drag::none;
     if (inside(geo.bar, lx, ly)) {
@@ -138,7 +142,7 @@ void textviewMouseDown(Control& c, int lx, int ly, platform::Glyphs& g) {
     c.drag = Drag::select;
 }
 
-void textviewMouseMove(Control& c, int lx, int ly, platform::Glyphs& g) {
+void textviewMouseMove(Control& c, int lx, int ly, Fonts& g) {
     if (c.drag == Drag::thumb) {
         const TextviewGeometry geo = textviewGeometry(c, g);
         const int travel = geo.trough.h - geo.thumb.h;
@@ -163,7 +167,7 @@ void textviewMouseUp(Control& c) {
     c.drag = Drag::none;
 }
 
-void textviewRepeat(Control& c, platform::Glyphs& g) {
+void textviewRepeat(Control& c, Fonts& g) {
     const TextviewGeometry geo = textviewGeometry(c, g);
     switch (c.drag) {
     case Drag::lineUp:
@@ -183,7 +187,7 @@ void textviewRepeat(Control& c, platform::Glyphs& g) {
     }
 }
 
-bool textviewKey(Control& c, Key k, bool /*shift*/, platform::Glyphs& g) {
+bool textviewKey(Control& c, Key k, bool /*shift*/, Fonts& g) {
     const TextviewGeometry geo = textviewGeometry(c, g);
     switch (k) {
     case Key::up:
@@ -223,8 +227,8 @@ std::string textviewSelection(const Control& c) {
 namespace {
 
 // Draws the whole view into `out` with its top-left corner at (0, 0).
-void composeTextview(render::Bitmap& out, Control& c, const TextviewGeometry& geo,
-                     platform::Glyphs& g, bool focused) {
+void composeTextview(render::Bitmap& out, const Control& c, const TextviewGeometry& geo, Fonts& g,
+                     bool focused) {
     const TextCache& tc = *c.cache;
     const Rect all{0, 0, out.width(), out.height()};
     out.fill(c.back);
@@ -265,12 +269,12 @@ void composeTextview(render::Bitmap& out, Control& c, const TextviewGeometry& ge
 
 } // namespace
 
-void drawTextview(render::Bitmap& frame, Rect clip, Rect box, Control& c, platform::Glyphs& g,
+void drawTextview(render::Bitmap& frame, Rect clip, Rect box, const Control& c, Fonts& g,
                   bool focused) {
     const TextviewGeometry geo = textviewGeometry(c, g);
     TextCache& tc = *c.cache;
-    const TextCache::ViewState state{box.w,   box.h,  c.scrollY, c.caret, c.anchor,
-                                     focused, c.drag, c.fore,    c.back};
+    const TextCache::ViewState state{box.w,   box.h,  geo.topLine, c.caret, c.anchor,
+                                     focused, c.drag, c.fore,      c.back};
     if (!tc.viewValid || !(tc.viewState == state)) {
         if (tc.view.width() != box.w || tc.view.height() != box.h)
             tc.view = render::Bitmap(box.w, box.h);

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/glyphs.h"
 #include "render/bitmap.h"
 #include "ui/control.h"
 #include "ui/entry.h"
+#include "ui/fonts.h"
 
 namespace ui {
 
@@ -29,32 +29,35 @@ struct TextviewGeometry {
     int maxTop = 0;       // last possible first line
 };
 
-// Also lays the text out and snaps `scrollY` onto a line inside the content.
-TextviewGeometry textviewGeometry(Control& c, platform::Glyphs& g);
+// Lays the text out (into the control's cache); a `scrollY` off the lines, or past the last
+// possible first line, counts as the nearest line that is.
+TextviewGeometry textviewGeometry(const Control& c, Fonts& g);
+// Snaps `scrollY` onto that line, for after the text or the size changed.
+void textviewClamp(Control& c, Fonts& g);
 
-// Scrolls by wheel notches as SDL reports them: positive (turned away from the user) moves
-// towards the top, three lines a notch.
-void textviewWheel(Control& c, int notches, platform::Glyphs& g);
+// Scrolls by wheel notches as the platform reports them: positive (turned away from the user)
+// moves towards the top, three lines a notch.
+void textviewWheel(Control& c, int notches, Fonts& g);
 
 // Mouse, in pixels from the view's top-left corner. A press on an arrow scrolls a line, on the
 // trough a page towards the pointer, on the thumb starts dragging it, on the text starts a
 // selection; moves with the button held drag the thumb or extend the selection; the release
 // ends either.
-void textviewMouseDown(Control& c, int lx, int ly, platform::Glyphs& g);
-void textviewMouseMove(Control& c, int lx, int ly, platform::Glyphs& g);
+void textviewMouseDown(Control& c, int lx, int ly, Fonts& g);
+void textviewMouseMove(Control& c, int lx, int ly, Fonts& g);
 void textviewMouseUp(Control& c);
 // Repeats the held arrow or page click, for the caller's auto-repeat while the button stays
 // down; a page click stops once the thumb has reached the pointer.
-void textviewRepeat(Control& c, platform::Glyphs& g);
+void textviewRepeat(Control& c, Fonts& g);
 
 // Up and down scroll a line, page up and down a page, home and end go to the top and the
 // bottom, select-all selects the whole text. True when the key was one of those.
-bool textviewKey(Control& c, Key k, bool shift, platform::Glyphs& g);
+bool textviewKey(Control& c, Key k, bool shift, Fonts& g);
 
 // The selected text, line breaks included, for the caller to put on the clipboard.
 std::string textviewSelection(const Control& c);
 
-void drawTextview(render::Bitmap& frame, render::Rect clip, render::Rect box, Control& c,
-                  platform::Glyphs& g, bool focused);
+void drawTextview(render::Bitmap& frame, render::Rect clip, render::Rect box, const Control& c,
+                  Fonts& g, bool focused);
 
 } // namespace ui

@@ -1,7 +1,5 @@
 // tovrin-script: drives the real game logic headlessly from a script (see README.md).
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -20,9 +18,10 @@
 #include "assets/catalogue.h"
 #include "fields.h"
 #include "json.h"
-#include "platform/glyphs.h"
 #include "platform/png.h"
-#include "platform/recording.h"
+#include "platform/program_dir.h"
+#include "platform/sdl_fonts.h"
+#include "services/recording.h"
 #include "ui/entry.h"
 
 namespace {
@@ -264,7 +263,7 @@ ui::Key keyOf(const std::string& s) {
     if (s == "Escape") return ui::Key::escape;
     if (s == "Space") return ui::Key::space;
     if (s == "BackSpace") return ui::Key::backspace;
-    if (s == "Tab") return ui::Key::tab;
+    if (s == "Tab") return ui::Key::other; // no control takes the focus from another
     fail("no such key: " + s);
 }
 
@@ -350,6 +349,9 @@ struct Runner {
         } else if (cmd == "ok") {
             need(1);
             if (live && !game.pressMessageOk()) fail("no message box is showing");
+        } else if (cmd == "close") {
+            need(1);
+            if (live) game.closeWindow();
         } else if (cmd == "rand") {
             for (size_t i = 1; i < words.size(); ++i) {
                 const double r = toDouble(words[i]);
@@ -408,13 +410,6 @@ bool parseScreen(const std::string& s, int& w, int& h) {
     return w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
-std::string exeDir(const char* argv0) {
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? base : argv0;
-    SDL_free(base);
-    return dir;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -447,20 +442,20 @@ int main(int argc, char** argv) {
     }
     std::istream& in = file.empty() ? std::cin : fin;
 
-    const auto dir = assets::findAssetDir(exeDir(argv[0]));
+    const auto dir = assets::findAssetDir(platform::programDir(argv[0]));
     if (!dir) {
         std::cerr << "tovrin-script: the assets folder is missing beside the program\n";
         return 1;
     }
-    auto loaded = assets::loadSprites(*dir);
+    auto loaded = assets::loadSprites(*dir, platform::loadPicture);
     if (const auto* err = std::get_if<std::string>(&loaded)) {
         std::cerr << "tovrin-script: " << *err << "\n";
         return 1;
     }
     const render::Sprites sprites = std::move(std::get<render::Sprites>(loaded));
     platform::RecordingServices services;
-    platform::Glyphs glyphs;
-    app::Game game(sprites, services, glyphs);
+    platform::SdlFonts fonts;
+    app::Game game(sprites, services, fonts);
     game.start();
     Runner runner{game, services, screenW, screenH};
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/game.h"
-#include "platform/glyphs.h"
+#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
 #include "ui/message.h"
+#include "ui/text.h"
+#include "ui/textview.h"
 
 namespace {
 
@@ -17,8 +21,8 @@ using app::Target;
 struct GameFixture : ::testing::Test {
     render::Sprites sprites = testing_support::makeTestSprites();
     platform::RecordingServices services;
-    platform::Glyphs glyphs;
-    app::Game game{sprites, services, glyphs};
+    platform::SdlFonts fonts;
+    app::Game game{sprites, services, fonts};
     std::filesystem::path dir;
 
     void SetUp() override {
@@ -41,6 +45,29 @@ struct GameFixture : ::testing::Test {
         game.mouseUp(x, y, 1);
     }
     static Hit control(ControlId id) { return {Target::control, static_cast<int>(id)}; }
+
+    // The first run's coverage form: the notice away, a new day, OK on the missing-file message.
+    void showCoverageForm() {
+        click(control(ControlId::noticeOk));
+        click(control(ControlId::newDay));
+        ASSERT_TRUE(game.pressMessageOk());
+        ASSERT_TRUE(game.world().panel(Panel::coverage).visible);
+    }
+    // A day under way after buying `coverage`, the draws all 0.5.
+    void openDay(const std::string& coverage) {
+        showCoverageForm();
+        game.typeText(coverage);
+        services.queued.assign(24, 0.5);
+        game.key(ui::Key::enter, false);
+        ASSERT_TRUE(game.world().state.dayOpen);
+    }
+    std::string history() {
+        std::ifstream in(dir / "bal.tvn");
+        std::string line, all;
+        while (std::getline(in, line))
+            all += line.substr(0, line.find('\r')) + "/";
+        return all;
+    }
 };
 
 TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
@@ -102,7 +129,7 @@ TEST_F(GameFixture, MessageBoxIsModalAndTheQuitWaitsForItsOk) {
     EXPECT_EQ(game.world().messages.size(), 1u);
     EXPECT_FALSE(game.ended());
     auto [x, y] = [&] {
-        const render::Rect r = ui::messageOkRect(game.world().messages.front(), glyphs);
+        const render::Rect r = ui::messageOkRect(game.world().messages.front(), fonts);
         return std::pair{r.x + r.w / 2, r.y + r.h / 2};
     }();
     game.mouseDown(x, y, 1);
@@ -133,6 +160,92 @@ TEST_F(GameFixture, TypingIntoTheCoverageEntryReplacesItsTextAndEnterPressesOk) 
     game.key(ui::Key::enter, false);
     EXPECT_FALSE(game.world().panel(Panel::coverage).visible);
     EXPECT_EQ(game.world().state.premium, 30);
+}
+
+TEST_F(GameFixture, DraggingAcrossTheCoverageEntrySelectsItsText) {
+    showCoverageForm();
+    ui::Control& entry = game.world().control(ControlId::coverageEntry);
+    // The entry got the focus with its panel, so its text is selected without any frame drawn.
+    EXPECT_EQ(ui::entrySelection(entry), "0");
+    game.typeText("12345");
+    ASSERT_EQ(entry.text, "12345");
+
+    const render::Rect r = *game.rectOf(control(ControlId::coverageEntry));
+    const ui::FontKey f = ui::fontKey(entry.font);
+    const int x0 = r.x + ui::entryTextX(entry, fonts), y = r.y + r.h / 2;
+    const auto after = [&](const char* s) { return x0 + fonts.advance(f, s) + 1; };
+    game.mouseDown(x0 + 1, y, 1);    // before the "1"
+    game.mouseMove(after("123"), y); // drag to after the "3"
+    game.mouseUp(after("123"), y, 1);
+    EXPECT_EQ(ui::entrySelection(entry), "123");
+    game.mouseMove(after("12345"), y); // released: the selection stays
+    EXPECT_EQ(ui::entrySelection(entry), "123");
+    game.typeText("9"); // typing replaces what the drag selected
+    EXPECT_EQ(entry.text, "945");
+}
+
+TEST_F(GameFixture, AHeldScrollArrowOrTroughRepeatsOnTheStepClock) {
+    // The rules text scrolls less than a page; pages need a longer one.
+    std::string text;
+    for (int i = 1; i <= 400; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    game.world().control(ControlId::rulesText).text = text;
+    click(control(ControlId::rulesHotSpot));
+    ASSERT_TRUE(game.world().panel(Panel::rules).visible);
+    const ui::Control& view = game.world().control(ControlId::rulesText);
+    const render::Rect r = *game.rectOf(control(ControlId::rulesText));
+    const ui::TextviewGeometry geo = ui::textviewGeometry(view, fonts);
+    ASSERT_GT(geo.maxTop, 10 * geo.visibleLines);
+    const auto top = [&] { return ui::textviewGeometry(view, fonts).topLine; };
+
+    // The down arrow: a line on the press, the next after 13 steps, then one every 3 steps.
+    game.mouseDown(r.x + geo.down.x + 8, r.y + geo.down.y + 8, 1);
+    EXPECT_EQ(top(), 1);
+    const std::pair<int, int> held[] = {{12, 1}, {1, 2}, {2, 2}, {1, 3}, {3, 4}, {30, 14}};
+    for (auto [steps, line] : held) {
+        for (int i = 0; i < steps; ++i)
+            game.step();
+        EXPECT_EQ(top(), line) << "after " << steps << " more steps";
+    }
+    game.mouseUp(r.x + geo.down.x + 8, r.y + geo.down.y + 8, 1);
+    for (int i = 0; i < 30; ++i)
+        game.step();
+    EXPECT_EQ(top(), 14); // released: no more
+
+    // The trough below the thumb: a page on the press, more pages while held, and a stop once
+    // the thumb has come down to the pointer.
+    const int x = r.x + geo.trough.x + 8, y = r.y + geo.trough.y + geo.trough.h * 3 / 4;
+    game.mouseDown(x, y, 1);
+    EXPECT_EQ(top(), 14 + geo.visibleLines);
+    for (int i = 0; i < 13; ++i)
+        game.step();
+    EXPECT_EQ(top(), 14 + 2 * geo.visibleLines);
+    for (int i = 0; i < 600; ++i)
+        game.step();
+    const ui::TextviewGeometry end = ui::textviewGeometry(view, fonts);
+    EXPECT_LT(end.topLine, end.maxTop);
+    EXPECT_GT(r.y + end.thumb.y + end.thumb.h, y);
+    game.mouseUp(x, y, 1);
+}
+
+TEST_F(GameFixture, ClosingTheWindowBeforeADayEndsWithoutSaving) {
+    game.closeWindow(); // before any day: the program ends and writes nothing
+    EXPECT_TRUE(game.ended());
+    EXPECT_FALSE(std::filesystem::exists(dir / "bal.tvn"));
+}
+
+TEST_F(GameFixture, ClosingTheWindowDuringADayCostsThePenaltyAndSavesOnce) {
+    openDay("30");
+    ASSERT_EQ(history(), "200/0/1/1/"); // the fallback file of the first run
+    game.closeWindow();
+    EXPECT_EQ(game.world().messages.size(), 1u); // customers still waiting: the penalty
+    EXPECT_EQ(history(), "150/30/1/1/");         // 200 - 30 premium - 20 penalty, saved
+    EXPECT_FALSE(game.ended());
+    game.closeWindow(); // closed again while the message is up: nothing more
+    EXPECT_EQ(game.world().messages.size(), 1u);
+    EXPECT_EQ(history(), "150/30/1/1/");
+    game.key(ui::Key::enter, false);
+    EXPECT_TRUE(game.ended());
 }
 
 TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {

@@ -17,8 +17,8 @@
 
 #include "assets/catalogue.h"
 #include "platform/png.h"
-#include "platform/services.h"
 #include "render/bitmap.h"
+#include "services/services.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ const std::string kAssets = TOVRIN_SOURCE_DIR "/assets";
 
 const render::Sprites& sprites() {
     static const render::Sprites loaded = [] {
-        auto r = assets::loadSprites(kAssets);
+        auto r = assets::loadSprites(kAssets, platform::loadPicture);
         if (auto* err = std::get_if<std::string>(&r)) {
             ADD_FAILURE() << *err;
             return render::Sprites{};
@@ -380,7 +380,7 @@ TEST_F(AssetLoadErrors, NameTheFileAndItsExpectedSize) {
         else if (std::string(c.damage) == "not a picture")
             std::ofstream(target) << "this is not a PNG";
 
-        auto r = assets::loadSprites(dir_.string());
+        auto r = assets::loadSprites(dir_.string(), platform::loadPicture);
         ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.file << " " << c.damage;
         const std::string& msg = std::get<std::string>(r);
         EXPECT_NE(msg.find(target.string()), std::string::npos) << msg;
@@ -392,7 +392,8 @@ TEST_F(AssetLoadErrors, NameTheFileAndItsExpectedSize) {
         fs::remove(target);
         fs::rename(keep, target);
     }
-    EXPECT_TRUE(std::holds_alternative<render::Sprites>(assets::loadSprites(dir_.string())));
+    EXPECT_TRUE(std::holds_alternative<render::Sprites>(
+        assets::loadSprites(dir_.string(), platform::loadPicture)));
 }
 
 TEST_F(AssetLoadErrors, FindAssetDirPrefersTheFolderBesideTheProgram) {

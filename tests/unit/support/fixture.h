@@ -6,8 +6,8 @@
 
 #include "app/startup.h"
 #include "model/world.h"
-#include "platform/recording.h"
 #include "render/sprites.h"
+#include "services/recording.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/glyphs.h"
+#include "platform/sdl_fonts.h"
 #include "render/bitmap.h"
 #include "ui/draw.h"
 #include "ui/message.h"
@@ -14,8 +14,8 @@ using render::Bitmap;
 using render::Rect;
 using render::Rgb;
 
-platform::Glyphs& glyphs() {
-    static platform::Glyphs g;
+platform::SdlFonts& fonts() {
+    static platform::SdlFonts g;
     return g;
 }
 
@@ -75,7 +75,7 @@ TEST(UiDraw, LabelBlendsOnlyItsTextInsideItsRectInItsColour) {
     const Bitmap before = frame;
     ui::Control c = label("Hi there", {10, 5, 60, 30});
     c.fore = ui::kRed;
-    ui::drawControl(frame, kAll, 10, 5, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 10, 5, c, fonts(), false);
     const Rect ink = changed(before, frame);
     ASSERT_GT(ink.w, 0);
     EXPECT_TRUE(within(ink, {10, 5, 60, 30}));
@@ -88,13 +88,13 @@ TEST(UiDraw, LabelIsClippedAndWrapsOntoFurtherLines) {
     Bitmap frame(80, 60, kGold);
     const Bitmap before = frame;
     ui::Control c = label("Parking Income", {0, 0, 60, 60});
-    ui::drawControl(frame, {0, 0, 80, 10}, 0, 0, c, glyphs(), false);
+    ui::drawControl(frame, {0, 0, 80, 10}, 0, 0, c, fonts(), false);
     EXPECT_TRUE(within(changed(before, frame), {0, 0, 80, 10}));
 
     Bitmap full(80, 60, kGold);
-    ui::drawControl(full, kAll, 0, 0, c, glyphs(), false);
+    ui::drawControl(full, kAll, 0, 0, c, fonts(), false);
     const Rect ink = changed(before, full);
-    EXPECT_GT(ink.h, glyphs().lineHeight(ui::fontKey(c.font))); // "Income" on a second line
+    EXPECT_GT(ink.h, fonts().lineHeight(ui::fontKey(c.font))); // "Income" on a second line
     EXPECT_LE(ink.w, 60);
 }
 
@@ -103,7 +103,7 @@ TEST(UiDraw, BorderedValueIsFramedAndItsTextRightAligned) {
     ui::Control c = label("$-35", {10, 2, 78, 15});
     c.border = true;
     c.align = ui::Align::right;
-    ui::drawControl(frame, kAll, 10, 2, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 10, 2, c, fonts(), false);
     for (int x = 10; x < 88; ++x) {
         EXPECT_EQ(frame.at(x, 2), render::kBlack) << x;
         EXPECT_EQ(frame.at(x, 16), render::kBlack) << x;
@@ -125,25 +125,25 @@ TEST(UiDraw, BorderedValueIsFramedAndItsTextRightAligned) {
 TEST(UiDraw, UnchangedTextIsNotRenderedAgainButNewTextOrFontIs) {
     Bitmap frame(120, 40, kGold);
     ui::Control c = label("Ending Balance", {0, 0, 120, 40});
-    ui::drawControl(frame, kAll, 0, 0, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 0, 0, c, fonts(), false);
     ASSERT_TRUE(c.cache);
     const long renders = c.cache->renders, layouts = c.cache->layouts;
-    const long glyphRenders = glyphs().renders();
+    const long glyphRenders = fonts().renders();
     for (int i = 0; i < 5; ++i)
-        ui::drawControl(frame, kAll, 0, 0, c, glyphs(), false);
+        ui::drawControl(frame, kAll, 0, 0, c, fonts(), false);
     c.fore = ui::kBlue; // colour is applied when blending, not baked into the cache
-    ui::drawControl(frame, kAll, 0, 0, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 0, 0, c, fonts(), false);
     EXPECT_EQ(c.cache->renders, renders);
     EXPECT_EQ(c.cache->layouts, layouts);
-    EXPECT_EQ(glyphs().renders(), glyphRenders);
+    EXPECT_EQ(fonts().renders(), glyphRenders);
     EXPECT_GT(count(frame, {0, 0, 120, 40}, ui::kBlue), 10);
 
     c.text = "Beginning Balance";
-    ui::drawControl(frame, kAll, 0, 0, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 0, 0, c, fonts(), false);
     EXPECT_GT(c.cache->renders, renders);
     const long afterText = c.cache->renders;
     c.font.points = 12;
-    ui::drawControl(frame, kAll, 0, 0, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 0, 0, c, fonts(), false);
     EXPECT_GT(c.cache->renders, afterText);
 }
 
@@ -160,13 +160,13 @@ ui::Control button(const std::string& text, Rect rect) {
 TEST(UiDraw, ButtonBevelCentredCaptionPressedAndDisabledLooks) {
     Bitmap frame(200, 40, kGold);
     ui::Control c = button("Start A New Day", {5, 5, 190, 30});
-    ui::drawControl(frame, kAll, 5, 5, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 5, 5, c, fonts(), false);
     EXPECT_EQ(frame.at(5, 5), render::kWhite);    // raised: light top-left
     EXPECT_EQ(frame.at(194, 34), render::kBlack); // dark bottom-right
     EXPECT_EQ(frame.at(8, 20), ui::kLightOrange); // face
     Bitmap face(200, 40, kGold);
     ui::Control blank = button("", c.rect);
-    ui::drawControl(face, kAll, 5, 5, blank, glyphs(), false);
+    ui::drawControl(face, kAll, 5, 5, blank, fonts(), false);
     const Rect ink = changed(face, frame);
     const int left = ink.x - 5, right = 5 + 190 - (ink.x + ink.w);
     const int top = ink.y - 5, bottom = 5 + 30 - (ink.y + ink.h);
@@ -175,13 +175,13 @@ TEST(UiDraw, ButtonBevelCentredCaptionPressedAndDisabledLooks) {
     EXPECT_GT(count(frame, ink, render::kBlack), 10);
 
     c.pressed = true;
-    ui::drawControl(frame, kAll, 5, 5, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 5, 5, c, fonts(), false);
     EXPECT_EQ(frame.at(5, 5), render::kBlack); // pushed in: dark ring all round
     EXPECT_EQ(frame.at(6, 6), ui::kShadow);
 
     c.pressed = false;
     c.enabled = false;
-    ui::drawControl(frame, kAll, 5, 5, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 5, 5, c, fonts(), false);
     EXPECT_EQ(count(frame, {8, 8, 184, 24}, render::kBlack), 0); // greyed caption
     EXPECT_GT(count(frame, {8, 8, 184, 24}, ui::kShadow), 10);
 }
@@ -189,7 +189,7 @@ TEST(UiDraw, ButtonBevelCentredCaptionPressedAndDisabledLooks) {
 TEST(UiDraw, LongButtonCaptionWrapsOntoTwoCentredLines) {
     Bitmap frame(200, 70, kGold);
     ui::Control c = button("Start A New Business (Close current location )", {5, 5, 190, 60});
-    ui::drawControl(frame, kAll, 5, 5, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 5, 5, c, fonts(), false);
     ASSERT_TRUE(c.cache);
     ASSERT_EQ(c.cache->lines.size(), 2u);
     const std::string& t = c.text;
@@ -208,7 +208,7 @@ TEST(UiDraw, EntryShowsItsTextRightAlignedInASunkenWhiteField) {
     c.back = render::kWhite;
     c.align = ui::Align::right;
     c.maxLength = 7;
-    ui::drawControl(frame, kAll, 4, 4, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 4, 4, c, fonts(), false);
     EXPECT_EQ(frame.at(4, 4), ui::kShadow);    // outer ring
     EXPECT_EQ(frame.at(5, 5), render::kBlack); // inner ring
     EXPECT_EQ(frame.at(4 + 105, 4 + 21), render::kWhite);
@@ -217,7 +217,7 @@ TEST(UiDraw, EntryShowsItsTextRightAlignedInASunkenWhiteField) {
     ui::Control empty = c;
     empty.text.clear();
     empty.cache.reset();
-    ui::drawControl(field, kAll, 4, 4, empty, glyphs(), false);
+    ui::drawControl(field, kAll, 4, 4, empty, fonts(), false);
     const Rect ink = changed(field, frame);
     EXPECT_GT(ink.x, 4 + 60);
     EXPECT_GE(ink.x + ink.w, 4 + 106 - 8);
@@ -226,10 +226,10 @@ TEST(UiDraw, EntryShowsItsTextRightAlignedInASunkenWhiteField) {
     // Focused with a selection: highlighted; with none: a caret.
     c.anchor = 0;
     c.caret = 2;
-    ui::drawControl(frame, kAll, 4, 4, c, glyphs(), true);
+    ui::drawControl(frame, kAll, 4, 4, c, fonts(), true);
     EXPECT_GT(count(frame, {6, 6, 102, 18}, ui::kHighlight), 20);
     c.anchor = 2;
-    ui::drawControl(frame, kAll, 4, 4, c, glyphs(), false);
+    ui::drawControl(frame, kAll, 4, 4, c, fonts(), false);
     EXPECT_EQ(count(frame, {6, 6, 102, 18}, ui::kHighlight), 0);
 }
 
@@ -258,7 +258,7 @@ TEST(UiDraw, TextViewDrawsItsLinesAndScrollBar) {
     v.back = ui::kLightYellow;
     for (int i = 0; i < 30; ++i)
         v.text += "Rules line\r\n";
-    ui::drawControl(frame, kAll, 0, 0, v, glyphs(), false);
+    ui::drawControl(frame, kAll, 0, 0, v, fonts(), false);
     EXPECT_GT(count(frame, {2, 2, 180, 96}, ui::kLightYellow), 5000);
     EXPECT_GT(dark(frame, {2, 2, 180, 96}), 40);                     // dark red text on the yellow
     EXPECT_GT(count(frame, {182, 2, 16, 96}, ui::kButtonFace), 100); // the bar
@@ -274,12 +274,12 @@ TEST(UiDraw, TextViewPictureIsKeptUntilItsScrollOrSelectionChanges) {
     for (int i = 0; i < 30; ++i)
         v.text += "line " + std::to_string(i) + "\r\n";
     Bitmap first(220, 120, kGold);
-    ui::drawControl(first, kAll, 10, 10, v, glyphs(), false);
+    ui::drawControl(first, kAll, 10, 10, v, fonts(), false);
     const long draws = v.cache->viewDraws;
 
     // Unchanged: the frame gets the same picture, clipped as asked, without redrawing it.
     Bitmap again(220, 120, kGold);
-    ui::drawControl(again, {0, 0, 110, 120}, 10, 10, v, glyphs(), false);
+    ui::drawControl(again, {0, 0, 110, 120}, 10, 10, v, fonts(), false);
     EXPECT_EQ(v.cache->viewDraws, draws);
     EXPECT_TRUE(within(changed(Bitmap(220, 120, kGold), again), {10, 10, 100, 100}));
     EXPECT_EQ(changed(first, again).x, 110); // left of the clip both agree
@@ -299,14 +299,14 @@ TEST(UiDraw, TextViewPictureIsKeptUntilItsScrollOrSelectionChanges) {
         const Bitmap before = again;
         const long n = v.cache->viewDraws;
         ch.apply(v);
-        ui::drawControl(again, kAll, 10, 10, v, glyphs(), false);
+        ui::drawControl(again, kAll, 10, 10, v, fonts(), false);
         EXPECT_EQ(v.cache->viewDraws, n + 1);
         EXPECT_GT(changed(before, again).w, 0);
     }
 }
 
 TEST(UiMessage, BoxIsCentredSizedToItsTextAndNotRenderedAgain) {
-    platform::Glyphs& g = glyphs();
+    platform::SdlFonts& g = fonts();
     const std::string one = "Coverage cannot exceed $100";
     const std::string two = one + "\r\nPlease enter a smaller amount";
     const std::string wide = std::string(60, 'W');

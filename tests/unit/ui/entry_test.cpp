@@ -4,15 +4,15 @@
 #include <variant>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "platform/sdl_fonts.h"
 #include "ui/entry.h"
 
 namespace {
 
 using ui::Key;
 
-platform::Glyphs& glyphs() {
-    static platform::Glyphs g;
+platform::SdlFonts& fonts() {
+    static platform::SdlFonts g;
     return g;
 }
 
@@ -169,8 +169,7 @@ TEST(UiEntry, EditingKeysAndTypingRespectSelectionAndLength) {
          1,
          1,
          0,
-         {Press{Key::escape}, Press{Key::tab}, Press{Key::copy}, Press{Key::paste},
-          Press{Key::other}},
+         {Press{Key::escape}, Press{Key::copy}, Press{Key::paste}, Press{Key::other}},
          "abc",
          1,
          1},
@@ -223,20 +222,20 @@ TEST(UiEntry, MousePlacesTheCaretInRightAlignedText) {
     e.font = ui::Font{"Arial", 9, true, false};
     e.align = ui::Align::right;
     e.text = "100";
-    const platform::FontKey f{"Arial", 12, true, false};
-    const int start = ui::entryTextX(e, glyphs());
+    const ui::FontKey f{"Arial", 12, true, false};
+    const int start = ui::entryTextX(e, fonts());
     EXPECT_GT(start, 106 / 2); // right-aligned: the text sits in the right half
-    const int one = glyphs().advance(f, "1");
+    const int one = fonts().advance(f, "1");
 
-    ui::entryMouseDown(e, 2, glyphs()); // left of the text
+    ui::entryMouseDown(e, 2, fonts()); // left of the text
     EXPECT_EQ(e.caret, 0);
-    ui::entryMouseDown(e, start + one + 1, glyphs()); // just after the "1"
+    ui::entryMouseDown(e, start + one + 1, fonts()); // just after the "1"
     EXPECT_EQ(e.caret, 1);
     EXPECT_EQ(e.anchor, 1);
-    ui::entryMouseMove(e, 104, glyphs()); // drag to the right end selects "00"
+    ui::entryMouseMove(e, 104, fonts()); // drag to the right end selects "00"
     EXPECT_EQ(ui::entrySelection(e), "00");
     ui::entryMouseUp(e);
-    ui::entryMouseMove(e, 2, glyphs()); // no longer held: nothing changes
+    ui::entryMouseMove(e, 2, fonts()); // no longer held: nothing changes
     EXPECT_EQ(ui::entrySelection(e), "00");
 }
 

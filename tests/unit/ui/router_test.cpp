@@ -19,7 +19,7 @@ const std::vector<Target> kTargets{
 };
 
 struct Step {
-    enum Op { press, release, move, reset } op;
+    enum Op { press, release, move } op;
     int x, y, button;
     std::vector<RoutedEvent> expect;
 };
@@ -63,11 +63,6 @@ TEST(UiRouter, PressCapturesReleaseFollowsAndClickNeedsTheSameControl) {
           {Step::move, 1, 2, 0, {{Type::move, 2, 0, -4, -3}}},
           {Step::release, 1, 2, 4, {{Type::mouseUp, 2, 4, -4, -3}}},
           {Step::move, 1, 2, 0, {}}}},
-        {"reset forgets the press",
-         {{Step::press, 3, 3, 1, {{Type::mouseDown, 1, 1, 3, 3}}},
-          {Step::reset, 0, 0, 0, {}},
-          {Step::release, 3, 3, 1, {}},
-          {Step::press, 3, 3, 2, {{Type::mouseDown, 1, 2, 3, 3}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,9 +79,6 @@ TEST(UiRouter, PressCapturesReleaseFollowsAndClickNeedsTheSameControl) {
                 break;
             case Step::move:
                 got = r.move(kTargets, s.x, s.y);
-                break;
-            case Step::reset:
-                r.reset();
                 break;
             }
             EXPECT_EQ(got, s.expect) << "step " << i;

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include <unistd.h>
+
+#include "platform/sdl_fonts.h"
 #include "ui/text.h"
 
 namespace {
 
-platform::Glyphs& glyphs() {
-    static platform::Glyphs g;
+platform::SdlFonts& fonts() {
+    static platform::SdlFonts g;
     return g;
 }
 
@@ -96,10 +101,10 @@ TEST(UiWrap, StatisticsTitlesLandOnTheirEightRowsWithTheRealFont) {
         "Uninsured Tickets - No Registration   Customer Bus Fares           Customer Complaints"
         "        Ending Balance";
     ui::Font arial9Bold{"Arial", 9, true, false};
-    const platform::FontKey key = ui::fontKey(arial9Bold);
+    const ui::FontKey key = ui::fontKey(arial9Bold);
     ASSERT_EQ(key.pixels, 12);
-    ASSERT_NE(glyphs().fileOf(key).find("LiberationSans-Bold"), std::string::npos);
-    const auto lines = ui::wrapText(caption, 146, glyphs(), key);
+    ASSERT_NE(fonts().fileOf(key).find("LiberationSans-Bold"), std::string::npos);
+    const auto lines = ui::wrapText(caption, 146, fonts(), key);
     const std::vector<std::string> expected{"Beginning Balance",
                                             "Insurance Coverage",
                                             "Parking Income",
@@ -127,32 +132,64 @@ TEST(UiWrap, AlignmentPlacesEachLineInItsBox) {
         EXPECT_EQ(ui::alignedX(c.align, c.box, c.line), c.x);
 }
 
-TEST(UiGlyphs, PointSizesBecomePixelsAt96PerInch) {
+TEST(UiFonts, PointSizesBecomePixelsAt96PerInch) {
     const std::pair<double, int> cases[] = {{9, 12},     {9.75, 13},  {11.25, 15}, {12, 16},
                                             {15.75, 21}, {20.25, 27}, {8.25, 11}};
     for (auto [pt, px] : cases)
-        EXPECT_EQ(platform::pointsToPixels(pt), px) << pt;
+        EXPECT_EQ(ui::pointsToPixels(pt), px) << pt;
     EXPECT_EQ(ui::fontKey(ui::Font{}).pixels, 11); // the default font
 }
 
-TEST(UiGlyphs, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
-    platform::Glyphs& g = glyphs();
+TEST(UiFonts, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
+    platform::SdlFonts& g = fonts();
     EXPECT_NE(g.fileOf(ui::fontKey(ui::Font{})).find("LiberationSans-Regular"), std::string::npos);
     EXPECT_NE(g.fileOf(ui::fontKey(ui::Font{"Times New Roman", 20.25, true, true}))
                   .find("LiberationSerif-BoldItalic"),
               std::string::npos);
-    const platform::FontKey unknown{"No Such Family At All", 12, false, false};
+    const ui::FontKey unknown{"No Such Family At All", 12, false, false};
     EXPECT_FALSE(g.fileOf(unknown).empty());
     EXPECT_GT(g.advance(unknown, "Text"), 0);
     EXPECT_GT(g.lineHeight(unknown), 0);
 }
 
-TEST(UiGlyphs, AdvancesAddUpWithoutKerningAndRenderingCoversThem) {
-    platform::Glyphs& g = glyphs();
-    const platform::FontKey f = ui::fontKey(ui::Font{"Arial", 12, true, true});
+TEST(UiFonts, AFamilyWithNoFontIsReportedOnceInsteadOfDrawnInvisibly) {
+    // A fontconfig that knows no font at all, read when the fonts are set up.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tovrin-nofonts-" + std::to_string(getpid()));
+    fs::create_directories(dir / "empty");
+    const fs::path conf = dir / "fonts.conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "empty").string()
+                        << "</dir><cachedir>" << (dir / "cache").string()
+                        << "</cachedir></fontconfig>\n";
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = before ? before : "";
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    std::vector<std::string> warnings;
+    platform::SdlFonts g([&](const std::string& m) { warnings.push_back(m); });
+    if (before)
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+
+    const ui::FontKey times{"Times New Roman", 12, false, false};
+    const ui::FontKey timesBold{"Times New Roman", 16, true, false};
+    EXPECT_GT(g.lineHeight(times), 0); // lines stay spaced
+    EXPECT_EQ(g.render(times, "Rules").width, 0);
+    g.advance(timesBold, "Rules");
+    ASSERT_EQ(warnings.size(), 1u); // once for the family, whatever its size or style
+    EXPECT_NE(warnings[0].find("\"Times New Roman\""), std::string::npos) << warnings[0];
+    g.lineHeight(ui::FontKey{});
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("\"Liberation Sans\""), std::string::npos) << warnings[1];
+    fs::remove_all(dir);
+}
+
+TEST(UiFonts, AdvancesAddUpWithoutKerningAndRenderingCoversThem) {
+    platform::SdlFonts& g = fonts();
+    const ui::FontKey f = ui::fontKey(ui::Font{"Arial", 12, true, true});
     // "AV" is a classic kerning pair; label measuring must not tighten it.
     EXPECT_EQ(g.advance(f, "AV"), g.advance(f, "A") + g.advance(f, "V"));
-    const platform::Coverage c = g.render(f, "Start");
+    const ui::Coverage c = g.render(f, "Start");
     EXPECT_GE(c.width, g.advance(f, "Start"));
     EXPECT_GE(c.height, g.lineHeight(f));
     int full = 0;

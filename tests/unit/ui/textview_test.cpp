@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/glyphs.h"
+#include "platform/sdl_fonts.h"
 #include "ui/text.h"
 #include "ui/textview.h"
 
@@ -10,8 +10,8 @@ namespace {
 
 using ui::Key;
 
-platform::Glyphs& glyphs() {
-    static platform::Glyphs g;
+platform::SdlFonts& fonts() {
+    static platform::SdlFonts g;
     return g;
 }
 
@@ -28,18 +28,18 @@ ui::Control numberedLines(int lines = 40) {
 
 TEST(UiTextview, ScrollingIsClampedToTheContentAndGoesByLines) {
     ui::Control v = numberedLines();
-    const ui::TextviewGeometry geo = ui::textviewGeometry(v, glyphs());
+    const ui::TextviewGeometry geo = ui::textviewGeometry(v, fonts());
     ASSERT_EQ(geo.lineCount, 41); // the closing line break leaves an empty last line
     ASSERT_GT(geo.visibleLines, 2);
     ASSERT_LT(geo.visibleLines, 20);
     const int lh = geo.lineHeight;
     const int bottom = (geo.lineCount - geo.visibleLines) * lh;
 
-    ui::textviewWheel(v, -1, glyphs()); // one notch towards the end
+    ui::textviewWheel(v, -1, fonts()); // one notch towards the end
     EXPECT_EQ(v.scrollY, 3 * lh);
-    ui::textviewWheel(v, -100, glyphs());
+    ui::textviewWheel(v, -100, fonts());
     EXPECT_EQ(v.scrollY, bottom);
-    ui::textviewWheel(v, 100, glyphs());
+    ui::textviewWheel(v, 100, fonts());
     EXPECT_EQ(v.scrollY, 0);
 
     struct KeyCase {
@@ -60,29 +60,30 @@ TEST(UiTextview, ScrollingIsClampedToTheContentAndGoesByLines) {
     };
     for (const KeyCase& k : keys) {
         v.scrollY = k.from * lh;
-        EXPECT_TRUE(ui::textviewKey(v, k.key, false, glyphs()));
+        EXPECT_TRUE(ui::textviewKey(v, k.key, false, fonts()));
         EXPECT_EQ(v.scrollY, k.to * lh) << static_cast<int>(k.key) << " from " << k.from;
     }
 
-    v.scrollY = 1 << 20; // set from outside: snapped back inside
-    EXPECT_EQ(ui::textviewGeometry(v, glyphs()).topLine, maxTop);
+    v.scrollY = 1 << 20; // set from outside: shown as the last page, and snapped back inside
+    EXPECT_EQ(ui::textviewGeometry(v, fonts()).topLine, maxTop);
+    ui::textviewClamp(v, fonts());
     EXPECT_EQ(v.scrollY, bottom);
 }
 
 TEST(UiTextview, ShortTextDoesNotScroll) {
     ui::Control v = numberedLines(2);
-    ui::textviewWheel(v, -5, glyphs());
+    ui::textviewWheel(v, -5, fonts());
     EXPECT_EQ(v.scrollY, 0);
-    const ui::TextviewGeometry geo = ui::textviewGeometry(v, glyphs());
+    const ui::TextviewGeometry geo = ui::textviewGeometry(v, fonts());
     EXPECT_EQ(geo.thumb.w, 0);
-    ui::textviewMouseDown(v, geo.down.x + 4, geo.down.y + 4, glyphs());
+    ui::textviewMouseDown(v, geo.down.x + 4, geo.down.y + 4, fonts());
     ui::textviewMouseUp(v);
     EXPECT_EQ(v.scrollY, 0);
 }
 
 TEST(UiTextview, ScrollBarArrowsTroughAndThumb) {
     ui::Control v = numberedLines();
-    platform::Glyphs& g = glyphs();
+    platform::SdlFonts& g = fonts();
     const ui::TextviewGeometry geo = ui::textviewGeometry(v, g);
     const int lh = geo.lineHeight;
 
@@ -118,7 +119,7 @@ TEST(UiTextview, ScrollBarArrowsTroughAndThumb) {
 
 TEST(UiTextview, MouseSelectionIsExtractedForCopyAndTextIsNeverEdited) {
     ui::Control v = numberedLines();
-    platform::Glyphs& g = glyphs();
+    platform::SdlFonts& g = fonts();
     const ui::TextviewGeometry geo = ui::textviewGeometry(v, g);
     const std::string before = v.text;
 
@@ -148,7 +149,7 @@ TEST(UiTextview, BlankRunWiderThanTheBoxAddsNoEmptyLines) {
     v.rect = {0, 0, 200, 100};
     v.font = ui::Font{"Arial", 8.25, false, false};
     v.text = "GOALS" + std::string(192, ' ') + "\r\nnext line\r\n";
-    ui::textviewGeometry(v, glyphs());
+    ui::textviewGeometry(v, fonts());
     const auto& lines = v.cache->lines;
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(v.text.substr(lines[0].begin, lines[0].end - lines[0].begin), "GOALS");

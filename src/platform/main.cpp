@@ -12,9 +12,9 @@
 
 #include "app/game.h"
 #include "assets/catalogue.h"
-#include "panels/daymenu.h"
-#include "platform/glyphs.h"
 #include "platform/png.h"
+#include "platform/program_dir.h"
+#include "platform/sdl_fonts.h"
 #include "platform/sdl_services.h"
 
 namespace {
@@ -62,8 +62,6 @@ std::optional<ui::Key> keyOf(const SDL_Keysym& k) {
         return ui::Key::home;
     case SDLK_END:
         return ui::Key::end;
-    case SDLK_TAB:
-        return ui::Key::tab;
     case SDLK_a:
         return ctrl ? std::optional(ui::Key::selectAll) : std::nullopt;
     case SDLK_c:
@@ -88,7 +86,7 @@ struct Window {
 
 } // namespace
 
-int main(int, char**) {
+int main(int, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const auto noDisplay = [] {
         std::fprintf(stderr, "tovrin: no display to open the window on (is DISPLAY set?)\n");
@@ -108,16 +106,14 @@ int main(int, char**) {
         SDL_Quit();
         return noDisplay();
     }
-    char* base = SDL_GetBasePath();
-    const std::string exeDir = base ? base : ".";
-    SDL_free(base);
+    const std::string exeDir = platform::programDir(argv[0]);
     const auto dir = assets::findAssetDir(exeDir);
     if (!dir) {
-        std::fprintf(stderr, "tovrin: missing asset folder %s/assets\n", exeDir.c_str());
+        std::fprintf(stderr, "tovrin: missing asset folder %sassets\n", exeDir.c_str());
         SDL_Quit();
         return 1;
     }
-    auto loaded = assets::loadSprites(*dir);
+    auto loaded = assets::loadSprites(*dir, platform::loadPicture);
     if (const auto* err = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "tovrin: %s\n", err->c_str());
         SDL_Quit();
@@ -150,8 +146,8 @@ int main(int, char**) {
         }
 
         platform::SdlServices services(*dir);
-        platform::Glyphs glyphs;
-        app::Game game(sprites, services, glyphs);
+        platform::SdlFonts fonts;
+        app::Game game(sprites, services, fonts);
         game.start();
         SDL_StartTextInput();
 
@@ -212,8 +208,7 @@ int main(int, char**) {
                 dirty = true;
                 switch (ev.type) {
                 case SDL_QUIT:
-                    // Closing the window is leaving for the day: the business is saved.
-                    if (!game.world().quitRequested) panels::quitForTheDay(game.world());
+                    game.closeWindow();
                     break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||

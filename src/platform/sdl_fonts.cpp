@@ -1,49 +1,20 @@
-#include "platform/glyphs.h"
+#include "platform/sdl_fonts.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cmath>
-#include <list>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace platform {
 
-int pointsToPixels(double points) {
-    return static_cast<int>(std::lround(points * 96.0 / 72.0));
-}
-
-char32_t decodeUtf8(std::string_view s, size_t i, int* length) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    int n = 1;
-    char32_t cp = b0;
-    if (b0 >= 0xC2 && b0 <= 0xDF)
-        n = 2, cp = b0 & 0x1F;
-    else if (b0 >= 0xE0 && b0 <= 0xEF)
-        n = 3, cp = b0 & 0x0F;
-    else if (b0 >= 0xF0 && b0 <= 0xF4)
-        n = 4, cp = b0 & 0x07;
-    if (n > 1) {
-        if (i + n > s.size())
-            n = 1, cp = b0;
-        else
-            for (int k = 1; k < n; ++k) {
-                const auto b = static_cast<unsigned char>(s[i + k]);
-                if ((b & 0xC0) != 0x80) {
-                    n = 1;
-                    cp = b0;
-                    break;
-                }
-                cp = (cp << 6) | (b & 0x3F);
-            }
-    }
-    if (length) *length = n;
-    return cp;
-}
-
 namespace {
+
+using ui::Coverage;
+using ui::FontKey;
 
 struct FontCloser {
     void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
@@ -59,16 +30,14 @@ struct OpenFont {
     std::unordered_map<char32_t, Metrics> metrics;
 };
 
-constexpr size_t kRenderCacheSize = 64;
-
 } // namespace
 
-struct Glyphs::Impl {
+struct SdlFonts::Impl {
     bool ttfStarted = false;
     FcConfig* config = nullptr;
     std::map<FontKey, OpenFont> fonts;
-    // Most recently used first.
-    std::list<std::pair<std::pair<FontKey, std::string>, Coverage>> rendered;
+    SdlFonts::Warn warn;
+    std::set<std::string> warned; // families already reported missing
 
     ~Impl() {
         fonts.clear(); // fonts close before the library shuts down
@@ -115,12 +84,15 @@ struct Glyphs::Impl {
         OpenFont of;
         const int px = std::max(1, key.pixels);
         const std::string family = key.family.empty() ? "Liberation Sans" : key.family;
+        bool substitute = false;
         for (const std::string& name : {family, std::string("sans-serif")}) {
             if (!ttfStarted) break;
             auto [file, index] = match(name, key.bold, key.italic);
-            if (file.empty()) continue;
-            TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, index);
-            if (!f) continue;
+            TTF_Font* f = file.empty() ? nullptr : TTF_OpenFontIndex(file.c_str(), px, index);
+            if (!f) {
+                substitute = true;
+                continue;
+            }
             int style = TTF_STYLE_NORMAL;
             if (synthBold) style |= TTF_STYLE_BOLD;
             if (synthItalic) style |= TTF_STYLE_ITALIC;
@@ -138,6 +110,10 @@ struct Glyphs::Impl {
             of.height = px + px / 4;
             of.ascent = px;
         }
+        // Text that silently fails to show looks like a game fault; say once what is missing.
+        if ((substitute || !of.font) && warned.insert(family).second)
+            warn(of.font ? "font \"" + family + "\" not found; its text is drawn in " + of.file
+                         : "no font found for \"" + family + "\"; its text cannot be drawn");
         return fonts.emplace(key, std::move(of)).first->second;
     }
 
@@ -153,39 +129,38 @@ struct Glyphs::Impl {
     }
 };
 
-Glyphs::Glyphs() : impl_(std::make_unique<Impl>()) {
+SdlFonts::SdlFonts(Warn warn) : impl_(std::make_unique<Impl>()) {
+    impl_->warn = warn ? std::move(warn) : [](const std::string& message) {
+        std::fprintf(stderr, "tovrin: %s\n", message.c_str());
+    };
     impl_->ttfStarted = TTF_Init() == 0;
     impl_->config = FcInitLoadConfigAndFonts();
 }
 
-Glyphs::~Glyphs() = default;
+SdlFonts::~SdlFonts() = default;
 
-int Glyphs::lineHeight(const FontKey& f) {
+int SdlFonts::lineHeight(const FontKey& f) {
     return impl_->get(f).height;
 }
-int Glyphs::ascent(const FontKey& f) {
+int SdlFonts::ascent(const FontKey& f) {
     return impl_->get(f).ascent;
 }
-std::string Glyphs::fileOf(const FontKey& f) {
+std::string SdlFonts::fileOf(const FontKey& f) {
     return impl_->get(f).file;
 }
 
-int Glyphs::advanceOf(const FontKey& f, char32_t ch) {
-    return impl_->glyphMetrics(impl_->get(f), ch).advance;
-}
-
-int Glyphs::advance(const FontKey& f, std::string_view text) {
+int SdlFonts::advance(const FontKey& f, std::string_view text) {
     OpenFont& of = impl_->get(f);
     int w = 0;
     for (size_t i = 0; i < text.size();) {
         int n = 1;
-        w += impl_->glyphMetrics(of, decodeUtf8(text, i, &n)).advance;
+        w += impl_->glyphMetrics(of, ui::decodeUtf8(text, i, &n)).advance;
         i += static_cast<size_t>(n);
     }
     return w;
 }
 
-Coverage Glyphs::render(const FontKey& f, std::string_view text) {
+Coverage SdlFonts::render(const FontKey& f, std::string_view text) {
     Coverage out;
     OpenFont& of = impl_->get(f);
     if (!of.font || text.empty()) return out;
@@ -194,7 +169,7 @@ Coverage Glyphs::render(const FontKey& f, std::string_view text) {
     int pen = 0, leftmost = 0, topmost = 0;
     for (size_t i = 0; i < text.size();) {
         int n = 1;
-        const auto& m = impl_->glyphMetrics(of, decodeUtf8(text, i, &n));
+        const auto& m = impl_->glyphMetrics(of, ui::decodeUtf8(text, i, &n));
         leftmost = std::min(leftmost, pen + m.minX);
         topmost = std::min(topmost, of.ascent - m.maxY);
         pen += m.advance;
@@ -232,18 +207,6 @@ Coverage Glyphs::render(const FontKey& f, std::string_view text) {
     }
     SDL_FreeSurface(surf);
     return out;
-}
-
-const Coverage& Glyphs::renderCached(const FontKey& f, std::string_view text) {
-    auto& cache = impl_->rendered;
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-        if (it->first.first == f && it->first.second == text) {
-            cache.splice(cache.begin(), cache, it);
-            return cache.front().second;
-        }
-    cache.emplace_front(std::make_pair(f, std::string(text)), render(f, text));
-    if (cache.size() > kRenderCacheSize) cache.pop_back();
-    return cache.front().second;
 }
 
 } // namespace platform

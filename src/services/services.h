@@ -1,7 +1,9 @@
 #pragma once
-// Everything the game asks of the outside world. The SDL program and the headless driver each
-// provide one; tests use the recording one.
+// Everything the game asks of the outside world besides fonts and pictures. The real program and
+// the headless driver each provide one; tests use the recording one. The namespace names the
+// boundary: the implementations for the window live in src/platform, this side needs none.
 
+#include <random>
 #include <string>
 
 namespace platform {
@@ -24,5 +26,8 @@ class Services {
     // Where the business history lives: "bal.tvn" in the working folder.
     virtual std::string historyPath() = 0;
 };
+
+// The clock-reseeded draw behind random() for every implementation.
+double clockDraw(std::mt19937_64& rng);
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/recording.h"
+#include "services/services.h"
 
 #include <chrono>
 
@@ -10,18 +10,6 @@ double clockDraw(std::mt19937_64& rng) {
     const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     rng.seed(rng() ^ static_cast<uint64_t>(now));
     return std::uniform_real_distribution<double>(0.0, 1.0)(rng);
-}
-
-RecordingServices::RecordingServices()
-    : rng_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
-
-double RecordingServices::random() {
-    if (!queued.empty()) {
-        const double r = queued.front();
-        queued.pop_front();
-        return r;
-    }
-    return clockDraw(rng_);
 }
 
 } // namespace platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
+#include "services/services.h"
 
 namespace platform {
 
@@ -27,8 +27,5 @@ class RecordingServices : public Services {
   private:
     std::mt19937_64 rng_;
 };
-
-// The clock-reseeded generator the game draws from when nothing is queued.
-double clockDraw(std::mt19937_64& rng);
 
 } // namespace platform

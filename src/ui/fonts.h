@@ -1,14 +1,16 @@
 #pragma once
-// Fonts found by family name and turned into antialiased coverage maps. The only code that
-// talks to SDL_ttf and fontconfig; the widgets lay out and blend text themselves.
+// What the widgets need of a font renderer: line metrics, advance widths and antialiased
+// coverage of a line of text. The platform provides the renderer; the widgets lay out and blend
+// text themselves.
 
 #include <cstdint>
-#include <memory>
+#include <list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-namespace platform {
+namespace ui {
 
 // One face at one pixel size. An empty family is the platform default font.
 struct FontKey {
@@ -34,37 +36,28 @@ struct Coverage {
     uint8_t at(int x, int y) const { return alpha[static_cast<size_t>(y) * width + x]; }
 };
 
-class Glyphs {
+class Fonts {
   public:
-    Glyphs();
-    ~Glyphs();
-    Glyphs(const Glyphs&) = delete;
-    Glyphs& operator=(const Glyphs&) = delete;
+    virtual ~Fonts() = default;
 
     // Distance between lines (ascent plus descent) and the baseline's depth below a line's top.
-    int lineHeight(const FontKey& f);
-    int ascent(const FontKey& f);
+    virtual int lineHeight(const FontKey& f) = 0;
+    virtual int ascent(const FontKey& f) = 0;
     // Sum of the advance widths of the characters (UTF-8), without kerning, as labels measure.
-    int advance(const FontKey& f, std::string_view text);
-    // Advance of one character given as a code point.
-    int advanceOf(const FontKey& f, char32_t ch);
-    Coverage render(const FontKey& f, std::string_view text);
-    // The same, kept in a small cache for texts drawn every frame without a widget of their own.
+    virtual int advance(const FontKey& f, std::string_view text) = 0;
+    virtual Coverage render(const FontKey& f, std::string_view text) = 0;
+
+    // The same as render, kept in a small cache for texts drawn every frame without a widget of
+    // their own (the message box).
     const Coverage& renderCached(const FontKey& f, std::string_view text);
 
-    // The font file that serves `f`, empty when no font at all could be opened.
-    std::string fileOf(const FontKey& f);
-    // How many strings were rendered so far; lets tests see that frames reuse their text.
-    long renders() const { return renders_; }
-
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    long renders_ = 0;
+    // Most recently used first.
+    std::list<std::pair<std::pair<FontKey, std::string>, Coverage>> rendered_;
 };
 
 // Decodes the code point at byte `i` of UTF-8 text and the byte length of its sequence;
 // malformed bytes count as one Latin-1 character each so that nothing is ever skipped.
 char32_t decodeUtf8(std::string_view s, size_t i, int* length);
 
-} // namespace platform
+} // namespace ui

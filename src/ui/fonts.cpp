@@ -1,0 +1,56 @@
+#include "ui/fonts.h"
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+constexpr size_t kRenderCacheSize = 64;
+
+} // namespace
+
+int pointsToPixels(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+const Coverage& Fonts::renderCached(const FontKey& f, std::string_view text) {
+    for (auto it = rendered_.begin(); it != rendered_.end(); ++it)
+        if (it->first.first == f && it->first.second == text) {
+            rendered_.splice(rendered_.begin(), rendered_, it);
+            return rendered_.front().second;
+        }
+    rendered_.emplace_front(std::make_pair(f, std::string(text)), render(f, text));
+    if (rendered_.size() > kRenderCacheSize) rendered_.pop_back();
+    return rendered_.front().second;
+}
+
+char32_t decodeUtf8(std::string_view s, size_t i, int* length) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int n = 1;
+    char32_t cp = b0;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        n = 2, cp = b0 & 0x1F;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        n = 3, cp = b0 & 0x0F;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        n = 4, cp = b0 & 0x07;
+    if (n > 1) {
+        if (i + n > s.size())
+            n = 1, cp = b0;
+        else
+            for (int k = 1; k < n; ++k) {
+                const auto b = static_cast<unsigned char>(s[i + k]);
+                if ((b & 0xC0) != 0x80) {
+                    n = 1;
+                    cp = b0;
+                    break;
+                }
+                cp = (cp << 6) | (b & 0x3F);
+            }
+    }
+    if (length) *length = n;
+    return cp;
+}
+
+} // namespace ui

@@ -1,0 +1,15 @@
+# Fails when a source file of the game (everything in src but the platform) includes SDL or
+# fontconfig.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+list(FILTER sources EXCLUDE REGEX "/src/platform/")
+set(found "")
+foreach(source ${sources})
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|SDL2/|fontconfig/)")
+  if(lines)
+    list(APPEND found "${source}: ${lines}")
+  endif()
+endforeach()
+if(found)
+  list(JOIN found "\n" report)
+  message(FATAL_ERROR "SDL or fontconfig included outside src/platform:\n${report}")
+endif()
