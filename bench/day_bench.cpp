@@ -13,17 +13,17 @@
 
 #include "app/dispatch.h"
 #include "app/startup.h"
+#include "lot/geometry.h"
 #include "model/timing.h"
 #include "model/world.h"
-#include "lot/geometry.h"
 #include "services/recording.h"
 #include "sprites.h"
 
 namespace {
 
-using model::ControlId;
 using app::Hit;
 using app::Target;
+using model::ControlId;
 using timers::TimerId;
 
 // The draws that deal the day of the scenario "lot_day" (cars, then owners), followed by the
@@ -63,7 +63,8 @@ struct Player {
     }
 
     void press(int arrow, int button) {
-        held = {Target::control, static_cast<int>(arrow == 0 ? ControlId::sidewaysArrow : ControlId::upArrow)};
+        held = {Target::control,
+                static_cast<int>(arrow == 0 ? ControlId::sidewaysArrow : ControlId::upArrow)};
         heldButton = button;
         app::onMouseDown(w, held, button);
     }
@@ -81,7 +82,9 @@ struct Player {
                 next = s + 1;
                 if (y > lot::kTrafficBottom) {
                     y = lot::kTrafficStartY;
-                    next = s + (trafficEveryStep ? 1 : timers::periodSteps(model::kStreetTrafficPauseMs));
+                    next =
+                        s +
+                        (trafficEveryStep ? 1 : timers::periodSteps(model::kStreetTrafficPauseMs));
                 }
             }
             ys.push_back(y);
@@ -180,7 +183,7 @@ void playDays(benchmark::State& state, bool trafficEveryStep) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(history);
-        platform::RecordingServices svc;
+        services::RecordingServices svc;
         svc.history = history;
         svc.queued.assign(draws.begin(), draws.end());
         auto w = std::make_unique<model::World>(benchSprites(), svc);

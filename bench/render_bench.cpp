@@ -30,7 +30,7 @@ BENCHMARK(BM_MemcpyTrafficRegion);
 
 // One street-traffic frame: the frame itself and four road-band cars recomposed over it.
 void BM_TrafficFrame(benchmark::State& state) {
-    platform::RecordingServices svc;
+    services::RecordingServices svc;
     model::World w(benchSprites(), svc);
     const int lefts[4] = {180, 200, 300, 340};
     for (int i = 0; i < 4; ++i) {
@@ -56,7 +56,7 @@ BENCHMARK(BM_MemcpyScreen);
 
 // The whole screen as a player sees it after start-up: field, panels, cars, customers, text.
 void BM_ScreenFrame(benchmark::State& state) {
-    platform::RecordingServices svc;
+    services::RecordingServices svc;
     platform::SdlFonts fonts;
     app::Game game(benchSprites(), svc, fonts);
     game.start();

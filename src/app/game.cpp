@@ -65,7 +65,7 @@ Hit decode(int id) {
     return {static_cast<Target>(id / 1000), id % 1000};
 }
 
-Game::Game(const render::Sprites& sprites, platform::Services& services, ui::Fonts& fonts)
+Game::Game(const render::Sprites& sprites, services::Services& services, ui::Fonts& fonts)
     : world_(sprites, services), fonts_(fonts) {}
 
 void Game::start() {
@@ -244,8 +244,7 @@ void Game::wheel(int x, int y, int notches) {
 
 const ui::Control* Game::focusedEntry() const {
     const ui::Control& entry = world_.control(ControlId::coverageEntry);
-    if (world_.panel(Panel::coverage).visible && entry.visible && entry.enabled)
-        return &entry;
+    if (world_.panel(Panel::coverage).visible && entry.visible && entry.enabled) return &entry;
     return nullptr;
 }
 
@@ -262,7 +261,8 @@ void Game::settle() {
         entry->caret = static_cast<int>(entry->text.size());
     }
     entryHadFocus_ = entry != nullptr;
-    if (world_.panel(Panel::rules).visible) ui::textviewClamp(world_.control(ControlId::rulesText), fonts_);
+    if (world_.panel(Panel::rules).visible)
+        ui::textviewClamp(world_.control(ControlId::rulesText), fonts_);
 }
 
 void Game::repeatHeldScroll() {
@@ -353,7 +353,8 @@ void Game::render(render::Bitmap& frame) const {
         for (int r = 0; r < kRanks; ++r)
             for (const ui::Control& c : world_.controls) {
                 if (c.panel != panel || !c.visible || rank(c) != r) continue;
-                const render::Rect at = controlRect(static_cast<ControlId>(&c - world_.controls.data()));
+                const render::Rect at =
+                    controlRect(static_cast<ControlId>(&c - world_.controls.data()));
                 ui::drawControl(frame, clip, at.x, at.y, c, fonts_, &c == focus);
             }
     };

@@ -17,7 +17,7 @@ namespace app {
 
 class Game {
   public:
-    Game(const render::Sprites& sprites, platform::Services& services, ui::Fonts& fonts);
+    Game(const render::Sprites& sprites, services::Services& services, ui::Fonts& fonts);
 
     model::World& world() { return world_; }
     const model::World& world() const { return world_; }

@@ -12,8 +12,8 @@ void startUp(model::World& w) {
     w.state.dayOpen = false;
 
     // Panel backgrounds, in this order, painted once from the backdrop.
-    constexpr Panel kPaintOrder[] = {Panel::notice, Panel::ledger,      Panel::dayMenu,
-                                     Panel::coverage, Panel::clock, Panel::newLocation,
+    constexpr Panel kPaintOrder[] = {Panel::notice,    Panel::ledger, Panel::dayMenu,
+                                     Panel::coverage,  Panel::clock,  Panel::newLocation,
                                      Panel::bankruptcy};
     for (Panel p : kPaintOrder) {
         render::Box& b = w.panel(p);

@@ -78,8 +78,7 @@ std::optional<int32_t> parseWhole(std::string_view text) {
     if (roundUp) ++magnitude;
 
     const int64_t value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max())
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(value);
 }
@@ -150,7 +149,8 @@ void writeOrTell(model::World& w, const std::array<int32_t, 4>& values) {
 } // namespace
 
 void saveHistory(model::World& w) {
-    writeOrTell(w, {w.state.endingBalance, w.state.coverage, w.state.businessDay, w.state.locations});
+    writeOrTell(w,
+                {w.state.endingBalance, w.state.coverage, w.state.businessDay, w.state.locations});
 }
 
 void readHistoryForNewDay(model::World& w) {
@@ -180,8 +180,8 @@ void readHistoryForNewDay(model::World& w) {
     }();
     if (ok) return;
 
-    model::showMessage(w,
-                     {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
+    model::showMessage(
+        w, {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
     writeOrTell(w, kNewBusinessHistory);
     s.beginningBalance = model::kStartingBalance;
     s.coverage = 0;

@@ -15,7 +15,7 @@ using model::ControlId;
 using model::Event;
 using model::GameState;
 using model::Money;
-using platform::Sound;
+using services::Sound;
 
 // One row per event: its sound, its pose flip run, the total it raises and that total's label.
 // A bump is the one event whose total depends on the coverage left; see applyRow.
@@ -32,7 +32,8 @@ constexpr std::array<EventRow, 7> kEvents{{
     // The premium is already stored; it only enters the ending balance below.
     {Event::premium, std::nullopt, 0, nullptr, 0, ControlId::endingBalance},
     {Event::parking, std::nullopt, 0, &GameState::parkingIncome, 20, ControlId::parkingIncome},
-    {Event::bump, Sound::bumphorn, 2, &GameState::collisionCost, 50, ControlId::uninsuredCollisions},
+    {Event::bump, Sound::bumphorn, 2, &GameState::collisionCost, 50,
+     ControlId::uninsuredCollisions},
     {Event::ticket, Sound::siren, 0, &GameState::ticketCost, 15, ControlId::tickets},
     {Event::tooLong, Sound::toolong, 7, &GameState::complaintCost, 15, ControlId::complaints},
     {Event::annoyed, Sound::annoyance, 0, &GameState::complaintCost, 15, ControlId::complaints},
@@ -94,8 +95,8 @@ void book(model::World& w, Event event) {
                                   [&](const EventRow& r) { return r.event == event; });
     if (row != kEvents.end()) applyRow(w, *row);
 
-    s.endingBalance = saturate(int64_t{s.beginningBalance} + s.parkingIncome - s.premium - s.collisionCost -
-                        s.ticketCost - s.busFareCost - s.complaintCost);
+    s.endingBalance = saturate(int64_t{s.beginningBalance} + s.parkingIncome - s.premium -
+                               s.collisionCost - s.ticketCost - s.busFareCost - s.complaintCost);
     model::setText(w, ControlId::endingBalance, money(s.endingBalance));
 
     // A new location keeps the old ending balance on show; only the counters and panels change.
@@ -108,8 +109,9 @@ void book(model::World& w, Event event) {
         s.beginningBalance = model::kStartingBalance;
         s.coverage = 0;
         model::setText(w, ControlId::newLocationReason,
-                     s.endingBalance >= kLocationEarnings ? "You've Reached $100,000 In Earnings"
-                                                   : "You've Been In Business For 5 Years");
+                       s.endingBalance >= kLocationEarnings
+                           ? "You've Reached $100,000 In Earnings"
+                           : "You've Been In Business For 5 Years");
         model::showOnlyPanel(w, model::Panel::newLocation);
     }
 

@@ -50,8 +50,8 @@ void busStep(model::World& w) {
     if (f.bus.left > kBusLeaves) {
         ledger::saveHistory(w);
         model::setText(w, ControlId::dayMenuTitle,
-                     "You Have Reached The End Of Day " + ledger::number(s.businessDay) +
-                         ". Do You Want To");
+                       "You Have Reached The End Of Day " + ledger::number(s.businessDay) +
+                           ". Do You Want To");
         model::showOnlyPanel(w, model::Panel::dayMenu);
         model::setTimer(w, TimerId::phase, false);
     }
@@ -91,8 +91,8 @@ void policeStop(model::World& w) {
 
 // The phase timer keeps running, so the bus starts at its next tick.
 void stopDay(model::World& w) {
-    for (TimerId t : {TimerId::streetTraffic, TimerId::delivery, TimerId::drive,
-                      TimerId::waitClock, TimerId::poses})
+    for (TimerId t : {TimerId::streetTraffic, TimerId::delivery, TimerId::drive, TimerId::waitClock,
+                      TimerId::poses})
         model::setTimer(w, t, false);
     w.state.phase = Phase::bus;
 }

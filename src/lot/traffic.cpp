@@ -102,7 +102,7 @@ void streetTrafficStep(model::World& w) {
                                h == Heading::left ? View::left : View::right);
         if (s.trafficY - kPleaseWaitReach * s.trafficScaleX >= car.top &&
             s.trafficY <= car.top + kPleaseWaitBelow && car.left <= kPleaseWaitMax) {
-            model::play(w, platform::Sound::pleasewait);
+            model::play(w, services::Sound::pleasewait);
             model::setTimer(w, TimerId::drive, false);
         }
         if (inCollisionBand(s, car.top)) hit(w, i);

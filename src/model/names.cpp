@@ -12,11 +12,10 @@ namespace {
 constexpr std::array<std::string_view, 5> kHeadings{"", "right", "leftt", "up", "gone"};
 constexpr std::array<std::string_view, 3> kCarPlaces{"", "onlot", "offlot"};
 constexpr std::array<std::string_view, 5> kDeliveries{"", "waiting", "arrive", "depart",
-                                                       "advanceline"};
+                                                      "advanceline"};
 constexpr std::array<std::string_view, 5> kPhases{"", "waiting", "showfaces", "erasefaces", "bus"};
-constexpr std::array<std::string_view, 9> kEvents{"",       "premium", "parking",
-                                                  "bump",   "ticket",  "toolong",
-                                                  "annoyed", "busfare", "noadj"};
+constexpr std::array<std::string_view, 9> kEvents{"",        "premium", "parking", "bump", "ticket",
+                                                  "toolong", "annoyed", "busfare", "noadj"};
 
 static_assert(kHeadings.size() == static_cast<size_t>(Heading::gone) + 1);
 static_assert(kCarPlaces.size() == static_cast<size_t>(CarPlace::offLot) + 1);

@@ -41,10 +41,10 @@ struct GameState {
     int16_t stepX = 0, stepY = 0;
     int16_t nextX = 0, nextY = 0;
     int16_t lastX = 0, lastY = 0;
-    bool roadInUse = false;     // a car is turned up the road
-    bool stopped = false;       // the drive step reached a limit
-    bool bumped = false;        // a collision is being shown
-    bool lotCollision = false;  // two cars of the lot collided; booked on the arrow's release
+    bool roadInUse = false;    // a car is turned up the road
+    bool stopped = false;      // the drive step reached a limit
+    bool bumped = false;       // a collision is being shown
+    bool lotCollision = false; // two cars of the lot collided; booked on the arrow's release
     double departScaleX = 0, departScaleY = 0;
     int16_t departShift = 0;
 

@@ -7,7 +7,7 @@
 
 namespace model {
 
-World::World(const render::Sprites& sp, platform::Services& svc) : sprites(sp), services(svc) {
+World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), services(svc) {
     using render::makeBox;
     field.playField = makeBox(0, 0, render::kFieldW, render::kFieldH, render::kWhite);
     render::setBase(field.playField, sp.backdrop);
@@ -17,7 +17,8 @@ World::World(const render::Sprites& sp, platform::Services& svc) : sprites(sp), 
     field.scene.height = render::kFieldH;
     field.scene.base = sp.backdrop;
     for (int i = 0; i < kCars; ++i) {
-        field.cars[i] = makeBox(kCarStart[i].left, kCarStart[i].top, kSideWidth, kCarHeight, ui::kGrey);
+        field.cars[i] =
+            makeBox(kCarStart[i].left, kCarStart[i].top, kSideWidth, kCarHeight, ui::kGrey);
         field.cars[i].enabled = false;
         headings[i] = Heading::right;
     }
@@ -27,8 +28,8 @@ World::World(const render::Sprites& sp, platform::Services& svc) : sprites(sp), 
     }
     field.bus = makeBox(kBusBox.x, kBusBox.y, kBusBox.w, kBusBox.h, render::kWhite);
     field.bus.visible = false;
-    field.policeman = makeBox(kPolicemanBox.x, kPolicemanBox.y, kPolicemanBox.w, kPolicemanBox.h,
-                              render::kWhite);
+    field.policeman =
+        makeBox(kPolicemanBox.x, kPolicemanBox.y, kPolicemanBox.w, kPolicemanBox.h, render::kWhite);
     field.policeman.visible = false;
 
     for (const PanelRow& row : kPanelRows) {
@@ -97,7 +98,7 @@ bool timerOn(const World& w, TimerId t) {
     return w.timers.enabled(t);
 }
 
-void play(World& w, platform::Sound s) {
+void play(World& w, services::Sound s) {
     w.services.play(s);
 }
 

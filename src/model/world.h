@@ -20,7 +20,7 @@ namespace model {
 using timers::TimerId;
 
 struct World {
-    World(const render::Sprites& sprites, platform::Services& services);
+    World(const render::Sprites& sprites, services::Services& services);
 
     GameState state;
     render::Field field;
@@ -31,7 +31,7 @@ struct World {
     std::array<ui::Control, kControls> controls;
     timers::Scheduler timers;
     const render::Sprites& sprites;
-    platform::Services& services;
+    services::Services& services;
 
     // Message boxes waiting for OK, front first; texts have their lines joined by CR LF.
     std::deque<std::string> messages;
@@ -61,7 +61,7 @@ void showPanel(World& w, Panel p, bool visible);
 void setTimer(World& w, TimerId t, bool on);
 void setInterval(World& w, TimerId t, int ms);
 bool timerOn(const World& w, TimerId t);
-void play(World& w, platform::Sound s);
+void play(World& w, services::Sound s);
 void beep(World& w);
 double drawRandom(World& w); // reseeded from the clock, uniform in [0, 1)
 // A car drawn at random: floor(12 r) for a random r in [0, 1).

@@ -18,9 +18,11 @@ using model::Panel;
 } // namespace
 
 void acceptNewLocation(model::World& w) {
-    model::setText(w, ControlId::availableFunds, "Available Funds: " + ledger::money(w.state.beginningBalance));
+    model::setText(w, ControlId::availableFunds,
+                   "Available Funds: " + ledger::money(w.state.beginningBalance));
     model::setText(w, ControlId::currentCoverage, " ");
-    model::setText(w, ControlId::coverageInstructions, std::string(model::kNewCoverageInstructions));
+    model::setText(w, ControlId::coverageInstructions,
+                   std::string(model::kNewCoverageInstructions));
     w.control(ControlId::coverageEntry).visible = true;
     model::showOnlyPanel(w, Panel::coverage);
 }
@@ -37,8 +39,9 @@ void buyCoverage(model::World& w) {
     if (amount > s.beginningBalance && amount != 0) {
         const int64_t room = kCoverageLimit - s.coverage;
         const int64_t limit = s.beginningBalance > room ? room : s.beginningBalance;
-        model::showMessage(w, {"You have $" + number(s.beginningBalance) + " available in your account.",
-                             "Enter a number from 0 to " + number(limit) + "."});
+        model::showMessage(
+            w, {"You have $" + number(s.beginningBalance) + " available in your account.",
+                "Enter a number from 0 to " + number(limit) + "."});
         return;
     }
     if (s.newBusiness) {
@@ -50,8 +53,8 @@ void buyCoverage(model::World& w) {
         const int64_t sum = s.coverage + amount;
         if (amount != 0 && sum > kCoverageLimit) {
             model::showMessage(w, {"Total coverage cannot exceed $100.",
-                                 number(s.coverage) + " + " + number(amount) + " = " + number(sum) +
-                                     " - Too Much!"});
+                                   number(s.coverage) + " + " + number(amount) + " = " +
+                                       number(sum) + " - Too Much!"});
             return;
         }
         s.premium = static_cast<model::Money>(amount);

@@ -20,8 +20,9 @@ constexpr model::Money kPenalty = 20;
 void leaveDay(model::World& w) {
     if (w.state.currentCustomer < model::kCustomers) {
         w.state.endingBalance = ledger::saturate(int64_t{w.state.endingBalance} - kPenalty);
-        model::showMessage(w, {"You still have customers waiting.  $20",
-                             "will be deducted from your earnings", "for poor customer service."});
+        model::showMessage(w,
+                           {"You still have customers waiting.  $20",
+                            "will be deducted from your earnings", "for poor customer service."});
     }
     ledger::saveHistory(w);
 }
@@ -32,23 +33,28 @@ void setUpNewDay(model::World& w) {
     ui::Control& entry = w.control(ControlId::coverageEntry);
     entry.text = "0";
     if (s.beginningBalance <= 0) {
-        model::setText(w, ControlId::availableFunds, "Available Funds: " + ledger::money(s.beginningBalance));
+        model::setText(w, ControlId::availableFunds,
+                       "Available Funds: " + ledger::money(s.beginningBalance));
         model::setText(w, ControlId::currentCoverage, " ");
         model::setText(w, ControlId::coverageInstructions,
-                     "You have no funds available to purchase insurance coverage for this "
-                     "business day.");
+                       "You have no funds available to purchase insurance coverage for this "
+                       "business day.");
         entry.visible = false;
     } else if (s.coverage < kCoverageLimit) {
-        model::setText(w, ControlId::availableFunds, "Available Funds: " + ledger::money(s.beginningBalance));
-        model::setText(w, ControlId::currentCoverage, "Current Coverage: " + ledger::money(s.coverage));
-        model::setText(w, ControlId::coverageInstructions, std::string(model::kCoverageInstructions));
+        model::setText(w, ControlId::availableFunds,
+                       "Available Funds: " + ledger::money(s.beginningBalance));
+        model::setText(w, ControlId::currentCoverage,
+                       "Current Coverage: " + ledger::money(s.coverage));
+        model::setText(w, ControlId::coverageInstructions,
+                       std::string(model::kCoverageInstructions));
         entry.visible = true;
     } else {
         model::setText(w, ControlId::availableFunds, " ");
-        model::setText(w, ControlId::currentCoverage, "Current Coverage: " + ledger::money(s.coverage));
+        model::setText(w, ControlId::currentCoverage,
+                       "Current Coverage: " + ledger::money(s.coverage));
         model::setText(w, ControlId::coverageInstructions,
-                     "You have more than enough Insurance Coverage for now.  Insurance Coverage "
-                     "cannot exceed $100 at any given time.");
+                       "You have more than enough Insurance Coverage for now.  Insurance Coverage "
+                       "cannot exceed $100 at any given time.");
         entry.visible = false;
     }
 }
@@ -75,9 +81,11 @@ void startNewBusiness(model::World& w) {
     s.businessDay = 1;
     s.beginningBalance = model::kStartingBalance;
     s.coverage = 0;
-    model::setText(w, ControlId::availableFunds, "Available Funds: " + ledger::money(s.beginningBalance));
+    model::setText(w, ControlId::availableFunds,
+                   "Available Funds: " + ledger::money(s.beginningBalance));
     model::setText(w, ControlId::currentCoverage, " ");
-    model::setText(w, ControlId::coverageInstructions, std::string(model::kNewCoverageInstructions));
+    model::setText(w, ControlId::coverageInstructions,
+                   std::string(model::kNewCoverageInstructions));
     ledger::readLocationsForNewBusiness(w);
     w.control(ControlId::coverageEntry).visible = true;
     model::showOnlyPanel(w, Panel::coverage);

@@ -12,7 +12,7 @@ namespace {
 // Enough channels for every sound of the game at once, so a new one never cuts another short.
 constexpr int kChannels = 8;
 
-static_assert(std::size(kSoundFiles) == static_cast<size_t>(Sound::count));
+static_assert(std::size(services::kSoundFiles) == static_cast<size_t>(services::Sound::count));
 
 } // namespace
 
@@ -23,7 +23,7 @@ SdlAudio::SdlAudio(const std::string& assetDir) {
     mixerOpen_ = true;
     Mix_AllocateChannels(kChannels);
     for (size_t i = 0; i < sounds_.size(); ++i)
-        sounds_[i] = Mix_LoadWAV((assetDir + "/" + kSoundFiles[i]).c_str());
+        sounds_[i] = Mix_LoadWAV((assetDir + "/" + services::kSoundFiles[i]).c_str());
     beep_ = Mix_LoadWAV((assetDir + "/beep.wav").c_str());
 }
 
@@ -38,7 +38,7 @@ SdlAudio::~SdlAudio() {
     if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::play(Sound s) {
+void SdlAudio::play(services::Sound s) {
     const auto i = static_cast<size_t>(s);
     if (i < sounds_.size()) start(sounds_[i]);
 }

@@ -18,7 +18,7 @@ class SdlAudio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void play(Sound s);
+    void play(services::Sound s);
     void beep();
 
   private:
@@ -26,7 +26,7 @@ class SdlAudio {
 
     bool subsystemUp_ = false;
     bool mixerOpen_ = false;
-    std::array<Mix_Chunk*, static_cast<size_t>(Sound::count)> sounds_{};
+    std::array<Mix_Chunk*, static_cast<size_t>(services::Sound::count)> sounds_{};
     Mix_Chunk* beep_ = nullptr;
 };
 

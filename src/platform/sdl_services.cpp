@@ -9,7 +9,7 @@ SdlServices::SdlServices(const std::string& assetDir)
       rng_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
 double SdlServices::random() {
-    return clockDraw(rng_);
+    return services::clockDraw(rng_);
 }
 
 } // namespace platform

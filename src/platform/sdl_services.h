@@ -10,10 +10,10 @@
 
 namespace platform {
 
-class SdlServices : public Services {
+class SdlServices : public services::Services {
   public:
     explicit SdlServices(const std::string& assetDir);
-    void play(Sound s) override { audio_.play(s); }
+    void play(services::Sound s) override { audio_.play(s); }
     void beep() override { audio_.beep(); }
     double random() override;
     std::string historyPath() override { return "bal.tvn"; }

@@ -76,8 +76,8 @@ void composeCar(Field& f, const Sprites& sp, int i, Layer layer, int px, int py,
     stampSprite(b, viewMask(sp, view), carView(sp, i, view), {0, 0, w, h}, {0, 0, w, h});
 }
 
-void composeDeparture(Field& f, const Sprites& sp, int i, int px, int py, double scalex, double scaley,
-                   int shift) {
+void composeDeparture(Field& f, const Sprites& sp, int i, int px, int py, double scalex,
+                      double scaley, int shift) {
     Box& b = f.cars[i];
     const int w = b.drawW(), h = b.drawH();
     pastePatch(b, f.playField.base, {px, py, w, h}, {0, 0, w, h});

@@ -12,8 +12,8 @@ inline constexpr Rect kTrafficRegion{255, 230, 385, 250};
 
 // The boxes of the play field that pictures are composed into.
 struct Field {
-    Box playField;   // the play field: the backdrop plus the street-traffic frame
-    Box scene;       // the scene buffer, never shown: its base picture is the scene
+    Box playField; // the play field: the backdrop plus the street-traffic frame
+    Box scene;     // the scene buffer, never shown: its base picture is the scene
     std::array<Box, kCars> cars;
     std::array<Box, kCustomers> customers;
     Box bus;
@@ -39,8 +39,8 @@ void commitBox(Box& box);
 // The named compose operations; car and customer indices are 0..11.
 void composeCar(Field& f, const Sprites& sp, int i, Layer layer, int px, int py, View view);
 // The backdrop at (px, py) under a departing car, then its rear view drawn shrunk.
-void composeDeparture(Field& f, const Sprites& sp, int i, int px, int py, double scalex, double scaley,
-                   int shift);
+void composeDeparture(Field& f, const Sprites& sp, int i, int px, int py, double scalex,
+                      double scaley, int shift);
 void composeCustomer(Field& f, const Sprites& sp, int i, int sheet, int column, int row);
 void drawCustomers(Field& f, const Sprites& sp, int posesheet);
 void postFace(Field& f, int cust, int car);

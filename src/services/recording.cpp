@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace platform {
+namespace services {
 
 RecordingServices::RecordingServices()
     : rng_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
@@ -16,4 +16,4 @@ double RecordingServices::random() {
     return clockDraw(rng_);
 }
 
-} // namespace platform
+} // namespace services

@@ -9,7 +9,7 @@
 
 #include "services/services.h"
 
-namespace platform {
+namespace services {
 
 class RecordingServices : public Services {
   public:
@@ -28,4 +28,4 @@ class RecordingServices : public Services {
     std::mt19937_64 rng_;
 };
 
-} // namespace platform
+} // namespace services

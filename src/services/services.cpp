@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace platform {
+namespace services {
 
 double clockDraw(std::mt19937_64& rng) {
     // Reseeding from the clock mixes the time into the state rather than replacing it, so two
@@ -12,4 +12,4 @@ double clockDraw(std::mt19937_64& rng) {
     return std::uniform_real_distribution<double>(0.0, 1.0)(rng);
 }
 
-} // namespace platform
+} // namespace services

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-namespace platform {
+namespace services {
 
 enum class Sound { bumphorn, siren, annoyance, toolong, cartaken, pleasewait, count };
 
@@ -30,4 +30,4 @@ class Services {
 // The clock-reseeded draw behind random() for every implementation.
 double clockDraw(std::mt19937_64& rng);
 
-} // namespace platform
+} // namespace services

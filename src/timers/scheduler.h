@@ -8,13 +8,13 @@ namespace timers {
 
 // The game's timers, in the order they fire within one step.
 enum class TimerId {
-    drive,          // moves the selected car while an arrow is held
-    streetTraffic,  // moves the street traffic
-    trafficResume,  // restarts the street traffic once the road is clear
-    delivery,       // the customer at the delivery spot
-    waitClock,      // how long the front customer has waited
-    poses,          // the customers' pose flips
-    phase,          // faces, the policeman and the end-of-day bus
+    drive,         // moves the selected car while an arrow is held
+    streetTraffic, // moves the street traffic
+    trafficResume, // restarts the street traffic once the road is clear
+    delivery,      // the customer at the delivery spot
+    waitClock,     // how long the front customer has waited
+    poses,         // the customers' pose flips
+    phase,         // faces, the policeman and the end-of-day bus
 };
 inline constexpr int kTimers = 7;
 // The names scripts know the timers by.

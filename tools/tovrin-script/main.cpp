@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/game.h"
-#include "model/layout.h"
-#include "model/names.h"
 #include "assets/catalogue.h"
 #include "fields.h"
 #include "json.h"
+#include "model/layout.h"
+#include "model/names.h"
 #include "platform/png.h"
 #include "platform/program_dir.h"
 #include "platform/sdl_fonts.h"
@@ -26,9 +26,9 @@
 
 namespace {
 
-using model::ControlId;
 using app::Hit;
 using app::Target;
+using model::ControlId;
 using script::Json;
 
 struct Failure {
@@ -109,7 +109,7 @@ render::Box& boxOf(model::World& w, Hit hit, const std::string& name) {
     }
 }
 
-Json dump(const app::Game& game, const platform::RecordingServices& svc) {
+Json dump(const app::Game& game, const services::RecordingServices& svc) {
     const model::World& w = game.world();
     Json j = Json::object();
     const long long steps = static_cast<long long>(w.timers.now());
@@ -189,8 +189,8 @@ Json dump(const app::Game& game, const platform::RecordingServices& svc) {
         arrows.push(o);
     }
     Json& sounds = j.add("sounds", Json::array());
-    for (platform::Sound s : svc.sounds)
-        sounds.push(platform::kSoundFiles[static_cast<int>(s)]);
+    for (services::Sound s : svc.sounds)
+        sounds.push(services::kSoundFiles[static_cast<int>(s)]);
     j.add("beeps", svc.beeps);
     Json& msgs = j.add("messages", Json::array());
     for (const std::string& m : w.messageLog)
@@ -269,7 +269,7 @@ ui::Key keyOf(const std::string& s) {
 
 struct Runner {
     app::Game& game;
-    platform::RecordingServices& svc;
+    services::RecordingServices& svc;
     int screenW, screenH;
     bool held = false;
     int heldX = 0, heldY = 0, heldButton = 0;
@@ -453,7 +453,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const render::Sprites sprites = std::move(std::get<render::Sprites>(loaded));
-    platform::RecordingServices services;
+    services::RecordingServices services;
     platform::SdlFonts fonts;
     app::Game game(sprites, services, fonts);
     game.start();

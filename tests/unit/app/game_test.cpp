@@ -13,14 +13,14 @@
 
 namespace {
 
-using model::ControlId;
 using app::Hit;
-using model::Panel;
 using app::Target;
+using model::ControlId;
+using model::Panel;
 
 struct GameFixture : ::testing::Test {
     render::Sprites sprites = testing_support::makeTestSprites();
-    platform::RecordingServices services;
+    services::RecordingServices services;
     platform::SdlFonts fonts;
     app::Game game{sprites, services, fonts};
     std::filesystem::path dir;
@@ -76,10 +76,10 @@ TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
         Hit want;
     };
     const Case cases[] = {
-        {60, 455, {Target::car, 0}},                                         // a parked car
-        {270, 260, {Target::customer, 0}},                                   // the first customer
+        {60, 455, {Target::car, 0}},                                  // a parked car
+        {270, 260, {Target::customer, 0}},                            // the first customer
         {140, 200, {Target::panel, static_cast<int>(Panel::notice)}}, // notice over menu
-        {50, 50, {Target::control, static_cast<int>(ControlId::ledgerTitles)}},          // statistics titles
+        {50, 50, {Target::control, static_cast<int>(ControlId::ledgerTitles)}}, // statistics titles
         {600, 40, control(ControlId::quitHotSpot)}, // hot spots on the field
         {600, 15, control(ControlId::rulesHotSpot)},
         {600, 100, control(ControlId::businessDay)}, // labels take the mouse too
@@ -102,9 +102,11 @@ TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
 
 TEST_F(GameFixture, ControlsOfAPanelLieAtItsDrawableArea) {
     // The day menu is bordered: its children are placed 2 pixels in from its edge.
-    EXPECT_EQ(*game.rectOf(control(ControlId::newDay)), (render::Rect{132 + 2 + 98, 2 + 60, 190, 30}));
+    EXPECT_EQ(*game.rectOf(control(ControlId::newDay)),
+              (render::Rect{132 + 2 + 98, 2 + 60, 190, 30}));
     // The statistics panel has no border.
-    EXPECT_EQ(*game.rectOf(control(ControlId::endingBalance)), (render::Rect{2 + 148, 5 + 103, 78, 16}));
+    EXPECT_EQ(*game.rectOf(control(ControlId::endingBalance)),
+              (render::Rect{2 + 148, 5 + 103, 78, 16}));
 }
 
 TEST_F(GameFixture, NoticeCoversMenuUntilItsOkIsClicked) {

@@ -454,8 +454,8 @@ Wav readWav(const std::string& path) {
 }
 
 TEST(AssetSounds, AreShortSixteenBitPcmAtOneLoudness) {
-    std::vector<std::string> files(std::begin(platform::kSoundFiles),
-                                   std::end(platform::kSoundFiles));
+    std::vector<std::string> files(std::begin(services::kSoundFiles),
+                                   std::end(services::kSoundFiles));
     files.push_back("beep.wav");
     std::vector<double> levels;
     for (const std::string& f : files) {

@@ -76,8 +76,8 @@ TEST(HistoryConvert, Table) {
 
 TEST(HistoryConvert, NulInsideTextIsNotANumber) {
     EXPECT_EQ(ledger::parseWhole(std::string("12\0"
-                                         "3",
-                                         4)),
+                                             "3",
+                                             4)),
               std::nullopt);
 }
 
@@ -226,8 +226,8 @@ TEST_F(HistoryNewDay, GoodFiles) {
 
 struct DamagedCase {
     const char* name;
-    std::string bytes; // empty: no file at all
-    int32_t endbalAfter;  // values converted before the failure stay
+    std::string bytes;   // empty: no file at all
+    int32_t endbalAfter; // values converted before the failure stay
 };
 
 const DamagedCase kDamagedFiles[] = {

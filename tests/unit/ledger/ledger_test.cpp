@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ledger/ledger.h"
-#include "model/names.h"
 #include "ledger/temp_history.h"
+#include "model/names.h"
 #include "support/fixture.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using model::ControlId;
 using model::Money;
 using model::Panel;
-using platform::Sound;
+using services::Sound;
 using testing_support::readFile;
 using testing_support::TempFolder;
 
@@ -56,14 +56,15 @@ struct EventCase {
     int flips;
     // Totals after the event: parking, collisions, tickets, bus fares, complaints, coverage.
     Money parkingIncome, collisionCost, ticketCost, busFareCost, complaintCost, coverage;
-    ControlId label;           // the label that shows the changed total
+    ControlId label;   // the label that shows the changed total
     const char* shows; // its text
 };
 
 const EventCase kEvents[] = {
     {model::Event::parking, 9, std::nullopt, 0, 20, 0, 0, 0, 0, 9, ControlId::parkingIncome, "20"},
     {model::Event::bump, 3, Sound::bumphorn, 2, 0, 0, 0, 0, 0, 0, ControlId::coverageLeft, "0"},
-    {model::Event::bump, 2, Sound::bumphorn, 2, 0, 50, 0, 0, 0, 2, ControlId::uninsuredCollisions, "50"},
+    {model::Event::bump, 2, Sound::bumphorn, 2, 0, 50, 0, 0, 0, 2, ControlId::uninsuredCollisions,
+     "50"},
     {model::Event::ticket, 9, Sound::siren, 0, 0, 0, 15, 0, 0, 9, ControlId::tickets, "15"},
     {model::Event::tooLong, 9, Sound::toolong, 7, 0, 0, 0, 0, 15, 9, ControlId::complaints, "15"},
     {model::Event::annoyed, 9, Sound::annoyance, 0, 0, 0, 0, 0, 15, 9, ControlId::complaints, "15"},
@@ -93,8 +94,8 @@ TEST_F(LedgerTest, EachEventChangesItsTotalLabelAndSound) {
             EXPECT_EQ(s().poseFlips, c.flips);
             EXPECT_EQ(s().poseCount, 0);
         }
-        const Money expected =
-            500 + c.parkingIncome - c.collisionCost - c.ticketCost - c.busFareCost - c.complaintCost;
+        const Money expected = 500 + c.parkingIncome - c.collisionCost - c.ticketCost -
+                               c.busFareCost - c.complaintCost;
         EXPECT_EQ(s().endingBalance, expected);
         EXPECT_EQ(text(ControlId::endingBalance), "$" + std::to_string(expected));
         EXPECT_EQ(s().lastEvent, c.event); // it stays the last event until another is booked
@@ -102,7 +103,8 @@ TEST_F(LedgerTest, EachEventChangesItsTotalLabelAndSound) {
 }
 
 TEST_F(LedgerTest, EventsWithoutATotalOnlyRecomputeTheBalance) {
-    for (model::Event event : {model::Event::premium, model::Event::noAdjustment, model::Event::none}) {
+    for (model::Event event :
+         {model::Event::premium, model::Event::noAdjustment, model::Event::none}) {
         SCOPED_TRACE(std::string(model::nameOf(event)));
         s().premium = 30;
         s().parkingIncome = 40;

@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "model/layout.h"
 #include "ledger/temp_history.h"
 #include "lot/day.h"
+#include "model/layout.h"
 #include "support/fixture.h"
 
 namespace {
@@ -62,7 +62,8 @@ class DayTest : public ::testing::Test {
     // The bay index car i stands in, or -1.
     int bayOf(int i) {
         for (int b = 0; b < 12; ++b)
-            if (w().car(i).left == model::kCarBays[b].left && w().car(i).top == model::kCarBays[b].top)
+            if (w().car(i).left == model::kCarBays[b].left &&
+                w().car(i).top == model::kCarBays[b].top)
                 return b;
         return -1;
     }

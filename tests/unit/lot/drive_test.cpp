@@ -69,7 +69,7 @@ TEST(Drive, DrivingIntoTheNeighbourIsACollisionChargedOnceAtRelease) {
         lot::releaseArrow(w);
         EXPECT_EQ(t->s().collisionCost, 50);
         EXPECT_EQ(std::count(t->services.sounds.begin(), t->services.sounds.end(),
-                             platform::Sound::bumphorn),
+                             services::Sound::bumphorn),
                   1);
     }
 }
@@ -268,8 +268,8 @@ TEST(Drive, ACarLeavingAfterTheLineIsDoneEarnsNothing) {
     model::World& w = t->w();
     turnedUp(w, 127);
     t->s().delivery = model::Delivery::depart;
-    t->s().currentCustomer = 12; // a second car turned up before the bus started
-    hold(w, lot::Arrow::up, 1, 1);    // the day has ended: each press drives one tick
+    t->s().currentCustomer = 12;   // a second car turned up before the bus started
+    hold(w, lot::Arrow::up, 1, 1); // the day has ended: each press drives one tick
     EXPECT_EQ(t->s().currentCustomer, 13);
     EXPECT_EQ(t->s().parkingIncome, 0);
     EXPECT_EQ(w.heading(0), model::Heading::gone);

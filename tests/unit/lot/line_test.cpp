@@ -12,7 +12,7 @@ namespace {
 using lot_testing::dayWorld;
 using timers::TimerId;
 
-int count(const std::vector<platform::Sound>& sounds, platform::Sound s) {
+int count(const std::vector<services::Sound>& sounds, services::Sound s) {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), s));
 }
 
@@ -101,7 +101,7 @@ TEST(Line, SkippedCustomersInARowEachPayABusFare) {
     lot::deliveryStep(w);
     EXPECT_EQ(t->s().currentCustomer, 3);
     EXPECT_EQ(t->s().busFareCost, 20);
-    EXPECT_EQ(count(t->services.sounds, platform::Sound::cartaken), 2);
+    EXPECT_EQ(count(t->services.sounds, services::Sound::cartaken), 2);
     // Three advances with a skip after each of the first two.
     const std::array<int, 12> expected{246, 448, 400, 246, 197, 148, 99, 50, 1, 592, 544, 496};
     EXPECT_EQ(lefts(w), expected);
@@ -141,7 +141,7 @@ TEST(Line, TheWaitClockComplainsAtQuarterPastAndWrapsAtTwoMinutes) {
     int before = 0;
     for (int sec = 1; sec <= 260; ++sec) {
         lot::waitClockStep(w);
-        const int now = count(t->services.sounds, platform::Sound::toolong);
+        const int now = count(t->services.sounds, services::Sound::toolong);
         if (now > before) complaints.push_back(sec);
         before = now;
         if (sec == 7 || sec == 75 || sec == 119 || sec == 120 || sec == 135)
@@ -205,7 +205,7 @@ TEST(Line, ACustomerClickIsChargedEachTimeAndShowsTheCarUntilTheNextRedraw) {
     lot::askCustomer(w, 2);
     lot::askCustomer(w, 2);
     EXPECT_EQ(t->s().complaintCost, 30);
-    EXPECT_EQ(count(t->services.sounds, platform::Sound::annoyance), 2);
+    EXPECT_EQ(count(t->services.sounds, services::Sound::annoyance), 2);
     // The hint is car 9's right view, shrunk into the band 60..80 of the figure.
     EXPECT_EQ(w.customer(2).image.at(24, 70), t->sprites.right[9].at(58, 20));
     EXPECT_EQ(w.customer(2).image.at(0, 60), render::kWhite);

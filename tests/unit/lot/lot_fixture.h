@@ -5,10 +5,10 @@
 #include <cstring>
 #include <memory>
 
-#include "model/layout.h"
-#include "model/names.h"
 #include "lot/drive.h"
 #include "lot/steering.h"
+#include "model/layout.h"
+#include "model/names.h"
 #include "support/fixture.h"
 
 namespace lot_testing {

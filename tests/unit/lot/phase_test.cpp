@@ -15,7 +15,7 @@ namespace {
 using model::ControlId;
 using model::Panel;
 using model::TimerId;
-using platform::Sound;
+using services::Sound;
 
 bool samePixels(const render::Bitmap& a, const render::Bitmap& b) {
     return a.width() == b.width() && a.height() == b.height() &&

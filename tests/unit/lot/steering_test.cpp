@@ -46,12 +46,15 @@ struct TurnUpCase {
 
 TEST(Steering, TurnUpWindowsAtTheirBounds) {
     const TurnUpCase cases[] = {
-        {285, model::Heading::left, 277, true},  {285, model::Heading::left, 327, true},  {285, model::Heading::left, 276, false},
-        {285, model::Heading::left, 328, false}, {285, model::Heading::right, 200, true},  {285, model::Heading::right, 251, true},
-        {285, model::Heading::right, 199, false}, {285, model::Heading::right, 252, false}, {435, model::Heading::right, 175, true},
-        {435, model::Heading::right, 276, true},  {435, model::Heading::right, 174, false}, {435, model::Heading::right, 277, false},
-        {435, model::Heading::left, 254, true},  {435, model::Heading::left, 352, true},  {335, model::Heading::left, 336, false},
-        {385, model::Heading::right, 270, true},  {385, model::Heading::right, 180, false},
+        {285, model::Heading::left, 277, true},   {285, model::Heading::left, 327, true},
+        {285, model::Heading::left, 276, false},  {285, model::Heading::left, 328, false},
+        {285, model::Heading::right, 200, true},  {285, model::Heading::right, 251, true},
+        {285, model::Heading::right, 199, false}, {285, model::Heading::right, 252, false},
+        {435, model::Heading::right, 175, true},  {435, model::Heading::right, 276, true},
+        {435, model::Heading::right, 174, false}, {435, model::Heading::right, 277, false},
+        {435, model::Heading::left, 254, true},   {435, model::Heading::left, 352, true},
+        {335, model::Heading::left, 336, false},  {385, model::Heading::right, 270, true},
+        {385, model::Heading::right, 180, false},
     };
     for (const TurnUpCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.top << " " << model::nameOf(c.tag) << " " << c.left);
@@ -98,7 +101,8 @@ TEST(Steering, ACarReachingIntoTheRoadBlocksEveryTurnUp) {
         auto t = dayWorld();
         model::World& w = t->w();
         put(w, 0, 230, 285, model::Heading::right);
-        put(w, 9, c.blockerLeft, c.blockerTop, model::Heading::gone); // the blocker's tag does not matter
+        put(w, 9, c.blockerLeft, c.blockerTop,
+            model::Heading::gone); // the blocker's tag does not matter
         lot::pressArrow(w, lot::Arrow::up, 2);
         EXPECT_EQ(w.heading(0), c.blocks ? model::Heading::right : model::Heading::up);
         EXPECT_EQ(w.car(9).framed, c.blocks);
@@ -132,12 +136,17 @@ struct RefusedCase {
 TEST(Steering, RefusedPressesBeepAndChangeNothing) {
     const RefusedCase cases[] = {
         {"delivered car", lot::Arrow::sideways, 1, model::Heading::gone, 175, false, false, false},
-        {"delivered car, up arrow", lot::Arrow::up, 1, model::Heading::gone, 175, false, false, false},
+        {"delivered car, up arrow", lot::Arrow::up, 1, model::Heading::gone, 175, false, false,
+         false},
         {"held at the police", lot::Arrow::up, 1, model::Heading::up, 140, true, false, true},
-        {"held at the police, sideways", lot::Arrow::sideways, 2, model::Heading::up, 138, true, false, true},
-        {"left on a turned-up car", lot::Arrow::sideways, 1, model::Heading::up, 300, false, false, true},
-        {"right on a turned-up car", lot::Arrow::sideways, 2, model::Heading::up, 300, false, false, true},
-        {"up during a traffic collision", lot::Arrow::up, 1, model::Heading::up, 300, false, true, false},
+        {"held at the police, sideways", lot::Arrow::sideways, 2, model::Heading::up, 138, true,
+         false, true},
+        {"left on a turned-up car", lot::Arrow::sideways, 1, model::Heading::up, 300, false, false,
+         true},
+        {"right on a turned-up car", lot::Arrow::sideways, 2, model::Heading::up, 300, false, false,
+         true},
+        {"up during a traffic collision", lot::Arrow::up, 1, model::Heading::up, 300, false, true,
+         false},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);

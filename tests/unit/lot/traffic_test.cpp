@@ -12,7 +12,7 @@ using lot_testing::dayWorld;
 using lot_testing::put;
 using timers::TimerId;
 
-int count(const std::vector<platform::Sound>& sounds, platform::Sound s) {
+int count(const std::vector<services::Sound>& sounds, services::Sound s) {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), s));
 }
 
@@ -128,11 +128,12 @@ TEST(Traffic, PleaseWaitAndCollisionBands) {
         put(w, 5, c.carLeft, c.carTop, model::Heading::left);
         t->s().trafficY = static_cast<int16_t>(c.trafficY);
         t->s().trafficScaleX = t->s().trafficScaleY = 1.02;
-        t->s().trafficCollision = true; // skips the motion, so the bands are tested where we put them
+        t->s().trafficCollision =
+            true; // skips the motion, so the bands are tested where we put them
         model::setTimer(w, TimerId::streetTraffic, true);
         model::setTimer(w, TimerId::drive, true);
         lot::streetTrafficStep(w);
-        EXPECT_EQ(count(t->services.sounds, platform::Sound::pleasewait), c.pleaseWait ? 1 : 0);
+        EXPECT_EQ(count(t->services.sounds, services::Sound::pleasewait), c.pleaseWait ? 1 : 0);
         EXPECT_EQ(model::timerOn(w, TimerId::drive), !c.pleaseWait);
         EXPECT_EQ(t->s().trafficCollision, c.hit);
         EXPECT_EQ(t->s().bumped, c.hit);
@@ -158,7 +159,7 @@ TEST(Traffic, EveryCarHitInOneTickIsCharged) {
     EXPECT_EQ(t->s().hitCar2, 8) << "a third car overwrites the second";
     EXPECT_EQ(t->s().coverage, 1);
     EXPECT_EQ(t->s().collisionCost, 100);
-    EXPECT_EQ(count(t->services.sounds, platform::Sound::bumphorn), 3);
+    EXPECT_EQ(count(t->services.sounds, services::Sound::bumphorn), 3);
 }
 
 TEST(Traffic, OnlySidewaysCarsInTheRoadBandAreRedrawn) {

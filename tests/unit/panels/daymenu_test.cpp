@@ -30,8 +30,7 @@ class DayMenuTest : public ::testing::Test {
     const std::string& text(ControlId id) { return w().control(id).text; }
     bool shown(Panel p) { return w().panel(p).visible; }
     void expectOnly(Panel p) {
-        for (Panel q : {Panel::coverage, Panel::dayMenu, Panel::newLocation,
-                        Panel::bankruptcy})
+        for (Panel q : {Panel::coverage, Panel::dayMenu, Panel::newLocation, Panel::bankruptcy})
             EXPECT_EQ(shown(q), q == p) << model::kPanelRows[static_cast<int>(q)].name;
     }
 };
@@ -63,8 +62,8 @@ const FormCase kForms[] = {
 TEST_F(DayMenuTest, NewDayFormsOfTheCoveragePanel) {
     for (const FormCase& c : kForms) {
         SCOPED_TRACE(c.name);
-        writeFile(tmp.history(), std::to_string(c.beginningBalance) + "\r\n" + std::to_string(c.coverage) +
-                                     "\r\n4\r\n1\r\n");
+        writeFile(tmp.history(), std::to_string(c.beginningBalance) + "\r\n" +
+                                     std::to_string(c.coverage) + "\r\n4\r\n1\r\n");
         w().control(ControlId::coverageEntry).text = "77";
         panels::startNewDay(w());
         EXPECT_EQ(text(ControlId::availableFunds), c.funds);
@@ -225,7 +224,8 @@ TEST_F(DayMenuTest, QuitHotSpotOpensTheMenuAndLeavesTheDayRunning) {
     for (Panel p : {Panel::newLocation, Panel::bankruptcy, Panel::coverage}) {
         SCOPED_TRACE(model::kPanelRows[static_cast<int>(p)].name);
         model::showOnlyPanel(w(), p);
-        w().control(ControlId::dayMenuTitle).text = "You Have Reached The End Of Day 3. Do You Want To";
+        w().control(ControlId::dayMenuTitle).text =
+            "You Have Reached The End Of Day 3. Do You Want To";
         panels::openDayMenu(w());
         EXPECT_EQ(text(ControlId::dayMenuTitle), "What Would You Like To Do?");
         expectOnly(Panel::dayMenu);

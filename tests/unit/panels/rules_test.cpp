@@ -121,7 +121,8 @@ TEST(RulesScreen, LeavingRestartsTheWaitClockOnceTheLineHasMoved) {
         panels::openRules(w);
         panels::exitRules(w);
 
-        EXPECT_EQ(model::timerOn(w, TimerId::waitClock), c.clockOn) << "current customer " << c.currentCustomer;
+        EXPECT_EQ(model::timerOn(w, TimerId::waitClock), c.clockOn)
+            << "current customer " << c.currentCustomer;
         EXPECT_FALSE(w.panel(Panel::rules).visible) << "current customer " << c.currentCustomer;
     }
 }

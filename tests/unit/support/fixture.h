@@ -16,7 +16,7 @@ render::Sprites makeTestSprites();
 struct TestWorld {
     TestWorld();
     render::Sprites sprites;
-    platform::RecordingServices services;
+    services::RecordingServices services;
     std::unique_ptr<model::World> world;
     model::World& w() { return *world; }
     model::GameState& s() { return world->state; }
