@@ -46,6 +46,22 @@ int rank(const ui::Control& c) {
 }
 constexpr int kRanks = 5;
 
+Target targetOf(Layer layer) {
+    switch (layer) {
+    case Layer::panel:
+        return Target::panel;
+    case Layer::car:
+        return Target::car;
+    case Layer::customer:
+        return Target::customer;
+    case Layer::bus:
+        return Target::bus;
+    case Layer::police:
+        return Target::police;
+    }
+    return Target::field; // unreachable: every layer is listed above
+}
+
 // The classic scroll bar's timing on the step clock: a held arrow or trough scrolls once on the
 // press, again after 13 steps (203 ms), then every 3 steps (47 ms) until released.
 constexpr int kRepeatDelaySteps = 13;
@@ -120,30 +136,8 @@ std::vector<Game::Candidate> Game::candidates() const {
         return out;
     }
     for (const StackEntry& e : kStacking) {
-        const render::Box* b = nullptr;
-        Hit hit{};
-        switch (e.layer) {
-        case Layer::panel:
-            b = &world_.panels[e.index];
-            hit = {Target::panel, e.index};
-            break;
-        case Layer::car:
-            b = &world_.field.cars[e.index];
-            hit = {Target::car, e.index};
-            break;
-        case Layer::customer:
-            b = &world_.field.customers[e.index];
-            hit = {Target::customer, e.index};
-            break;
-        case Layer::bus:
-            b = &world_.field.bus;
-            hit = {Target::bus, 0};
-            break;
-        case Layer::police:
-            b = &world_.field.policeman;
-            hit = {Target::police, 0};
-            break;
-        }
+        const render::Box* b = &model::boxOf(world_, e);
+        const Hit hit{targetOf(e.layer), e.index};
         if (!b->visible) continue;
         if (e.layer == Layer::panel) addChildren(e.index);
         out.push_back({hit, b->outer(), b->enabled});
@@ -156,7 +150,7 @@ std::vector<Game::Candidate> Game::candidates() const {
 std::optional<Hit> Game::hitAt(int x, int y) const {
     for (const Candidate& c : candidates()) {
         const render::Rect r = c.rect;
-        if (x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) return c.hit;
+        if (render::contains(r, x, y)) return c.hit;
     }
     return std::nullopt;
 }
@@ -359,24 +353,7 @@ void Game::render(render::Bitmap& frame) const {
             }
     };
     for (auto it = kStacking.rbegin(); it != kStacking.rend(); ++it) {
-        const render::Box* b = nullptr;
-        switch (it->layer) {
-        case Layer::panel:
-            b = &world_.panels[it->index];
-            break;
-        case Layer::car:
-            b = &world_.field.cars[it->index];
-            break;
-        case Layer::customer:
-            b = &world_.field.customers[it->index];
-            break;
-        case Layer::bus:
-            b = &world_.field.bus;
-            break;
-        case Layer::police:
-            b = &world_.field.policeman;
-            break;
-        }
+        const render::Box* b = &model::boxOf(world_, *it);
         if (!b->visible) continue;
         drawBox(frame, *b);
         if (it->layer == Layer::panel) {

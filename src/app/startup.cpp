@@ -17,9 +17,7 @@ void startUp(model::World& w) {
                                      Panel::bankruptcy};
     for (Panel p : kPaintOrder) {
         render::Box& b = w.panel(p);
-        b.persistent = true;
         render::paintPanel(b, w.sprites, model::kPanelRows[static_cast<int>(p)].source);
-        b.persistent = false;
     }
     w.control(ControlId::rulesText).text = panels::rulesText();
 

@@ -38,8 +38,6 @@ void setArrows(model::World& w, bool enabled) {
 
 void startDay(model::World& w) {
     model::GameState& s = w.state;
-    w.field.scene.persistent = true;
-    w.field.playField.persistent = true;
     model::setText(w, ControlId::coverageEntry, "0");
 
     s.parkingIncome = 0;

@@ -24,8 +24,6 @@ void busStep(model::World& w) {
     model::GameState& s = w.state;
     render::Field& f = w.field;
     model::setTimer(w, TimerId::waitClock, false);
-    f.scene.persistent = false;
-    f.playField.persistent = false;
     for (render::Box& car : f.cars)
         car.visible = false;
     w.control(ControlId::sidewaysArrow).enabled = false;

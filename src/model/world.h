@@ -53,6 +53,9 @@ struct World {
     CarPlace ownCar(int customer) const { return ownCars[customer]; }
 };
 
+// The box a stacking entry stands for.
+const render::Box& boxOf(const World& w, StackEntry e);
+
 // Services the handlers use.
 void showMessage(World& w, std::initializer_list<std::string> lines);
 void requestQuit(World& w);

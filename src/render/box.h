@@ -16,7 +16,6 @@ struct Box {
     Bitmap base;               // the base picture; empty when there is none
     Bitmap image;              // the drawn image; kept at the outer size, see drawable()
     Rgb back = kWhite;
-    bool persistent = true;
     bool visible = true;
     bool enabled = true;
 

@@ -17,15 +17,6 @@ void fill(render::Bitmap& frame, Rect clip, Rect r, Rgb c) {
     frame.fillRect(intersect(clip, r), c);
 }
 
-// Top and left edges in `tl`, bottom and right edges in `br`, one pixel wide.
-void ring(render::Bitmap& frame, Rect clip, Rect r, Rgb tl, Rgb br) {
-    if (r.w <= 0 || r.h <= 0) return;
-    fill(frame, clip, {r.x, r.y, r.w, 1}, tl);
-    fill(frame, clip, {r.x, r.y, 1, r.h}, tl);
-    fill(frame, clip, {r.x, r.y + r.h - 1, r.w, 1}, br);
-    fill(frame, clip, {r.x + r.w - 1, r.y, 1, r.h}, br);
-}
-
 Rect inset(Rect r, int d) {
     return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d};
 }
@@ -79,6 +70,14 @@ void drawButton(render::Bitmap& frame, Rect clip, Rect box, const Control& c, Fo
 }
 
 } // namespace
+
+void ring(render::Bitmap& frame, Rect clip, Rect r, Rgb tl, Rgb br) {
+    if (r.w <= 0 || r.h <= 0) return;
+    fill(frame, clip, {r.x, r.y, r.w, 1}, tl);
+    fill(frame, clip, {r.x, r.y, 1, r.h}, tl);
+    fill(frame, clip, {r.x, r.y + r.h - 1, r.w, 1}, br);
+    fill(frame, clip, {r.x + r.w - 1, r.y, 1, r.h}, br);
+}
 
 void frameRect(render::Bitmap& frame, Rect clip, Rect r, Rgb c) {
     ring(frame, clip, r, c, c);

@@ -23,6 +23,8 @@ void drawSunkenBorder(render::Bitmap& frame, render::Rect outer);
 void drawSunkenBorder(render::Bitmap& frame, render::Rect clip, render::Rect outer);
 
 // Pieces the widgets share.
+// Top and left edges in `tl`, bottom and right edges in `br`, one pixel wide.
+void ring(render::Bitmap& frame, render::Rect clip, render::Rect r, render::Rgb tl, render::Rgb br);
 void frameRect(render::Bitmap& frame, render::Rect clip, render::Rect r, render::Rgb c);
 // A raised 3-D button face: white and face colour on the top-left, grey and black on the
 // bottom-right, filled with `face`.

@@ -57,20 +57,13 @@ Layout layout(const std::string& text, Fonts& g) {
     const int clientH = kPadTop + textH + kGap + kButtonH + kPadBottom;
     const int w = clientW + 2 * kFrame;
     const int h = clientH + 2 * kFrame + kCaption + kCaptionGap;
-    l.box = {(kFieldWidth - w) / 2, (kFieldHeight - h) / 2, w, h};
+    l.box = {(render::kFieldW - w) / 2, (render::kFieldH - h) / 2, w, h};
     const int clientX = l.box.x + kFrame, clientY = l.box.y + kFrame + kCaption + kCaptionGap;
     l.textX = clientX + kPadX;
     l.textY = clientY + kPadTop;
     l.ok = {clientX + (clientW - kButtonW) / 2, clientY + clientH - kPadBottom - kButtonH, kButtonW,
             kButtonH};
     return l;
-}
-
-void ring(render::Bitmap& frame, Rect r, Rgb tl, Rgb br) {
-    frame.fillRect({r.x, r.y, r.w, 1}, tl);
-    frame.fillRect({r.x, r.y, 1, r.h}, tl);
-    frame.fillRect({r.x, r.y + r.h - 1, r.w, 1}, br);
-    frame.fillRect({r.x + r.w - 1, r.y, 1, r.h}, br);
 }
 
 uint8_t mix(uint8_t a, uint8_t b, int i, int n) {
@@ -92,8 +85,8 @@ void drawMessageBox(render::Bitmap& frame, const std::string& text, Fonts& g, bo
     const Rect all{0, 0, frame.width(), frame.height()};
     const Rect b = l.box;
     frame.fillRect(b, kButtonFace);
-    ring(frame, b, kButtonFace, kDarkShadow);
-    ring(frame, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}, render::kWhite, kShadow);
+    ring(frame, all, b, kButtonFace, kDarkShadow);
+    ring(frame, all, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}, render::kWhite, kShadow);
 
     // Title bar: the active caption's gradient, dark blue fading to light blue.
     const Rect cap{b.x + kFrame, b.y + kFrame, b.w - 2 * kFrame, kCaption};

@@ -9,9 +9,6 @@
 
 namespace ui {
 
-inline constexpr int kFieldWidth = 640;
-inline constexpr int kFieldHeight = 480;
-
 // The whole box (frame and title bar included), sized to its text and centred on the field.
 render::Rect messageBoxRect(const std::string& text, Fonts& g);
 // Its OK button, in field pixels.

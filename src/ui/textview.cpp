@@ -19,10 +19,6 @@ constexpr int kMarginTop = 1;
 constexpr int kMinThumb = 8;
 constexpr int kLinesPerNotch = 3;
 
-bool inside(Rect r, int x, int y) {
-    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
-}
-
 int wrapWidth(const Control& c) {
     return std::max(1, c.rect.w - 2 * kBorder - kBarWidth - kMarginLeft - kMarginRight);
 }
@@ -121,17 +117,17 @@ void textviewWheel(Control& c, int notches, Fonts& g) {
 void textviewMouseDown(Control& c, int lx, int ly, Fonts& g) {
     const TextviewGeometry geo = textviewGeometry(c, g);
     c.drag = Drag::none;
-    if (inside(geo.bar, lx, ly)) {
+    if (render::contains(geo.bar, lx, ly)) {
         if (geo.maxTop == 0) return; // nothing to scroll: the bar is dead
-        if (inside(geo.up, lx, ly)) {
+        if (render::contains(geo.up, lx, ly)) {
             c.drag = Drag::lineUp;
-        } else if (inside(geo.down, lx, ly)) {
+        } else if (render::contains(geo.down, lx, ly)) {
             c.drag = Drag::lineDown;
-        } else if (inside(geo.thumb, lx, ly)) {
+        } else if (render::contains(geo.thumb, lx, ly)) {
             c.drag = Drag::thumb;
             c.dragY = ly - geo.thumb.y;
             return;
-        } else if (inside(geo.trough, lx, ly)) {
+        } else if (render::contains(geo.trough, lx, ly)) {
             c.drag = ly < geo.thumb.y ? Drag::pageUp : Drag::pageDown;
             c.dragY = ly;
         }

@@ -88,8 +88,6 @@ TEST_F(DayTest, StartLaysOutAFreshDayWhateverTheLastOneLeft) {
     w().field.bus.visible = true;
     w().field.bus.left = 400;
     w().field.policeman.visible = true;
-    w().field.playField.persistent = false;
-    w().field.scene.persistent = false;
     model::setTimer(w(), TimerId::waitClock, true);
     model::setTimer(w(), TimerId::poses, true);
     model::showPanel(w(), Panel::rules, true);
@@ -119,8 +117,6 @@ TEST_F(DayTest, StartLaysOutAFreshDayWhateverTheLastOneLeft) {
     EXPECT_EQ(st.waitSeconds, 0);
     EXPECT_EQ(w().control(ControlId::waitClock).text, "00:00");
     EXPECT_EQ(w().control(ControlId::coverageEntry).text, "0");
-    EXPECT_TRUE(w().field.playField.persistent);
-    EXPECT_TRUE(w().field.scene.persistent);
     EXPECT_FALSE(w().field.bus.visible);
     EXPECT_EQ(w().field.bus.left, -130);
     EXPECT_FALSE(w().field.policeman.visible);

@@ -155,8 +155,6 @@ TEST_F(PhaseTest, FirstBusStepClosesTheLot) {
     model::setTimer(w(), TimerId::waitClock, true);
     tick();
     EXPECT_FALSE(model::timerOn(w(), TimerId::waitClock));
-    EXPECT_FALSE(w().field.playField.persistent);
-    EXPECT_FALSE(w().field.scene.persistent);
     for (int i = 0; i < 12; ++i)
         EXPECT_FALSE(w().car(i).visible);
     EXPECT_FALSE(w().control(ControlId::sidewaysArrow).enabled);
