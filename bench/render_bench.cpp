@@ -44,7 +44,7 @@ void BM_TrafficFrame(benchmark::State& state) {
             render::composeCar(w.field, w.sprites, i, render::Layer::scene, w.car(i).left,
                                w.car(i).top, render::View::right);
         y = y >= 479 ? 233 : y + 3;
-        benchmark::DoNotOptimize(w.field.playField.image.data());
+        benchmark::DoNotOptimize(w.field.playField.image.seq);
     }
 }
 BENCHMARK(BM_TrafficFrame);

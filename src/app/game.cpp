@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/screen.h"
 #include "app/startup.h"
 #include "panels/daymenu.h"
-#include "ui/draw.h"
 #include "ui/message.h"
 #include "ui/textview.h"
 
@@ -26,25 +26,6 @@ constexpr int kSwallow = -3;   // a surface that takes the mouse and does nothin
 bool isPanelChild(const ui::Control& c, int panel) {
     return c.panel == panel;
 }
-
-// Inside a panel, buttons and text boxes lie above labels, and the rules screen's button lies
-// above its text box: the higher the rank, the nearer the player.
-int rank(const ui::Control& c) {
-    switch (c.kind) {
-    case ui::Kind::label:
-        return 0;
-    case ui::Kind::textview:
-        return 1;
-    case ui::Kind::entry:
-        return 2;
-    case ui::Kind::button:
-        return 3;
-    case ui::Kind::hotspot:
-        return 4;
-    }
-    return 0;
-}
-constexpr int kRanks = 5;
 
 Target targetOf(Layer layer) {
     switch (layer) {
@@ -73,6 +54,23 @@ bool repeats(ui::Drag d) {
 }
 
 } // namespace
+
+// Buttons and text boxes lie above labels, and the rules screen's button lies above its text box.
+int rankInPanel(const ui::Control& c) {
+    switch (c.kind) {
+    case ui::Kind::label:
+        return 0;
+    case ui::Kind::textview:
+        return 1;
+    case ui::Kind::entry:
+        return 2;
+    case ui::Kind::button:
+        return 3;
+    case ui::Kind::hotspot:
+        return 4;
+    }
+    return 0;
+}
 
 int encode(Hit hit) {
     return static_cast<int>(hit.target) * 1000 + hit.index;
@@ -124,7 +122,7 @@ std::vector<Game::Candidate> Game::candidates() const {
         for (int r = kRanks - 1; r >= 0; --r)
             for (int k = 0; k < kControls; ++k) {
                 const ui::Control& c = world_.controls[k];
-                if (!isPanelChild(c, panel) || !c.visible || rank(c) != r) continue;
+                if (!isPanelChild(c, panel) || !c.visible || rankInPanel(c) != r) continue;
                 const Hit hit{Target::control, k};
                 out.push_back({hit, controlRect(static_cast<ControlId>(k)), c.enabled});
             }
@@ -325,51 +323,14 @@ std::optional<std::string> Game::takeCopied() {
     return out;
 }
 
-namespace {
-
-void drawBox(render::Bitmap& frame, const render::Box& b) {
-    const int inset = b.framed ? render::kFrameWidth : 0;
-    const render::Rect area = b.drawable();
-    render::draw(frame, {b.left + inset, b.top + inset, area.w, area.h}, b.image, area,
-                 render::Rop::copy);
-    if (b.framed) ui::drawSunkenBorder(frame, b.outer());
+void Game::render(render::Bitmap& frame) const {
+    render(frame, 1, world_.sprites);
 }
 
-} // namespace
-
-void Game::render(render::Bitmap& frame) const {
-    if (frame.width() != render::kFieldW || frame.height() != render::kFieldH)
-        frame = render::Bitmap(render::kFieldW, render::kFieldH);
-    render::draw(frame, {0, 0, render::kFieldW, render::kFieldH}, world_.field.playField.image,
-                 {0, 0, render::kFieldW, render::kFieldH}, render::Rop::copy);
-    const ui::Control* focus = focusedEntry();
-    const auto drawChildren = [&](int panel, render::Rect clip) {
-        for (int r = 0; r < kRanks; ++r)
-            for (const ui::Control& c : world_.controls) {
-                if (c.panel != panel || !c.visible || rank(c) != r) continue;
-                const render::Rect at =
-                    controlRect(static_cast<ControlId>(&c - world_.controls.data()));
-                ui::drawControl(frame, clip, at.x, at.y, c, fonts_, &c == focus);
-            }
-    };
-    for (auto it = kStacking.rbegin(); it != kStacking.rend(); ++it) {
-        const render::Box* b = &model::boxOf(world_, *it);
-        if (!b->visible) continue;
-        drawBox(frame, *b);
-        if (it->layer == Layer::panel) {
-            const int inset = b->framed ? render::kFrameWidth : 0;
-            drawChildren(it->index, {b->left + inset, b->top + inset, b->drawW(), b->drawH()});
-        }
-    }
-    const render::Box& rules = world_.panel(Panel::rules);
-    if (rules.visible) {
-        frame.fillRect(rules.outer(), rules.back);
-        ui::drawSunkenBorder(frame, rules.outer());
-        drawChildren(static_cast<int>(Panel::rules),
-                     {rules.left + 2, rules.top + 2, rules.drawW(), rules.drawH()});
-    }
-    if (!world_.messages.empty())
-        ui::drawMessageBox(frame, world_.messages.front(), fonts_, messageOkPressed_);
+void Game::render(render::Bitmap& frame, int k, const render::Sprites& art) const {
+    Screen screen;
+    screen.draw(*this, k, art);
+    frame = screen.frame();
 }
 
 } // namespace app

@@ -40,8 +40,19 @@ class Game {
     void step();
     bool ended() const { return world_.ended; }
 
-    // Draws the whole 640 x 480 play field as the player sees it; changes nothing in the game.
+    // Draws the whole play field as the player sees it, 640 x 480 times k from the sprites of
+    // scale k; changes nothing in the game. (A Screen draws just what changed since its last
+    // frame.)
     void render(render::Bitmap& frame) const;
+    void render(render::Bitmap& frame, int k, const render::Sprites& art) const;
+
+    // What the frame needs beyond the World.
+    ui::Fonts& fonts() const { return fonts_; }
+    // The control that has the keyboard focus: the coverage entry while it shows.
+    const ui::Control* focus() const { return focusedEntry(); }
+    bool messageOkPressed() const { return messageOkPressed_; }
+    // Where a control lies on the play field.
+    render::Rect controlRect(model::ControlId id) const;
 
     // Where a control or box lies on the play field, for the headless driver.
     std::optional<render::Rect> rectOf(Hit hit) const;
@@ -59,7 +70,6 @@ class Game {
     std::vector<Candidate> candidates() const;
     std::vector<ui::Target> targets() const;
     void route(const std::vector<ui::RoutedEvent>& events);
-    render::Rect controlRect(model::ControlId id) const;
     ui::Control* focusedEntry();
     const ui::Control* focusedEntry() const;
     // Brings the widgets in line with whatever the last input or step changed: the entry
@@ -81,5 +91,9 @@ class Game {
 // Ids of the router's targets.
 int encode(Hit hit);
 Hit decode(int id);
+
+// Inside a panel, controls of a higher rank lie nearer the player.
+int rankInPanel(const ui::Control& c);
+inline constexpr int kRanks = 5;
 
 } // namespace app

@@ -10,12 +10,9 @@ namespace model {
 World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), services(svc) {
     using render::makeBox;
     field.playField = makeBox(0, 0, render::kFieldW, render::kFieldH, render::kWhite);
-    render::setBase(field.playField, sp.backdrop);
-    field.scene = makeBox(616, 148, 0, 0, render::kWhite);
+    field.scene = makeBox(616, 148, render::kFieldW, render::kFieldH, render::kWhite);
     field.scene.visible = false;
-    field.scene.width = render::kFieldW;
-    field.scene.height = render::kFieldH;
-    field.scene.base = sp.backdrop;
+    render::showBackdrop(field, sp);
     for (int i = 0; i < kCars; ++i) {
         field.cars[i] =
             makeBox(kCarStart[i].left, kCarStart[i].top, kSideWidth, kCarHeight, ui::kGrey);

@@ -24,6 +24,25 @@ inline bool contains(Rect r, int x, int y) {
     return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 
+inline bool isEmpty(Rect r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+// The common part of two rectangles; empty (zero size) when they do not meet.
+Rect intersect(Rect a, Rect b);
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect unite(Rect a, Rect b);
+// Whether every pixel of `inner` lies in `outer` (an empty one always does).
+bool contains(Rect outer, Rect inner);
+
+// The same rectangle in the pixels of a picture drawn k times as large.
+inline constexpr Rect atScale(Rect r, int k) {
+    return {r.x * k, r.y * k, r.w * k, r.h * k};
+}
+inline constexpr Rect shifted(Rect r, int dx, int dy) {
+    return {r.x + dx, r.y + dy, r.w, r.h};
+}
+
 // The play field: every position and size of the game is in its pixels.
 inline constexpr int kFieldW = 640, kFieldH = 480;
 inline constexpr Rect kFieldRect{0, 0, kFieldW, kFieldH};

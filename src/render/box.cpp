@@ -1,7 +1,5 @@
 #include "render/box.h"
 
-#include <cstring>
-
 namespace render {
 
 Box makeBox(int left, int top, int width, int height, Rgb back) {
@@ -11,26 +9,30 @@ Box makeBox(int left, int top, int width, int height, Rgb back) {
     b.width = width;
     b.height = height;
     b.back = back;
-    b.image = Bitmap(width, height, back);
     return b;
 }
 
 void resizeBox(Box& b, int width, int height) {
+    resizeDrawing(b.image, b.width, b.height, width, height);
     b.width = width;
     b.height = height;
-    b.image.resize(width, height, b.back);
 }
 
-void setBase(Box& b, const Bitmap& pic) {
-    b.base = pic;
-    if (b.image.width() == pic.width() && b.image.height() == pic.height()) {
-        std::memcpy(b.image.data(), pic.data(),
-                    static_cast<size_t>(pic.width()) * pic.height() * 3);
-        return;
-    }
-    b.image.fill(b.back);
-    draw(b.image, {0, 0, pic.width(), pic.height()}, pic, {0, 0, pic.width(), pic.height()},
-         Rop::copy);
+Snapshot imageOf(const Box& b) {
+    return snapshotOf(b.image, b.width, b.height, b.back);
+}
+
+Bitmap pictureOf(const Box& b, const Sprites& art, int k) {
+    return pictureAt(imageOf(b), k, art);
+}
+
+void paint(Box& b, Rect r, Rgb colour) {
+    Command c;
+    c.op = Op::fill;
+    c.clip = {0, 0, b.width, b.height};
+    c.d = r;
+    c.colour = colour;
+    record(b.image, {0, 0, b.width, b.height}, c);
 }
 
 } // namespace render

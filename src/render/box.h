@@ -4,6 +4,7 @@
 #include <string>
 
 #include "render/bitmap.h"
+#include "render/drawing.h"
 
 namespace render {
 
@@ -13,8 +14,8 @@ struct Box {
     int left = 0, top = 0;
     int width = 0, height = 0; // outer size
     bool framed = false;       // a 2-pixel sunken frame inside the outer rectangle
-    Bitmap base;               // the base picture; empty when there is none
-    Bitmap image;              // the drawn image; kept at the outer size, see drawable()
+    Snapshot base;             // the base picture; empty when there is none
+    Drawing image;             // the drawn image; kept at the outer size, see drawable()
     Rgb back = kWhite;
     bool visible = true;
     bool enabled = true;
@@ -33,7 +34,12 @@ Box makeBox(int left, int top, int width, int height, Rgb back);
 // Changes the outer size; the drawn image keeps its top-left part until the next compose.
 void resizeBox(Box& b, int width, int height);
 
-// The base picture becomes `pic`, and so does the drawn image (the rest shows the back colour).
-void setBase(Box& b, const Bitmap& pic);
+// The drawn image as it stands, at its outer size.
+Snapshot imageOf(const Box& b);
+// The drawn image at scale k, from the sprites of that scale.
+Bitmap pictureOf(const Box& b, const Sprites& art, int k = 1);
+
+// Paints part of the drawn image in one colour (clipped to the outer size).
+void paint(Box& b, Rect r, Rgb colour);
 
 } // namespace render

@@ -1,48 +1,66 @@
 #include "render/compose.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace render {
 
 namespace {
 
-Rect boxArea(const Box& b) {
-    return b.drawable();
-}
-
-const Bitmap& carView(const Sprites& sp, int i, View v) {
+ArtId carArt(View v) {
     switch (v) {
     case View::left:
-        return sp.left[i];
+        return ArtId::left;
     case View::right:
-        return sp.right[i];
+        return ArtId::right;
     case View::up:
-        return sp.up[i];
+        return ArtId::up;
     case View::down:
-        return sp.down[i];
+        return ArtId::down;
     }
-    return sp.right[i];
+    return ArtId::right;
 }
 
-const Bitmap& viewMask(const Sprites& sp, View v) {
+ArtId viewMask(View v) {
     switch (v) {
     case View::left:
-        return sp.mskleft;
+        return ArtId::mskleft;
     case View::right:
-        return sp.mskright;
+        return ArtId::mskright;
     case View::up:
-        return sp.mskup;
+        return ArtId::mskup;
     case View::down:
-        return sp.mskdown;
+        return ArtId::mskdown;
     }
-    return sp.mskright;
+    return ArtId::mskright;
+}
+
+Source snapshot(const Snapshot& pic) {
+    return snapshotSource(pic);
+}
+
+// The backdrop is the play field's base picture; drawn from the art itself, so that putting it
+// back is seen to be the same draw as laying it.
+Source backdrop(const Sprites& sp) {
+    return artSource(sp, ArtId::backdrop);
+}
+
+Source layerSource(const Field& f, const Sprites& sp, Layer layer) {
+    return layer == Layer::scene ? snapshot(imageOf(f.scene)) : backdrop(sp);
 }
 
 constexpr Rect kPoliceSource{1, 0, 48, 133};
 constexpr Rect kBusFrameA{87, 0, 142, 67};
 constexpr Rect kBusFrameB{92, 194, 142, 67};
+
+Command draw(Op op, Rect clip, Rect d, const Source& src, Rect s) {
+    Command c;
+    c.op = op;
+    c.clip = clip;
+    c.d = d;
+    c.s = s;
+    c.src = src;
+    return c;
+}
 
 } // namespace
 
@@ -50,47 +68,52 @@ int scaled(double factor, int size) {
     return static_cast<int>(std::nearbyint(factor * size));
 }
 
-void pastePatch(Box& box, const Bitmap& src, Rect s, Rect d) {
-    draw(box.image, boxArea(box), d, src, s, Rop::copy);
+void pastePatch(Box& box, const Source& src, Rect s, Rect d) {
+    record(box.image, {0, 0, box.width, box.height}, draw(Op::copy, box.drawable(), d, src, s));
 }
 
-void stampSprite(Box& box, const Bitmap& mask, const Bitmap& sprite, Rect s, Rect d) {
-    draw(box.image, boxArea(box), d, mask, s, Rop::mergePaint);
-    draw(box.image, boxArea(box), d, sprite, s, Rop::andOp);
+void stampSprite(Box& box, ArtId mask, const Source& sprite, Rect s, Rect d) {
+    Command c = draw(Op::stamp, box.drawable(), d, sprite, s);
+    c.mask = mask;
+    record(box.image, {0, 0, box.width, box.height}, c);
 }
 
 void commitBox(Box& box) {
-    const Rect a = box.drawable();
-    box.base = Bitmap(a.w, a.h, box.back);
-    draw(box.base, a, box.image, a, Rop::copy);
+    box.base = snapshotOf(box.image, box.drawW(), box.drawH(), box.back);
 }
 
-const Bitmap& layerPicture(const Field& f, Layer layer) {
-    return layer == Layer::scene ? f.scene.base : f.playField.base;
+void showBackdrop(Field& f, const Sprites& sp) {
+    const Rect whole = kFieldRect;
+    for (Box* b : {&f.playField, &f.scene}) {
+        clearDrawing(b->image, whole);
+        record(b->image, whole, draw(Op::copy, whole, whole, backdrop(sp), whole));
+    }
+    f.playField.base = imageOf(f.playField);
+    f.sceneDirty = {};
 }
 
 void composeCar(Field& f, const Sprites& sp, int i, Layer layer, int px, int py, View view) {
     Box& b = f.cars[i];
     const int w = b.drawW(), h = b.drawH();
-    pastePatch(b, layerPicture(f, layer), {px, py, w, h}, {0, 0, w, h});
-    stampSprite(b, viewMask(sp, view), carView(sp, i, view), {0, 0, w, h}, {0, 0, w, h});
+    pastePatch(b, layerSource(f, sp, layer), {px, py, w, h}, {0, 0, w, h});
+    stampSprite(b, viewMask(view), artSource(sp, carArt(view), i), {0, 0, w, h}, {0, 0, w, h});
 }
 
 void composeDeparture(Field& f, const Sprites& sp, int i, int px, int py, double scalex,
                       double scaley, int shift) {
     Box& b = f.cars[i];
     const int w = b.drawW(), h = b.drawH();
-    pastePatch(b, f.playField.base, {px, py, w, h}, {0, 0, w, h});
-    stampSprite(b, sp.mskup, sp.up[i], {0, 0, w, h},
+    pastePatch(b, backdrop(sp), {px, py, w, h}, {0, 0, w, h});
+    stampSprite(b, ArtId::mskup, artSource(sp, ArtId::up, i), {0, 0, w, h},
                 {shift, 0, scaled(scalex, w), scaled(scaley, h)});
 }
 
 void composeCustomer(Field& f, const Sprites& sp, int i, int sheet, int column, int row) {
     Box& b = f.customers[i];
-    pastePatch(b, f.playField.base, {b.left, b.top, 48, 123}, {0, 0, 48, 123});
-    const Bitmap& mask = sheet == 1 ? sp.mskpose1 : sp.mskpose2;
-    const Bitmap& pose = sheet == 1 ? sp.pose1 : sp.pose2;
-    stampSprite(b, mask, pose, {48 * column, 123 * row, 49, 124}, {0, 0, 48, 123});
+    pastePatch(b, backdrop(sp), {b.left, b.top, 48, 123}, {0, 0, 48, 123});
+    stampSprite(b, sheet == 1 ? ArtId::mskpose1 : ArtId::mskpose2,
+                artSource(sp, sheet == 1 ? ArtId::pose1 : ArtId::pose2),
+                {48 * column, 123 * row, 49, 124}, {0, 0, 48, 123});
     commitBox(b);
 }
 
@@ -103,71 +126,66 @@ void drawCustomers(Field& f, const Sprites& sp, int posesheet) {
 void postFace(Field& f, int cust, int car) {
     const Box& c = f.customers[cust];
     if (c.base.empty()) return; // a customer with no picture has no face to post
-    pastePatch(f.cars[car], c.base, {0, 0, 48, 40}, {0, 0, 48, 40});
+    pastePatch(f.cars[car], snapshot(c.base), {0, 0, 48, 40}, {0, 0, 48, 40});
 }
 
 void seatCustomer(Field& f, int cust, int car) {
     const Box& c = f.customers[cust];
     if (c.base.empty()) return;
-    pastePatch(f.cars[car], c.base, {0, 0, 40, 40}, {0, 0, 15, 15});
+    pastePatch(f.cars[car], snapshot(c.base), {0, 0, 40, 40}, {0, 0, 15, 15});
 }
 
 void drawCarHint(Field& f, const Sprites& sp, int cust, int car) {
-    pastePatch(f.customers[cust], sp.right[car], {0, 0, 117, 40}, {0, 60, 48, 20});
+    pastePatch(f.customers[cust], artSource(sp, ArtId::right, car), {0, 0, 117, 40},
+               {0, 60, 48, 20});
 }
 
 void composePoliceman(Field& f, const Sprites& sp) {
     Box& b = f.policeman;
-    pastePatch(b, f.playField.base, {b.left, b.top, 22, 57}, {0, 0, 22, 57});
-    stampSprite(b, sp.mskmain, sp.main, kPoliceSource, {0, 0, 22, 57});
+    pastePatch(b, backdrop(sp), {b.left, b.top, 22, 57}, {0, 0, 22, 57});
+    stampSprite(b, ArtId::mskmain, artSource(sp, ArtId::main), kPoliceSource, {0, 0, 22, 57});
 }
 
 void composeBus(Field& f, const Sprites& sp, BusFrame frame) {
     Box& b = f.bus;
-    pastePatch(b, f.playField.base, {b.left, b.top, 142, 67}, {0, 0, 142, 67});
-    stampSprite(b, sp.mskmain, sp.main, frame == BusFrame::a ? kBusFrameA : kBusFrameB,
-                {0, 0, 142, 67});
+    pastePatch(b, backdrop(sp), {b.left, b.top, 142, 67}, {0, 0, 142, 67});
+    stampSprite(b, ArtId::mskmain, artSource(sp, ArtId::main),
+                frame == BusFrame::a ? kBusFrameA : kBusFrameB, {0, 0, 142, 67});
 }
 
-Rect unite(Rect a, Rect b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    if (b.w <= 0 || b.h <= 0) return a;
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// The scene buffer's drawn image always equals its base picture after a frame, so the frame
-// draws into the base directly and its commit costs nothing. The scene differs from the
-// backdrop only under the last traffic car, so restoring the region means restoring that
-// rectangle, and the play field needs only what changed since its last frame: the result is
-// the same as redrawing the whole traffic region, at a fraction of the cost.
+// The scene differs from the backdrop only under the last traffic car, and so does the play
+// field inside the traffic region: putting the backdrop back there erases it, and the stamp of
+// this frame goes on top. Both pictures keep just the backdrop and the one stamp.
 void drawStreetTraffic(Field& f, const Sprites& sp, View view, int trafpic, Rect dest) {
-    Bitmap& scene = f.scene.base;
-    const Rect r = kTrafficRegion;
-    draw(scene, r, f.sceneDirty, f.playField.base, f.sceneDirty, Rop::copy);
-    const Rect whole{0, 0, scene.width(), scene.height()};
-    draw(scene, whole, dest, viewMask(sp, view), {0, 0, 63, 40}, Rop::mergePaint);
-    draw(scene, whole, dest, carView(sp, trafpic, view), {0, 0, 63, 40}, Rop::andOp);
-    f.sceneDirty = dest;
-    const Rect changed = unite(f.fieldDirty, dest);
-    draw(f.playField.image, r, changed, scene, changed, Rop::copy);
-    f.fieldDirty = dest;
+    const auto frame = [&](Box& b, Rect clip, Rect& dirty) {
+        const Rect whole{0, 0, b.width, b.height};
+        if (!isEmpty(dirty))
+            record(b.image, whole, draw(Op::copy, kTrafficRegion, dirty, backdrop(sp), dirty));
+        Command c =
+            draw(Op::stamp, clip, dest, artSource(sp, carArt(view), trafpic), {0, 0, 63, 40});
+        c.mask = viewMask(view);
+        record(b.image, whole, c);
+        dirty = dest;
+    };
+    frame(f.scene, kFieldRect, f.sceneDirty);
+    frame(f.playField, kTrafficRegion, f.fieldDirty);
 }
 
 void paintPanel(Box& panel, const Sprites& sp, Rect source) {
-    pastePatch(panel, sp.backdrop, source, panel.drawable());
+    pastePatch(panel, backdrop(sp), source, panel.drawable());
 }
 
 void resetScene(Field& f, const Sprites& sp) {
-    f.scene.base = sp.backdrop;
+    clearDrawing(f.scene.image, kFieldRect);
+    record(f.scene.image, kFieldRect,
+           draw(Op::copy, kFieldRect, kFieldRect, backdrop(sp), kFieldRect));
     f.sceneDirty = {};
 }
 
 void clearCustomer(Field& f, int i) {
     Box& b = f.customers[i];
-    b.base = Bitmap();
-    b.image.fill(b.back);
+    b.base = Snapshot();
+    clearDrawing(b.image, {0, 0, b.width, b.height});
 }
 
 void frameCar(Field& f, int i) {

@@ -12,8 +12,9 @@ inline constexpr Rect kTrafficRegion{255, 230, 385, 250};
 
 // The boxes of the play field that pictures are composed into.
 struct Field {
-    Box playField; // the play field: the backdrop plus the street-traffic frame
-    Box scene;     // the scene buffer, never shown: its base picture is the scene
+    Box playField; // the play field: the backdrop plus the street-traffic frame; its base
+                   // picture is the backdrop
+    Box scene;     // the scene buffer, never shown: its drawn image is the scene
     std::array<Box, kCars> cars;
     std::array<Box, kCustomers> customers;
     Box bus;
@@ -31,10 +32,14 @@ enum class BusFrame { a, b };
 // Sizes of scaled draws are whole pixels, rounded to the nearest (a half to even).
 int scaled(double factor, int size);
 
-// The primitives.
-void pastePatch(Box& box, const Bitmap& src, Rect s, Rect d);
-void stampSprite(Box& box, const Bitmap& mask, const Bitmap& sprite, Rect s, Rect d);
+// The primitives. Sources are made from the 1x pictures (artSource), whose sizes tell where a
+// draw takes pixels.
+void pastePatch(Box& box, const Source& src, Rect s, Rect d);
+void stampSprite(Box& box, ArtId mask, const Source& sprite, Rect s, Rect d);
 void commitBox(Box& box);
+
+// The play field and the scene show the backdrop, the play field's base picture.
+void showBackdrop(Field& f, const Sprites& sp);
 
 // The named compose operations; car and customer indices are 0..11.
 void composeCar(Field& f, const Sprites& sp, int i, Layer layer, int px, int py, View view);
@@ -48,14 +53,12 @@ void seatCustomer(Field& f, int cust, int car);
 void drawCarHint(Field& f, const Sprites& sp, int cust, int car);
 void composePoliceman(Field& f, const Sprites& sp);
 void composeBus(Field& f, const Sprites& sp, BusFrame frame);
+// One frame of the street traffic: the last traffic car erased, this one stamped at `dest`.
 void drawStreetTraffic(Field& f, const Sprites& sp, View view, int car, Rect dest);
 void paintPanel(Box& panel, const Sprites& sp, Rect source);
 void resetScene(Field& f, const Sprites& sp);
 void clearCustomer(Field& f, int i);
 void frameCar(Field& f, int i);
 void unframeCars(Field& f);
-
-// The picture a layer holds.
-const Bitmap& layerPicture(const Field& f, Layer layer);
 
 } // namespace render

@@ -165,15 +165,15 @@ void entryMouseUp(Control& c) {
     c.drag = Drag::none;
 }
 
-void drawEntry(render::Bitmap& frame, render::Rect clip, render::Rect box, const Control& c,
-               Fonts& g, bool focused) {
-    frame.fillRect(intersect(clip, box), c.back);
-    drawSunkenBorder(frame, clip, box);
+void drawEntry(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& g,
+               bool focused) {
+    fillRect(cv, clip, box, c.back);
+    drawSunkenBorder(cv, clip, box);
     const render::Rect inner = intersect(
         clip, {box.x + kBorder, box.y + kBorder, box.w - 2 * kBorder, box.h - 2 * kBorder});
     if (inner.w <= 0 || inner.h <= 0) return;
 
-    const TextCache& tc = textLayout(c, kNoWrap, g); // entry text never wraps
+    TextCache& tc = textLayout(c, kNoWrap, g); // entry text never wraps
     const FontKey f = fontKey(c.font);
     const int x0 = box.x + entryTextX(c, g);
     const int y0 = box.y + (box.h - tc.lineHeight) / 2;
@@ -185,11 +185,11 @@ void drawEntry(render::Bitmap& frame, render::Rect clip, render::Rect box, const
         sx0 = offsetX(c.text, line, std::min(caret, anchor), g, f);
         sx1 = offsetX(c.text, line, std::max(caret, anchor), g, f);
     }
-    drawSelectedText(frame, inner, tc.images.front(), x0, y0, tc.lineHeight,
+    drawSelectedText(cv, inner, lineImage(tc, 0, cv.k, g), x0, y0, tc.lineHeight,
                      c.enabled ? c.fore : kShadow, sx0, sx1);
     if (focused && c.enabled) {
         const int cx = x0 + offsetX(c.text, line, caret, g, f);
-        frame.fillRect(intersect(inner, {cx, y0, 1, tc.lineHeight}), c.fore);
+        fillRect(cv, inner, {cx, y0, 1, tc.lineHeight}, c.fore);
     }
 }
 

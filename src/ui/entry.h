@@ -6,6 +6,7 @@
 
 #include "render/bitmap.h"
 #include "ui/control.h"
+#include "ui/draw.h"
 #include "ui/fonts.h"
 
 namespace ui {
@@ -52,7 +53,7 @@ void entryMouseUp(Control& c);
 // shifted left so that the caret stays in view when the text is wider than the field.
 int entryTextX(const Control& c, Fonts& g);
 
-void drawEntry(render::Bitmap& frame, render::Rect clip, render::Rect box, const Control& c,
-               Fonts& g, bool focused);
+void drawEntry(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& g,
+               bool focused);
 
 } // namespace ui

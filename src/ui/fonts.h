@@ -47,14 +47,24 @@ class Fonts {
     virtual int advance(const FontKey& f, std::string_view text) = 0;
     virtual Coverage render(const FontKey& f, std::string_view text) = 0;
 
-    // The same as render, kept in a small cache for texts drawn every frame without a widget of
-    // their own (the message box).
-    const Coverage& renderCached(const FontKey& f, std::string_view text);
+    // The same as renderScaled, kept in a small cache for texts drawn every frame without a
+    // widget of their own (the message box).
+    const Coverage& renderCached(const FontKey& f, std::string_view text, int k = 1);
 
   private:
-    // Most recently used first.
-    std::list<std::pair<std::pair<FontKey, std::string>, Coverage>> rendered_;
+    struct Rendered {
+        FontKey font;
+        std::string text;
+        int k;
+        Coverage coverage;
+    };
+    std::list<Rendered> rendered_; // most recently used first
 };
+
+// A line of text drawn k times as large as `f` draws it: every word is rendered at k times the
+// font's pixel size and placed at k times where it starts at 1x, so that the line keeps the
+// breaks, the alignment and (but for the last word's own rendering) the width it has at 1x.
+Coverage renderScaled(Fonts& g, const FontKey& f, std::string_view text, int k);
 
 // Decodes the code point at byte `i` of UTF-8 text and the byte length of its sequence;
 // malformed bytes count as one Latin-1 character each so that nothing is ever skipped.

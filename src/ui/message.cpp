@@ -80,24 +80,27 @@ Rect messageOkRect(const std::string& text, Fonts& g) {
     return layout(text, g).ok;
 }
 
-void drawMessageBox(render::Bitmap& frame, const std::string& text, Fonts& g, bool okPressed) {
+void drawMessageBox(Canvas cv, Rect clip, const std::string& text, Fonts& g, bool okPressed) {
     const Layout l = layout(text, g);
-    const Rect all{0, 0, frame.width(), frame.height()};
+    const Rect all = intersect(clip, render::kFieldRect);
     const Rect b = l.box;
-    frame.fillRect(b, kButtonFace);
-    ring(frame, all, b, kButtonFace, kDarkShadow);
-    ring(frame, all, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}, render::kWhite, kShadow);
+    fillRect(cv, all, b, kButtonFace);
+    ring(cv, all, b, kButtonFace, kDarkShadow);
+    ring(cv, all, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}, render::kWhite, kShadow);
 
-    // Title bar: the active caption's gradient, dark blue fading to light blue.
+    // Title bar: the active caption's gradient, dark blue fading to light blue, as fine as the
+    // scale draws it.
+    const int k = cv.k;
     const Rect cap{b.x + kFrame, b.y + kFrame, b.w - 2 * kFrame, kCaption};
-    for (int i = 0; i < cap.w; ++i)
-        frame.fillRect({cap.x + i, cap.y, 1, cap.h},
-                       Rgb{mix(kCaptionLeft.r, kCaptionRight.r, i, cap.w - 1),
-                           mix(kCaptionLeft.g, kCaptionRight.g, i, cap.w - 1),
-                           mix(kCaptionLeft.b, kCaptionRight.b, i, cap.w - 1)});
+    const Rect capK = render::atScale(cap, k), capClip = render::atScale(intersect(all, cap), k);
+    for (int i = 0; i < capK.w; ++i)
+        cv.px.fillRect(intersect(capClip, {capK.x + i, capK.y, 1, capK.h}),
+                       Rgb{mix(kCaptionLeft.r, kCaptionRight.r, i, capK.w - 1),
+                           mix(kCaptionLeft.g, kCaptionRight.g, i, capK.w - 1),
+                           mix(kCaptionLeft.b, kCaptionRight.b, i, capK.w - 1)});
     const FontKey tf = titleFont();
-    blendCoverage(frame, cap, g.renderCached(tf, kTitle), cap.x + 3,
-                  cap.y + (cap.h - g.lineHeight(tf)) / 2, render::kWhite);
+    drawText(cv, intersect(all, cap), g.renderCached(tf, kTitle, k), cap.x + 3,
+             cap.y + (cap.h - g.lineHeight(tf)) / 2, render::kWhite);
 
     const FontKey f = textFont();
     const Rect client{b.x + kFrame, cap.y + kCaption + kCaptionGap, b.w - 2 * kFrame,
@@ -106,23 +109,23 @@ void drawMessageBox(render::Bitmap& frame, const std::string& text, Fonts& g, bo
         const TextLine& line = l.lines[i];
         if (line.end <= line.begin) continue;
         const std::string_view s = std::string_view(text).substr(line.begin, line.end - line.begin);
-        blendCoverage(frame, client, g.renderCached(f, s), l.textX,
-                      l.textY + static_cast<int>(i) * l.lineHeight, render::kBlack);
+        drawText(cv, intersect(all, client), g.renderCached(f, s, k), l.textX,
+                 l.textY + static_cast<int>(i) * l.lineHeight, render::kBlack);
     }
 
     // The OK button is the default one: a black ring around its bevel and the focus dots.
     const Rect ok = l.ok;
-    frameRect(frame, all, ok, render::kBlack);
+    frameRect(cv, all, ok, render::kBlack);
     const Rect face{ok.x + 1, ok.y + 1, ok.w - 2, ok.h - 2};
     if (okPressed)
-        drawPushed(frame, all, face, kButtonFace);
+        drawPushed(cv, all, face, kButtonFace);
     else
-        drawRaised(frame, all, face, kButtonFace);
-    const Coverage& cap2 = g.renderCached(f, "OK");
+        drawRaised(cv, all, face, kButtonFace);
+    const Coverage& cap2 = g.renderCached(f, "OK", k);
     const int shift = okPressed ? 1 : 0;
-    blendCoverage(frame, face, cap2, ok.x + (ok.w - g.advance(f, "OK")) / 2 + shift,
-                  ok.y + (ok.h - g.lineHeight(f)) / 2 + shift, render::kBlack);
-    drawFocusRect(frame, all, {ok.x + 4, ok.y + 4, ok.w - 8, ok.h - 8});
+    drawText(cv, intersect(all, face), cap2, ok.x + (ok.w - g.advance(f, "OK")) / 2 + shift,
+             ok.y + (ok.h - g.lineHeight(f)) / 2 + shift, render::kBlack);
+    drawFocusRect(cv, all, {ok.x + 4, ok.y + 4, ok.w - 8, ok.h - 8});
 }
 
 } // namespace ui

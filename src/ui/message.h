@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/bitmap.h"
+#include "ui/draw.h"
 #include "ui/fonts.h"
 
 namespace ui {
@@ -14,8 +15,12 @@ render::Rect messageBoxRect(const std::string& text, Fonts& g);
 // Its OK button, in field pixels.
 render::Rect messageOkRect(const std::string& text, Fonts& g);
 // A classic dialog titled "Tovrin" with the lines of `text` and one OK button, drawn pushed in
-// while `okPressed`. The rendered lines are kept in the caller's Fonts, so a box that stays up
-// is not rendered again every frame.
-void drawMessageBox(render::Bitmap& frame, const std::string& text, Fonts& g, bool okPressed);
+// while `okPressed`, clipped to `clip`. The rendered lines are kept in the caller's Fonts, so a
+// box that stays up is not rendered again every frame.
+void drawMessageBox(Canvas cv, render::Rect clip, const std::string& text, Fonts& g,
+                    bool okPressed);
+inline void drawMessageBox(Canvas cv, const std::string& text, Fonts& g, bool okPressed) {
+    drawMessageBox(cv, render::kFieldRect, text, g, okPressed);
+}
 
 } // namespace ui

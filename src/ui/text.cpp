@@ -140,6 +140,7 @@ TextCache& textLayout(const Control& c, int width, Fonts& g) {
     tc.lines = wrapText(tc.text, width, g, key, c.cutLongWords);
     ++tc.layouts;
     tc.viewValid = false;
+    tc.scaledK = 0;
     tc.images.clear();
     tc.images.reserve(tc.lines.size());
     for (const TextLine& l : tc.lines) {
@@ -154,11 +155,21 @@ TextCache& textLayout(const Control& c, int width, Fonts& g) {
     return tc;
 }
 
-render::Rect intersect(render::Rect a, render::Rect b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
-    return {x0, y0, x1 - x0, y1 - y0};
+const Coverage& lineImage(TextCache& tc, size_t i, int k, Fonts& g) {
+    if (k == 1) return tc.images[i];
+    if (tc.scaledK != k || tc.scaled.size() != tc.lines.size()) {
+        tc.scaledK = k;
+        tc.scaled.assign(tc.lines.size(), Coverage{});
+        tc.scaledMade.assign(tc.lines.size(), 0);
+    }
+    if (!tc.scaledMade[i]) {
+        const TextLine& l = tc.lines[i];
+        if (l.end > l.begin)
+            tc.scaled[i] = renderScaled(
+                g, tc.font, std::string_view(tc.text).substr(l.begin, l.end - l.begin), k);
+        tc.scaledMade[i] = 1;
+    }
+    return tc.scaled[i];
 }
 
 void blendCoverage(render::Bitmap& frame, render::Rect clip, const Coverage& img, int x, int y,

@@ -50,17 +50,22 @@ struct TextCache {
     std::vector<Coverage> images; // one per line, empty for blank lines
     long layouts = 0;             // how often the text was laid out
     long renders = 0;             // how many line images were rendered
+    // The lines at the one other scale the text was last drawn at, each rendered the first time
+    // it shows.
+    int scaledK = 0;
+    std::vector<Coverage> scaled;
+    std::vector<char> scaledMade;
 
     // A text view's finished picture (background, lines, selection, caret and scroll bar), so
     // that a frame only copies it; redrawn when anything that shows in it changes.
     struct ViewState {
-        int w = 0, h = 0, topLine = 0, caret = 0, anchor = 0;
+        int k = 1, w = 0, h = 0, topLine = 0, caret = 0, anchor = 0;
         bool focused = false;
         Drag drag = Drag::none;
         render::Rgb fore, back;
         friend bool operator==(const ViewState&, const ViewState&) = default;
     };
-    render::Bitmap view;
+    render::Bitmap view; // at scale viewState.k
     ViewState viewState;
     bool viewValid = false;
     long viewDraws = 0; // how often the picture was redrawn
@@ -70,7 +75,10 @@ struct TextCache {
 // or rendered when text, font and width are unchanged.
 TextCache& textLayout(const Control& c, int width, Fonts& g);
 
-// Blends a rendered line whose line box has its top-left corner at (x, y), in `colour`.
+// The rendered line `i` at scale k (see renderScaled).
+const Coverage& lineImage(TextCache& tc, size_t i, int k, Fonts& g);
+
+// Blends a rendered line whose line box has its top-left corner at pixel (x, y), in `colour`.
 void blendCoverage(render::Bitmap& frame, render::Rect clip, const Coverage& img, int x, int y,
                    render::Rgb colour);
 
@@ -84,6 +92,6 @@ int offsetAt(std::string_view text, const TextLine& line, int x, Fonts& g, const
 int nextChar(std::string_view text, int offset);
 int prevChar(std::string_view text, int offset);
 
-render::Rect intersect(render::Rect a, render::Rect b);
+using render::intersect;
 
 } // namespace ui

@@ -42,12 +42,12 @@ int hitOffset(const Control& c, const TextviewGeometry& geo, int lx, int ly, Fon
     return offsetAt(tc.text, tc.lines[static_cast<size_t>(line)], lx - geo.textLeft, g, tc.font);
 }
 
-void drawArrow(render::Bitmap& frame, Rect clip, Rect r, bool up, bool pressed, bool enabled) {
+void drawArrow(Canvas cv, Rect clip, Rect r, bool up, bool pressed, bool enabled) {
     if (pressed) {
-        frame.fillRect(intersect(clip, r), kButtonFace);
-        frameRect(frame, clip, r, kShadow);
+        fillRect(cv, clip, r, kButtonFace);
+        frameRect(cv, clip, r, kShadow);
     } else {
-        drawRaised(frame, clip, r, kButtonFace);
+        drawRaised(cv, clip, r, kButtonFace);
     }
     // A small filled triangle, 7 pixels at its base and 4 high, centred on the button.
     const int shift = pressed ? 1 : 0;
@@ -55,7 +55,7 @@ void drawArrow(render::Bitmap& frame, Rect clip, Rect r, bool up, bool pressed, 
     auto triangle = [&](int dx, int dy, render::Rgb col) {
         for (int k = 0; k < 4; ++k) {
             const int y = up ? cy + k : cy + 3 - k;
-            frame.fillRect(intersect(clip, {cx - k + dx, y + dy, 2 * k + 1, 1}), col);
+            fillRect(cv, clip, {cx - k + dx, y + dy, 2 * k + 1, 1}, col);
         }
     };
     if (enabled) {
@@ -67,11 +67,13 @@ void drawArrow(render::Bitmap& frame, Rect clip, Rect r, bool up, bool pressed, 
 }
 
 // The classic trough: a checkerboard of white and button face.
-void drawTrough(render::Bitmap& frame, Rect clip, Rect r) {
-    const Rect t = intersect(intersect(clip, r), {0, 0, frame.width(), frame.height()});
+void drawTrough(Canvas cv, Rect clip, Rect r) {
+    const Rect t =
+        intersect(intersect(clip, r), {0, 0, cv.px.width() / cv.k, cv.px.height() / cv.k});
     for (int y = t.y; y < t.y + t.h; ++y)
         for (int x = t.x; x < t.x + t.w; ++x)
-            frame.set(x, y, ((x + y) & 1) ? kButtonFace : render::kWhite);
+            cv.px.fillRect({x * cv.k, y * cv.k, cv.k, cv.k},
+                           ((x + y) & 1) ? kButtonFace : render::kWhite);
 }
 
 } // namespace
@@ -223,12 +225,12 @@ std::string textviewSelection(const Control& c) {
 namespace {
 
 // Draws the whole view into `out` with its top-left corner at (0, 0).
-void composeTextview(render::Bitmap& out, const Control& c, const TextviewGeometry& geo, Fonts& g,
+void composeTextview(Canvas out, const Control& c, const TextviewGeometry& geo, Fonts& g,
                      bool focused) {
-    const TextCache& tc = *c.cache;
-    const Rect all{0, 0, out.width(), out.height()};
-    out.fill(c.back);
-    drawSunkenBorder(out, all);
+    TextCache& tc = *c.cache;
+    const Rect all{0, 0, c.rect.w, c.rect.h};
+    out.px.fill(c.back);
+    drawSunkenBorder(out, all, all);
     const Rect textClip = intersect(all, geo.text);
     const int n = static_cast<int>(tc.text.size());
     const int selB = std::clamp(std::min(c.caret, c.anchor), 0, n);
@@ -243,12 +245,12 @@ void composeTextview(render::Bitmap& out, const Control& c, const TextviewGeomet
             sx0 = offsetX(tc.text, line, b, g, tc.font);
             sx1 = offsetX(tc.text, line, e, g, tc.font);
         }
-        drawSelectedText(out, textClip, tc.images[static_cast<size_t>(i)], lx, ly, geo.lineHeight,
-                         c.fore, sx0, sx1);
+        drawSelectedText(out, textClip, lineImage(tc, static_cast<size_t>(i), out.k, g), lx, ly,
+                         geo.lineHeight, c.fore, sx0, sx1);
         if (focused && c.caret == c.anchor && c.caret >= line.begin &&
             (c.caret < line.next || i == geo.lineCount - 1)) {
             const int cx = lx + offsetX(tc.text, line, c.caret, g, tc.font);
-            out.fillRect(intersect(textClip, {cx, ly, 1, geo.lineHeight}), render::kBlack);
+            fillRect(out, textClip, {cx, ly, 1, geo.lineHeight}, render::kBlack);
         }
     }
 
@@ -259,27 +261,28 @@ void composeTextview(render::Bitmap& out, const Control& c, const TextviewGeomet
         drawTrough(out, all, geo.trough);
         if (geo.thumb.w > 0) drawRaised(out, all, geo.thumb, kButtonFace);
     } else {
-        out.fillRect(geo.trough, kButtonFace);
+        fillRect(out, all, geo.trough, kButtonFace);
     }
 }
 
 } // namespace
 
-void drawTextview(render::Bitmap& frame, Rect clip, Rect box, const Control& c, Fonts& g,
-                  bool focused) {
+void drawTextview(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& g, bool focused) {
     const TextviewGeometry geo = textviewGeometry(c, g);
     TextCache& tc = *c.cache;
-    const TextCache::ViewState state{box.w,   box.h,  geo.topLine, c.caret, c.anchor,
-                                     focused, c.drag, c.fore,      c.back};
+    const int k = cv.k;
+    const TextCache::ViewState state{k,        box.w,   box.h,  geo.topLine, c.caret,
+                                     c.anchor, focused, c.drag, c.fore,      c.back};
     if (!tc.viewValid || !(tc.viewState == state)) {
-        if (tc.view.width() != box.w || tc.view.height() != box.h)
-            tc.view = render::Bitmap(box.w, box.h);
-        composeTextview(tc.view, c, geo, g, focused);
+        if (tc.view.width() != box.w * k || tc.view.height() != box.h * k)
+            tc.view = render::Bitmap(box.w * k, box.h * k);
+        composeTextview({tc.view, k}, c, geo, g, focused);
         tc.viewState = state;
         tc.viewValid = true;
         ++tc.viewDraws;
     }
-    render::draw(frame, clip, box, tc.view, {0, 0, box.w, box.h}, render::Rop::copy);
+    render::draw(cv.px, render::atScale(clip, k), render::atScale(box, k), tc.view,
+                 {0, 0, box.w * k, box.h * k}, render::Rop::copy);
 }
 
 } // namespace ui

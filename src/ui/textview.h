@@ -8,6 +8,7 @@
 
 #include "render/bitmap.h"
 #include "ui/control.h"
+#include "ui/draw.h"
 #include "ui/entry.h"
 #include "ui/fonts.h"
 
@@ -57,7 +58,7 @@ bool textviewKey(Control& c, Key k, bool shift, Fonts& g);
 // The selected text, line breaks included, for the caller to put on the clipboard.
 std::string textviewSelection(const Control& c);
 
-void drawTextview(render::Bitmap& frame, render::Rect clip, render::Rect box, const Control& c,
-                  Fonts& g, bool focused);
+void drawTextview(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& g,
+                  bool focused);
 
 } // namespace ui

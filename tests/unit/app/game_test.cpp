@@ -258,9 +258,10 @@ TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {
     EXPECT_EQ(frame.at(132, 0), (render::Rgb{128, 128, 128}));
     // A car's drawn image at its place.
     const render::Box& car = game.world().car(0);
-    EXPECT_EQ(frame.at(car.left + 30, car.top + 20), car.image.at(30, 20));
+    EXPECT_EQ(frame.at(car.left + 30, car.top + 20), render::pictureOf(car, sprites).at(30, 20));
     // The field itself where nothing covers it.
-    EXPECT_EQ(frame.at(520, 280), game.world().field.playField.image.at(520, 280));
+    EXPECT_EQ(frame.at(520, 280),
+              render::pictureOf(game.world().field.playField, sprites).at(520, 280));
 }
 
 } // namespace

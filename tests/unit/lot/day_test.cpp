@@ -28,7 +28,7 @@ render::Bitmap plainCar(const model::World& w, int i) {
     const render::Box& car = f.cars[i];
     render::composeCar(f, w.sprites, i, render::Layer::backdrop, car.left, car.top,
                        render::View::right);
-    return f.cars[i].image;
+    return testing_support::image(w, f.cars[i]);
 }
 
 // The top-left 48 x 40 of a picture, where a face is posted.
@@ -148,7 +148,7 @@ TEST_F(DayTest, StartLaysOutAFreshDayWhateverTheLastOneLeft) {
         EXPECT_TRUE(car.enabled);
         EXPECT_NE(bayOf(i), -1);
         // Committed as parked in its final bay, so the backdrop under it matches.
-        EXPECT_TRUE(samePixels(car.base, plainCar(w(), i)));
+        EXPECT_TRUE(samePixels(testing_support::picture(w(), car.base), plainCar(w(), i)));
         const render::Box& cust = w().customer(i);
         EXPECT_EQ(cust.left, model::kCustomerLefts[i]);
         EXPECT_EQ(cust.top, model::kCustomerTop);
@@ -194,10 +194,13 @@ TEST_F(DayTest, DrawsPickThePartnersAndFacesGoOnTheOwnersCars) {
         SCOPED_TRACE(i);
         const int car = s().ownedCar[i];
         // Customer i's head, not the car's own picture, fills the car's top-left corner.
-        EXPECT_TRUE(samePixels(faceArea(w().car(car).image), faceArea(w().customer(i).base)));
-        EXPECT_FALSE(samePixels(faceArea(w().car(car).image), faceArea(plainCar(w(), car))));
+        EXPECT_TRUE(samePixels(faceArea(testing_support::image(w(), w().car(car))),
+                               faceArea(testing_support::picture(w(), w().customer(i).base))));
+        EXPECT_FALSE(samePixels(faceArea(testing_support::image(w(), w().car(car))),
+                                faceArea(plainCar(w(), car))));
     }
-    EXPECT_FALSE(samePixels(faceArea(w().customer(0).base), faceArea(w().customer(3).base)));
+    EXPECT_FALSE(samePixels(faceArea(testing_support::picture(w(), w().customer(0).base)),
+                            faceArea(testing_support::picture(w(), w().customer(3).base))));
 }
 
 TEST_F(DayTest, DrawJustBelowOneStaysInRange) {

@@ -89,13 +89,13 @@ TEST(Drive, TheCollisionRepaintShowsTheCarWhereItStands) {
     model::World& w = t->w();
     // Stripes in the scene, so that patches taken a step apart differ.
     for (int x = 0; x < 40; x += 2)
-        w.field.scene.base.fillRect({x, 285, 1, 40}, {200, 0, 0});
+        render::paint(w.field.scene, {x, 285, 1, 40}, {200, 0, 0});
     hold(w, lot::Arrow::sideways, 2, 4);
     ASSERT_EQ(w.car(0).left, 17);
     ASSERT_TRUE(t->s().bumped);
-    const render::Bitmap shown = w.car(0).image;
+    const render::Bitmap shown = testing_support::image(w, w.car(0));
     render::composeCar(w.field, w.sprites, 0, render::Layer::scene, 17, 285, render::View::right);
-    EXPECT_TRUE(lot_testing::samePixels(shown, w.car(0).image));
+    EXPECT_TRUE(lot_testing::samePixels(shown, testing_support::image(w, w.car(0))));
 }
 
 TEST(Drive, NoSidewaysDrivingWhileACarIsInTheRoad) {
@@ -242,10 +242,10 @@ TEST(Drive, TheDepartingCarIsDrawnSmallerAndShifted) {
     t->s().departShift = 9;
     hold(w, lot::Arrow::up, 1, 1);
     // The 61-pixel rear view is drawn at half size from x 10: nothing of it left of the shift.
-    const render::Box& car = w.car(0);
-    EXPECT_EQ(car.image.at(9, 10), t->sprites.backdrop.at(292 + 9, 237 + 10));
-    EXPECT_EQ(car.image.at(20, 10), t->sprites.up[0].at(20, 20));
-    EXPECT_EQ(car.image.at(50, 30), t->sprites.backdrop.at(292 + 50, 237 + 30));
+    const render::Bitmap car = testing_support::image(w, w.car(0));
+    EXPECT_EQ(car.at(9, 10), t->sprites.backdrop.at(292 + 9, 237 + 10));
+    EXPECT_EQ(car.at(20, 10), t->sprites.up[0].at(20, 20));
+    EXPECT_EQ(car.at(50, 30), t->sprites.backdrop.at(292 + 50, 237 + 30));
 }
 
 TEST(Drive, TheLastCarOfTheDayEarnsItsParkingAndEndsTheDay) {

@@ -47,7 +47,8 @@ TEST(Line, PickUpAtTheThirdDeliveryTick) {
     EXPECT_EQ(t->s().departScaleY, 1);
     EXPECT_EQ(t->s().departShift, 0);
     // The customer's head sits in the top-left corner of the car, shrunk to 15 by 15.
-    EXPECT_EQ(w.car(4).image.at(7, 7), w.customer(0).base.at(18, 18));
+    EXPECT_EQ(testing_support::image(w, w.car(4)).at(7, 7),
+              testing_support::picture(w, w.customer(0).base).at(18, 18));
 
     lot::deliveryStep(w);
     EXPECT_EQ(t->s().delivery, model::Delivery::depart);
@@ -88,7 +89,8 @@ TEST(Line, TheLineAdvancesAsARing) {
     EXPECT_TRUE(model::timerOn(w, TimerId::waitClock));
     EXPECT_EQ(t->s().busFareCost, 0);
     // Every figure is drawn at its new place.
-    EXPECT_EQ(w.customer(11).base.at(0, 0), t->sprites.backdrop.at(400, 153));
+    EXPECT_EQ(testing_support::picture(w, w.customer(11).base).at(0, 0),
+              t->sprites.backdrop.at(400, 153));
 }
 
 TEST(Line, SkippedCustomersInARowEachPayABusFare) {
@@ -191,11 +193,11 @@ TEST(Line, PoseFlipsDuringALineAdvanceCountButDrawNothing) {
     model::World& w = t->w();
     t->s().poseFlips = 2;
     t->s().delivery = model::Delivery::advanceLine;
-    w.customer(4).image.fill(render::kBlack);
+    render::paint(w.customer(4), {0, 0, 48, 123}, render::kBlack);
     lot::flipPoses(w);
     EXPECT_EQ(t->s().poseCount, 1);
     EXPECT_EQ(t->s().poseSheet, 1);
-    EXPECT_EQ(w.customer(4).image.at(0, 0), render::kBlack);
+    EXPECT_EQ(testing_support::image(w, w.customer(4)).at(0, 0), render::kBlack);
 }
 
 TEST(Line, ACustomerClickIsChargedEachTimeAndShowsTheCarUntilTheNextRedraw) {
@@ -207,13 +209,14 @@ TEST(Line, ACustomerClickIsChargedEachTimeAndShowsTheCarUntilTheNextRedraw) {
     EXPECT_EQ(t->s().complaintCost, 30);
     EXPECT_EQ(count(t->services.sounds, services::Sound::annoyance), 2);
     // The hint is car 9's right view, shrunk into the band 60..80 of the figure.
-    EXPECT_EQ(w.customer(2).image.at(24, 70), t->sprites.right[9].at(58, 20));
-    EXPECT_EQ(w.customer(2).image.at(0, 60), render::kWhite);
+    EXPECT_EQ(testing_support::image(w, w.customer(2)).at(24, 70), t->sprites.right[9].at(58, 20));
+    EXPECT_EQ(testing_support::image(w, w.customer(2)).at(0, 60), render::kWhite);
 
     t->s().poseFlips = 2;
     lot::flipPoses(w);
-    EXPECT_TRUE(lot_testing::samePixels(w.customer(2).image, w.customer(2).base));
-    EXPECT_NE(w.customer(2).image.at(24, 70), t->sprites.right[9].at(58, 20));
+    EXPECT_TRUE(lot_testing::samePixels(testing_support::image(w, w.customer(2)),
+                                        testing_support::picture(w, w.customer(2).base)));
+    EXPECT_NE(testing_support::image(w, w.customer(2)).at(24, 70), t->sprites.right[9].at(58, 20));
 }
 
 } // namespace

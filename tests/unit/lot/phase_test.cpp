@@ -46,7 +46,9 @@ class PhaseTest : public ::testing::Test {
             const render::Box& car = f.cars[i];
             render::composeCar(f, w().sprites, i, render::Layer::backdrop, car.left, car.top,
                                render::View::right);
-            if (!samePixels(f.cars[i].image, w().car(i).image)) return false;
+            if (!samePixels(testing_support::image(w(), f.cars[i]),
+                            testing_support::image(w(), w().car(i))))
+                return false;
         }
         return true;
     }
@@ -174,11 +176,15 @@ TEST_F(PhaseTest, BusFramesAlternateWithTheTickCounter) {
             s().phaseTick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b;
         render::Field f = w().field;
         render::composeBus(f, w().sprites, frame);
-        EXPECT_TRUE(samePixels(f.bus.image, w().field.bus.image)) << s().phaseTick;
+        EXPECT_TRUE(samePixels(testing_support::image(w(), f.bus),
+                               testing_support::image(w(), w().field.bus)))
+            << s().phaseTick;
         render::composeBus(f, w().sprites,
                            frame == render::BusFrame::a ? render::BusFrame::b
                                                         : render::BusFrame::a);
-        EXPECT_FALSE(samePixels(f.bus.image, w().field.bus.image)) << s().phaseTick;
+        EXPECT_FALSE(samePixels(testing_support::image(w(), f.bus),
+                                testing_support::image(w(), w().field.bus)))
+            << s().phaseTick;
     }
 }
 

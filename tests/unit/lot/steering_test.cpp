@@ -222,15 +222,15 @@ TEST(Steering, TurningUpRedrawsTheCarExceptWhileItsCustomerIsAboard) {
     auto t = dayWorld();
     model::World& w = t->w();
     put(w, 0, 292, 200, model::Heading::up);
-    w.car(0).image.fill(render::kBlack);
+    render::paint(w.car(0), {0, 0, 63, 40}, render::kBlack);
     t->s().delivery = model::Delivery::depart;
     lot::pressArrow(w, lot::Arrow::up, 1);
-    EXPECT_EQ(w.car(0).image.at(30, 20), render::kBlack);
+    EXPECT_EQ(testing_support::image(w, w.car(0)).at(30, 20), render::kBlack);
 
     t->s().delivery = model::Delivery::waiting;
     lot::pressArrow(w, lot::Arrow::up, 1);
-    EXPECT_EQ(w.car(0).image.at(30, 20), t->sprites.up[0].at(30, 20));
-    EXPECT_EQ(w.car(0).image.at(0, 0), t->sprites.backdrop.at(292, 200));
+    EXPECT_EQ(testing_support::image(w, w.car(0)).at(30, 20), t->sprites.up[0].at(30, 20));
+    EXPECT_EQ(testing_support::image(w, w.car(0)).at(0, 0), t->sprites.backdrop.at(292, 200));
 }
 
 TEST(Steering, ReleaseChargesACollisionBetweenCarsOnce) {

@@ -29,8 +29,10 @@ TEST(Traffic, TheFirstTickOfTheDayEndsAPassAtOnce) {
     EXPECT_EQ(t->s().trafficCar, 11);
     EXPECT_EQ(w.timers.interval(TimerId::streetTraffic), 5000);
     // A tiny front view at the horizon, in the scene and on the field.
-    EXPECT_EQ(w.field.scene.base.at(348, 231), t->sprites.down[11].at(20, 20));
-    EXPECT_EQ(w.field.playField.image.at(348, 231), t->sprites.down[11].at(20, 20));
+    EXPECT_EQ(testing_support::image(w, w.field.scene).at(348, 231),
+              t->sprites.down[11].at(20, 20));
+    EXPECT_EQ(testing_support::image(w, w.field.playField).at(348, 231),
+              t->sprites.down[11].at(20, 20));
 }
 
 TEST(Traffic, APassDownTheEmptyRoad) {
@@ -80,7 +82,8 @@ TEST(Traffic, KeepsAwayFromACarInTheRoad) {
     EXPECT_EQ(t->s().trafficY, 280);
     EXPECT_NEAR(t->s().trafficScaleX, 0.98, 1e-9);
     // The rear view, scaled, in the scene.
-    EXPECT_EQ(w.field.scene.base.at(291 + 30, 280 + 20), t->sprites.up[0].at(30, 20));
+    EXPECT_EQ(testing_support::image(w, w.field.scene).at(291 + 30, 280 + 20),
+              t->sprites.up[0].at(30, 20));
 
     // While that car stays below the horizon every new pass ends on its first moving tick.
     t->s().trafficY = 232;
@@ -103,7 +106,8 @@ TEST(Traffic, DrivesOnDownPastACarAboveIt) {
     EXPECT_EQ(t->s().trafficY, 305);
     EXPECT_NEAR(t->s().trafficScaleX, 0.3, 1e-9);
     // Drawn from the front at full size whatever its factors.
-    EXPECT_EQ(w.field.scene.base.at(291 + 50, 305 + 30), t->sprites.down[0].at(50, 30));
+    EXPECT_EQ(testing_support::image(w, w.field.scene).at(291 + 50, 305 + 30),
+              t->sprites.down[0].at(50, 30));
 }
 
 struct BandCase {
@@ -169,15 +173,16 @@ TEST(Traffic, OnlySidewaysCarsInTheRoadBandAreRedrawn) {
     put(w, 2, 292, 385, model::Heading::up);
     put(w, 5, 176, 335, model::Heading::right);
     for (int i : {1, 2, 5})
-        w.car(i).image.fill(render::kBlack);
-    w.field.scene.base.fillRect({200, 335, 117, 40}, {1, 2, 3});
+        render::paint(w.car(i), {0, 0, w.car(i).width, w.car(i).height}, render::kBlack);
+    render::paint(w.field.scene, {200, 335, 117, 40}, {1, 2, 3});
     t->s().trafficY = 232;
     t->s().trafficScaleX = t->s().trafficScaleY = 0.06;
     lot::streetTrafficStep(w);
-    EXPECT_EQ(w.car(1).image.at(30, 20), t->sprites.left[1].at(30, 20));
-    EXPECT_EQ(w.car(1).image.at(0, 0), (render::Rgb{1, 2, 3})) << "drawn over the scene";
-    EXPECT_EQ(w.car(2).image.at(30, 20), render::kBlack);
-    EXPECT_EQ(w.car(5).image.at(30, 20), render::kBlack);
+    EXPECT_EQ(testing_support::image(w, w.car(1)).at(30, 20), t->sprites.left[1].at(30, 20));
+    EXPECT_EQ(testing_support::image(w, w.car(1)).at(0, 0), (render::Rgb{1, 2, 3}))
+        << "drawn over the scene";
+    EXPECT_EQ(testing_support::image(w, w.car(2)).at(30, 20), render::kBlack);
+    EXPECT_EQ(testing_support::image(w, w.car(5)).at(30, 20), render::kBlack);
 }
 
 TEST(Traffic, TheResumeWatcherWaitsUntilTheHitCarLeavesTheRoad) {

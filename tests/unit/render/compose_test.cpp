@@ -14,57 +14,60 @@ struct ComposeFixture : ::testing::Test {
     std::unique_ptr<testing_support::TestWorld> t = testing_support::startedWorld();
     render::Field& f = t->w().field;
     const render::Sprites& sp = t->sprites;
+    Bitmap image(const render::Box& b) { return testing_support::image(t->w(), b); }
+    Bitmap picture(const render::Snapshot& s) { return testing_support::picture(t->w(), s); }
 };
 
 TEST_F(ComposeFixture, SidewaysCarShowsSceneThroughItsSeeThroughPartsButRearViewUsesBackdrop) {
     // Something in the scene that the backdrop doesn't have, under the car's see-through corner.
     const Rgb traffic{255, 0, 255};
-    f.scene.base.fillRect({300, 300, 10, 10}, traffic);
+    render::paint(f.scene, {300, 300, 10, 10}, traffic);
     render::Box& car = f.cars[3];
     car.left = 300;
     car.top = 300;
     render::composeCar(f, sp, 3, Layer::scene, 300, 300, View::right);
-    EXPECT_EQ(car.image.at(0, 0), traffic); // the mask is white at the sprite's edge
-    EXPECT_EQ(car.image.at(20, 20), sp.right[3].at(20, 20)); // the car in front
+    EXPECT_EQ(image(car).at(0, 0), traffic); // the mask is white at the sprite's edge
+    EXPECT_EQ(image(car).at(20, 20), sp.right[3].at(20, 20)); // the car in front
 
     render::resizeBox(car, 63, 40);
     render::composeCar(f, sp, 3, Layer::backdrop, 300, 300, View::up);
-    EXPECT_EQ(car.image.at(0, 0), sp.backdrop.at(300, 300));
+    EXPECT_EQ(image(car).at(0, 0), sp.backdrop.at(300, 300));
     // A rear view is 61 wide but drawn from 63: the two columns past it keep the patch.
-    EXPECT_EQ(car.image.at(62, 20), sp.backdrop.at(362, 320));
+    EXPECT_EQ(image(car).at(62, 20), sp.backdrop.at(362, 320));
 }
 
 TEST_F(ComposeFixture, FramedCarIsComposedWithinItsSmallerDrawableArea) {
     render::Box& car = f.cars[0];
-    car.image.fill(Rgb{1, 2, 3});
+    render::paint(car, {0, 0, 117, 40}, Rgb{1, 2, 3});
     render::frameCar(f, 0);
     EXPECT_EQ(car.drawW(), 113);
     EXPECT_EQ(car.drawH(), 36);
     render::composeCar(f, sp, 0, Layer::backdrop, car.left, car.top, View::right);
-    EXPECT_EQ(car.image.at(112, 35), sp.right[0].at(112, 35)); // drawn up to the crop
-    EXPECT_EQ(car.image.at(113, 10), (Rgb{1, 2, 3}));          // the frame's strip untouched
-    EXPECT_EQ(car.image.at(10, 36), (Rgb{1, 2, 3}));
+    EXPECT_EQ(image(car).at(112, 35), sp.right[0].at(112, 35)); // drawn up to the crop
+    EXPECT_EQ(image(car).at(113, 10), (Rgb{1, 2, 3}));          // the frame's strip untouched
+    EXPECT_EQ(image(car).at(10, 36), (Rgb{1, 2, 3}));
     render::unframeCars(f);
     EXPECT_EQ(car.drawW(), 117);
 }
 
 TEST_F(ComposeFixture, FaceComesFromCommittedCustomerAndHintIsNotPartOfIt) {
     render::drawCustomers(f, sp, 1);
-    const Bitmap committed = f.customers[4].base;
+    const Bitmap committed = picture(f.customers[4].base);
     render::drawCarHint(f, sp, 4, 7); // shown on the customer, not committed
-    EXPECT_EQ(f.customers[4].image.at(0, 60), sp.right[7].at(0, 0));
-    EXPECT_EQ(f.customers[4].base.at(0, 60), committed.at(0, 60));
+    EXPECT_EQ(image(f.customers[4]).at(0, 60), sp.right[7].at(0, 0));
+    EXPECT_EQ(picture(f.customers[4].base).at(0, 60), committed.at(0, 60));
 
     render::postFace(f, 4, 9);
+    const Bitmap car = image(f.cars[9]);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 48; ++x)
-            ASSERT_EQ(f.cars[9].image.at(x, y), committed.at(x, y));
+            ASSERT_EQ(car.at(x, y), committed.at(x, y));
 
     // The next compose of either box removes the uncommitted decoration.
     render::composeCar(f, sp, 9, Layer::backdrop, f.cars[9].left, f.cars[9].top, View::right);
-    EXPECT_NE(f.cars[9].image.at(10, 10), committed.at(10, 10));
+    EXPECT_NE(image(f.cars[9]).at(10, 10), committed.at(10, 10));
     render::drawCustomers(f, sp, 1);
-    EXPECT_EQ(f.customers[4].image.at(0, 60), committed.at(0, 60));
+    EXPECT_EQ(image(f.customers[4]).at(0, 60), committed.at(0, 60));
 }
 
 TEST_F(ComposeFixture, CustomerCellIsShrunkFromItsSheetOverTheBackdropAndCommitted) {
@@ -72,37 +75,39 @@ TEST_F(ComposeFixture, CustomerCellIsShrunkFromItsSheetOverTheBackdropAndCommitt
     c.left = 100;
     c.top = 153;
     render::composeCustomer(f, sp, 7, 2, 1, 1);
+    const Bitmap shown = image(c);
     for (int y = 0; y < 123; ++y)
         for (int x = 0; x < 48; ++x) {
             const int sx = 48 + x * 49 / 48, sy = 123 + y * 124 / 123;
             const Rgb want = sp.mskpose2.at(sx, sy) == render::kBlack
                                  ? sp.pose2.at(sx, sy)
                                  : sp.backdrop.at(100 + x, 153 + y);
-            ASSERT_EQ(c.image.at(x, y), want) << x << "," << y;
+            ASSERT_EQ(shown.at(x, y), want) << x << "," << y;
         }
-    EXPECT_EQ(c.base.at(20, 20), c.image.at(20, 20));
+    EXPECT_EQ(picture(c.base).at(20, 20), shown.at(20, 20));
 
     render::clearCustomer(f, 7);
     EXPECT_TRUE(c.base.empty());
-    EXPECT_EQ(c.image.at(20, 20), c.back);
+    EXPECT_EQ(image(c).at(20, 20), c.back);
 }
 
 TEST_F(ComposeFixture, TrafficFrameChangesOnlyTheTrafficRegionAndBecomesTheScene) {
-    const Bitmap before = f.playField.image;
+    const Bitmap before = image(f.playField);
     render::drawStreetTraffic(f, sp, View::down, 5, {291, 300, 63, 40});
-    EXPECT_EQ(f.playField.image.at(300, 310), sp.down[5].at(9, 10));
-    EXPECT_EQ(f.scene.base.at(300, 310), sp.down[5].at(9, 10));
+    const Bitmap after = image(f.playField);
+    EXPECT_EQ(after.at(300, 310), sp.down[5].at(9, 10));
+    EXPECT_EQ(image(f.scene).at(300, 310), sp.down[5].at(9, 10));
     for (int y = 0; y < 480; y += 3)
         for (int x = 0; x < 640; x += 3) {
             if (x >= 255 && y >= 230) continue; // inside the traffic region
-            ASSERT_EQ(f.playField.image.at(x, y), before.at(x, y)) << x << "," << y;
+            ASSERT_EQ(after.at(x, y), before.at(x, y)) << x << "," << y;
         }
     // The next frame erases the previous car.
     render::drawStreetTraffic(f, sp, View::down, 5, {291, 400, 63, 40});
-    EXPECT_EQ(f.playField.image.at(300, 310), sp.backdrop.at(300, 310));
+    EXPECT_EQ(image(f.playField).at(300, 310), sp.backdrop.at(300, 310));
 
     render::resetScene(f, sp);
-    EXPECT_EQ(f.scene.base.at(300, 410), sp.backdrop.at(300, 410));
+    EXPECT_EQ(image(f.scene).at(300, 410), sp.backdrop.at(300, 410));
 }
 
 TEST_F(ComposeFixture, DepartingCarIsDrawnShrunkAndShiftedOverTheBackdropPatch) {
@@ -110,17 +115,18 @@ TEST_F(ComposeFixture, DepartingCarIsDrawnShrunkAndShiftedOverTheBackdropPatch) 
     render::resizeBox(car, 63, 40);
     render::composeDeparture(f, sp, 2, 292, 200, 0.5, 0.5, 10);
     // Shrunk to 32 x 20 at (10, 0): the rest keeps the backdrop patch.
-    EXPECT_EQ(car.image.at(10 + 16, 10), sp.up[2].at(32, 20));
-    EXPECT_EQ(car.image.at(5, 10), sp.backdrop.at(297, 210));
-    EXPECT_EQ(car.image.at(20, 30), sp.backdrop.at(312, 230));
+    EXPECT_EQ(image(car).at(10 + 16, 10), sp.up[2].at(32, 20));
+    EXPECT_EQ(image(car).at(5, 10), sp.backdrop.at(297, 210));
+    EXPECT_EQ(image(car).at(20, 30), sp.backdrop.at(312, 230));
 }
 
 TEST_F(ComposeFixture, SeatedHeadIsTheCustomersHeadShrunk) {
     render::drawCustomers(f, sp, 1);
     render::seatCustomer(f, 0, 5);
+    const Bitmap car = image(f.cars[5]), head = picture(f.customers[0].base);
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 15; ++x)
-            ASSERT_EQ(f.cars[5].image.at(x, y), f.customers[0].base.at(x * 40 / 15, y * 40 / 15));
+            ASSERT_EQ(car.at(x, y), head.at(x * 40 / 15, y * 40 / 15));
 }
 
 } // namespace

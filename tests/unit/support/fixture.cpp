@@ -47,6 +47,14 @@ render::Sprites makeTestSprites() {
 TestWorld::TestWorld()
     : sprites(makeTestSprites()), world(std::make_unique<model::World>(sprites, services)) {}
 
+render::Bitmap image(const model::World& w, const render::Box& b) {
+    return render::pictureOf(b, w.sprites);
+}
+
+render::Bitmap picture(const model::World& w, const render::Snapshot& s) {
+    return render::pictureAt(s, 1, w.sprites);
+}
+
 std::unique_ptr<TestWorld> startedWorld() {
     auto t = std::make_unique<TestWorld>();
     app::startUp(t->w());

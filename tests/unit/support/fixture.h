@@ -25,4 +25,8 @@ struct TestWorld {
 // A World after start-up.
 std::unique_ptr<TestWorld> startedWorld();
 
+// A box's drawn image, and a committed picture, at 1x from the world's sprites.
+render::Bitmap image(const model::World& w, const render::Box& b);
+render::Bitmap picture(const model::World& w, const render::Snapshot& s);
+
 } // namespace testing_support
