@@ -130,20 +130,42 @@ std::optional<std::string> findAssetDir(const std::string& exeDir) {
 }
 
 std::variant<render::Sprites, std::string> loadSprites(const std::string& dir,
-                                                       const PictureLoader& load) {
+                                                       const PictureLoader& load, int k) {
     render::Sprites sprites;
+    const std::string folder = k == 1 ? dir : dir + "/" + std::to_string(k) + "x";
     for (const Picture& p : kPictures) {
-        const std::string path = dir + "/" + p.file;
+        const std::string path = folder + "/" + p.file;
+        const int w = k * p.width, h = k * p.height;
         std::optional<render::Bitmap> bmp = load(path);
         if (!bmp)
-            return "missing or unreadable picture " + path + " (expected " +
-                   sizeText(p.width, p.height) + ")";
-        if (bmp->width() != p.width || bmp->height() != p.height)
+            return "missing or unreadable picture " + path + " (expected " + sizeText(w, h) + ")";
+        if (bmp->width() != w || bmp->height() != h)
             return "picture " + path + " is " + sizeText(bmp->width(), bmp->height()) +
-                   ", expected " + sizeText(p.width, p.height);
+                   ", expected " + sizeText(w, h);
         slotOf(sprites, p) = std::move(*bmp);
     }
     return sprites;
+}
+
+Catalogue::Catalogue(std::string dir, PictureLoader load)
+    : dir_(std::move(dir)), load_(std::move(load)) {}
+
+const render::Sprites* Catalogue::sprites(int k) {
+    if (k < 1 || k > kArtScales) return nullptr;
+    const size_t i = static_cast<size_t>(k - 1);
+    if (!sets_[i] && errors_[i].empty()) {
+        auto loaded = loadSprites(dir_, load_, k);
+        if (auto* sp = std::get_if<render::Sprites>(&loaded))
+            sets_[i] = std::make_unique<render::Sprites>(std::move(*sp));
+        else
+            errors_[i] = std::get<std::string>(loaded);
+    }
+    return sets_[i].get();
+}
+
+std::string Catalogue::error(int k) const {
+    if (k < 1 || k > kArtScales) return "no art at scale " + std::to_string(k);
+    return errors_[static_cast<size_t>(k - 1)];
 }
 
 } // namespace assets

@@ -1,7 +1,9 @@
 #pragma once
 // Every picture the game draws from, where to find them and how they are loaded.
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,9 +52,30 @@ std::optional<std::string> findAssetDir(const std::string& exeDir);
 // platform's PNG reader.
 using PictureLoader = std::function<std::optional<render::Bitmap>(const std::string& path)>;
 
-// Loads every picture of the catalogue from `dir` with `load`. On a missing, unreadable or wrongly
-// sized file the result is a message naming the file and the size it should have.
+// The art comes at 1x to 4x: the 1x pictures in the asset folder, the others in its folders 2x,
+// 3x and 4x, each k times the 1x size.
+inline constexpr int kArtScales = 4;
+
+// Loads every picture of the catalogue at scale k from `dir` (or its folder for k) with `load`.
+// On a missing, unreadable or wrongly sized file the result is a message naming the file and the
+// size it should have.
 std::variant<render::Sprites, std::string> loadSprites(const std::string& dir,
-                                                       const PictureLoader& load);
+                                                       const PictureLoader& load, int k = 1);
+
+// The art at every scale, each loaded the first time it is asked for and kept from then on.
+class Catalogue {
+  public:
+    Catalogue(std::string dir, PictureLoader load);
+    // The sprites at scale k (1 to kArtScales), or null when that scale cannot be loaded; error(k)
+    // then tells why.
+    const render::Sprites* sprites(int k);
+    std::string error(int k) const;
+
+  private:
+    std::string dir_;
+    PictureLoader load_;
+    std::array<std::unique_ptr<render::Sprites>, kArtScales> sets_;
+    std::array<std::string, kArtScales> errors_;
+};
 
 } // namespace assets

@@ -1,6 +1,5 @@
 #include "ui/fonts.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -27,63 +26,9 @@ const Coverage& Fonts::renderCached(const FontKey& f, std::string_view text, int
 }
 
 Coverage renderScaled(Fonts& g, const FontKey& f, std::string_view text, int k) {
-    if (k == 1) return g.render(f, text);
     FontKey big = f;
     big.pixels = f.pixels * k;
-    struct Placed {
-        Coverage c;
-        int x; // where its image starts, from the line box's left edge
-    };
-    std::vector<Placed> words;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        size_t end = text.find(' ', i);
-        if (end == std::string_view::npos) end = text.size();
-        Coverage c = g.render(big, text.substr(i, end - i));
-        const int x = k * g.advance(f, text.substr(0, i)) - c.originX;
-        if (c.width > 0) {
-            if (words.empty()) left = x, top = -c.originY, right = x, bottom = top;
-            left = std::min(left, x);
-            top = std::min(top, -c.originY);
-            right = std::max(right, x + c.width);
-            bottom = std::max(bottom, c.height - c.originY);
-            words.push_back({std::move(c), x});
-        }
-        i = end;
-    }
-    Coverage out;
-    if (words.empty()) return out;
-    out.width = right - left;
-    out.height = bottom - top;
-    out.originX = -left;
-    out.originY = -top;
-    out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
-    for (const Placed& p : words)
-        for (int y = 0; y < p.c.height; ++y) {
-            uint8_t* row = &out.alpha[static_cast<size_t>(y - p.c.originY - top) * out.width];
-            for (int x = 0; x < p.c.width; ++x) {
-                uint8_t& a = row[p.x - left + x];
-                a = std::max(a, p.c.at(x, y));
-            }
-        }
-    out.inkBegin.resize(static_cast<size_t>(out.height));
-    out.inkEnd.resize(static_cast<size_t>(out.height));
-    for (int y = 0; y < out.height; ++y) {
-        const uint8_t* row = &out.alpha[static_cast<size_t>(y) * out.width];
-        int first = out.width, last = 0;
-        for (int x = 0; x < out.width; ++x)
-            if (row[x]) {
-                first = std::min(first, x);
-                last = x + 1;
-            }
-        out.inkBegin[static_cast<size_t>(y)] = std::min(first, last);
-        out.inkEnd[static_cast<size_t>(y)] = last;
-    }
-    return out;
+    return g.render(big, text);
 }
 
 char32_t decodeUtf8(std::string_view s, size_t i, int* length) {

@@ -61,9 +61,9 @@ class Fonts {
     std::list<Rendered> rendered_; // most recently used first
 };
 
-// A line of text drawn k times as large as `f` draws it: every word is rendered at k times the
-// font's pixel size and placed at k times where it starts at 1x, so that the line keeps the
-// breaks, the alignment and (but for the last word's own rendering) the width it has at 1x.
+// A line of text at k times the font's pixel size. Lines are laid out with the 1x metrics and
+// placed at k times their 1x positions, so every caption breaks and aligns as it does at 1x;
+// the glyphs themselves keep the spacing the larger size gives them.
 Coverage renderScaled(Fonts& g, const FontKey& f, std::string_view text, int k);
 
 // Decodes the code point at byte `i` of UTF-8 text and the byte length of its sequence;

@@ -270,6 +270,8 @@ ui::Key keyOf(const std::string& s) {
 struct Runner {
     app::Game& game;
     services::RecordingServices& svc;
+    assets::Catalogue& art;
+    int scale; // shots draw the field this many times as large
     int screenW, screenH;
     bool held = false;
     int heldX = 0, heldY = 0, heldButton = 0;
@@ -281,13 +283,15 @@ struct Runner {
     }
 
     void shot(const std::string& file) {
+        const render::Sprites* sprites = art.sprites(scale);
+        if (!sprites) fail(art.error(scale), 1);
         render::Bitmap field;
-        game.render(field);
+        game.render(field, scale, *sprites);
         render::Bitmap screen(screenW, screenH, ui::kTeal);
         // The field sits in the middle; on a smaller screen its edges are cut equally.
-        const int x = (screenW - render::kFieldW) / 2, y = (screenH - render::kFieldH) / 2;
-        render::draw(screen, {x, y, render::kFieldW, render::kFieldH}, field,
-                     {0, 0, render::kFieldW, render::kFieldH}, render::Rop::copy);
+        const int w = field.width(), h = field.height();
+        const int x = (screenW - w) / 2, y = (screenH - h) / 2;
+        render::draw(screen, {x, y, w, h}, field, {0, 0, w, h}, render::Rop::copy);
         if (!platform::savePng(file, screen)) fail("cannot write " + file);
     }
 
@@ -413,7 +417,8 @@ bool parseScreen(const std::string& s, int& w, int& h) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int screenW = 640, screenH = 480;
+    constexpr const char* kUsage = "usage: tovrin-script [--screen WxH] [--scale K] [FILE]\n";
+    int screenW = 0, screenH = 0, scale = 1;
     std::string file;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -422,15 +427,26 @@ int main(int argc, char** argv) {
                 std::cerr << "tovrin-script: --screen takes WIDTHxHEIGHT\n";
                 return 2;
             }
+        } else if (a == "--scale" && i + 1 < argc) {
+            const std::string k = argv[++i];
+            if (k.size() != 1 || k[0] < '1' || k[0] > '0' + assets::kArtScales) {
+                std::cerr << "tovrin-script: --scale takes 1 to " << assets::kArtScales << "\n";
+                return 2;
+            }
+            scale = k[0] - '0';
         } else if (a == "--help") {
-            std::cout << "usage: tovrin-script [--screen WxH] [FILE]\n";
+            std::cout << kUsage;
             return 0;
         } else if (file.empty()) {
             file = a;
         } else {
-            std::cerr << "usage: tovrin-script [--screen WxH] [FILE]\n";
+            std::cerr << kUsage;
             return 2;
         }
+    }
+    if (screenW == 0) { // the field's own size at the scale
+        screenW = render::kFieldW * scale;
+        screenH = render::kFieldH * scale;
     }
     std::ifstream fin;
     if (!file.empty()) {
@@ -447,17 +463,17 @@ int main(int argc, char** argv) {
         std::cerr << "tovrin-script: the assets folder is missing beside the program\n";
         return 1;
     }
-    auto loaded = assets::loadSprites(*dir, platform::loadPicture);
-    if (const auto* err = std::get_if<std::string>(&loaded)) {
-        std::cerr << "tovrin-script: " << *err << "\n";
+    assets::Catalogue art(*dir, platform::loadPicture);
+    const render::Sprites* sprites = art.sprites(1);
+    if (!sprites) {
+        std::cerr << "tovrin-script: " << art.error(1) << "\n";
         return 1;
     }
-    const render::Sprites sprites = std::move(std::get<render::Sprites>(loaded));
     services::RecordingServices services;
     platform::SdlFonts fonts;
-    app::Game game(sprites, services, fonts);
+    app::Game game(*sprites, services, fonts);
     game.start();
-    Runner runner{game, services, screenW, screenH};
+    Runner runner{game, services, art, scale, screenW, screenH};
 
     std::string line;
     int lineNo = 0;
