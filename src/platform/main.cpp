@@ -16,6 +16,7 @@
 #include "platform/program_dir.h"
 #include "platform/sdl_fonts.h"
 #include "platform/sdl_services.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -73,17 +74,6 @@ std::optional<ui::Key> keyOf(const SDL_Keysym& k) {
     }
 }
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    ~Window() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-    }
-};
-
 } // namespace
 
 int main(int, char** argv) {
@@ -113,63 +103,32 @@ int main(int, char** argv) {
         SDL_Quit();
         return 1;
     }
-    auto loaded = assets::loadSprites(*dir, platform::loadPicture);
-    if (const auto* err = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "tovrin: %s\n", err->c_str());
+    assets::Catalogue art(*dir, platform::loadPicture);
+    const render::Sprites* sprites = art.sprites(1);
+    if (!sprites) {
+        std::fprintf(stderr, "tovrin: %s\n", art.error(1).c_str());
         SDL_Quit();
         return 1;
     }
-    const render::Sprites sprites = std::move(std::get<render::Sprites>(loaded));
 
     {
-        Window win;
-        SDL_DisplayMode mode{};
-        SDL_GetDesktopDisplayMode(0, &mode);
-        win.window = SDL_CreateWindow("Tovrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      mode.w > 0 ? mode.w : 640, mode.h > 0 ? mode.h : 480,
-                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
-        if (win.window)
-            win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!win.renderer && win.window) win.renderer = SDL_CreateRenderer(win.window, -1, 0);
-        if (win.renderer)
-            win.texture =
-                SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                  render::kFieldW, render::kFieldH);
-        if (!win.texture) {
-            std::fprintf(stderr, "tovrin: cannot open a window: %s\n", SDL_GetError());
+        platform::Window win(false, sprites->icon);
+        if (!win.ok()) {
+            std::fprintf(stderr, "tovrin: cannot open a window: %s\n", win.error().c_str());
             SDL_Quit();
             return 1;
-        }
-        if (SDL_Surface* icon = platform::makeSurface(sprites.icon)) {
-            SDL_SetWindowIcon(win.window, icon);
-            SDL_FreeSurface(icon);
         }
 
         platform::SdlServices services(*dir);
         platform::SdlFonts fonts;
-        app::Game game(sprites, services, fonts);
+        app::Game game(*sprites, services, fonts);
         game.start();
         SDL_StartTextInput();
-
-        render::Bitmap frame;
-        int winW = 0, winH = 0;
-        const auto fieldOrigin = [&] {
-            SDL_GetRendererOutputSize(win.renderer, &winW, &winH);
-            return SDL_Point{(winW - render::kFieldW) / 2, (winH - render::kFieldH) / 2};
-        };
-        // Mouse positions become play-field pixels, clamped to the field.
-        const auto toField = [&](int x, int y) {
-            const SDL_Point o = fieldOrigin();
-            return SDL_Point{std::clamp(x - o.x, 0, render::kFieldW - 1),
-                             std::clamp(y - o.y, 0, render::kFieldH - 1)};
-        };
 
         const Uint64 freq = SDL_GetPerformanceFrequency();
         const double ticksPerStep = static_cast<double>(freq) * timers::kStepMs / 1000.0;
         double due = static_cast<double>(SDL_GetPerformanceCounter());
         bool dirty = true;
-        bool exposed = true; // the window needs the picture again whatever changed
-        render::Bitmap shown;
         while (!game.ended()) {
             const double now = static_cast<double>(SDL_GetPerformanceCounter());
             // Catch up a few steps after a stall, never more: the game slows rather than spirals.
@@ -180,23 +139,8 @@ int main(int, char** argv) {
                 dirty = true;
             }
             if (dirty && !game.ended()) {
-                game.render(frame);
+                win.show(game, art); // draws and shows only what changed, if anything
                 dirty = false;
-                // An idle lot draws the same picture step after step: present only changes.
-                const size_t bytes = static_cast<size_t>(frame.width()) * frame.height() * 3;
-                const bool same = shown.width() == frame.width() &&
-                                  std::memcmp(shown.data(), frame.data(), bytes) == 0;
-                if (exposed || !same) {
-                    shown = frame;
-                    exposed = false;
-                    SDL_UpdateTexture(win.texture, nullptr, frame.data(), frame.width() * 3);
-                    const SDL_Point o = fieldOrigin();
-                    SDL_SetRenderDrawColor(win.renderer, 0, 192, 192, 255);
-                    SDL_RenderClear(win.renderer);
-                    const SDL_Rect dst{o.x, o.y, render::kFieldW, render::kFieldH};
-                    SDL_RenderCopy(win.renderer, win.texture, nullptr, &dst);
-                    SDL_RenderPresent(win.renderer);
-                }
             }
             const double left = due - static_cast<double>(SDL_GetPerformanceCounter());
             // Sleep until the next step is due (rounded up, so the loop never spins).
@@ -206,20 +150,16 @@ int main(int, char** argv) {
             if (!SDL_WaitEventTimeout(&ev, waitMs)) continue;
             do {
                 dirty = true;
+                if (win.handle(ev)) continue;
                 switch (ev.type) {
                 case SDL_QUIT:
                     game.closeWindow();
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                        ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        exposed = true;
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
                     const int b = fieldButton(ev.button.button);
                     if (!b) break;
-                    const SDL_Point p = toField(ev.button.x, ev.button.y);
+                    const render::Point p = win.toField(ev.button.x, ev.button.y);
                     if (ev.type == SDL_MOUSEBUTTONDOWN)
                         game.mouseDown(p.x, p.y, b);
                     else
@@ -227,14 +167,14 @@ int main(int, char** argv) {
                     break;
                 }
                 case SDL_MOUSEMOTION: {
-                    const SDL_Point p = toField(ev.motion.x, ev.motion.y);
+                    const render::Point p = win.toField(ev.motion.x, ev.motion.y);
                     game.mouseMove(p.x, p.y);
                     break;
                 }
                 case SDL_MOUSEWHEEL: {
                     int mx = 0, my = 0;
                     SDL_GetMouseState(&mx, &my);
-                    const SDL_Point p = toField(mx, my);
+                    const render::Point p = win.toField(mx, my);
                     game.wheel(p.x, p.y, ev.wheel.y);
                     break;
                 }

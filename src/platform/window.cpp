@@ -1,0 +1,268 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/png.h"
+
+namespace platform {
+
+namespace {
+
+constexpr SDL_Color kTeal{0, 192, 192, 255};
+
+// The largest whole scale whose field fits 90 % of the desktop, for a window that leaves room
+// for the desktop's own panels.
+SDL_Point windowedSize() {
+    SDL_DisplayMode mode{};
+    int k = 1;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        k = std::max(
+            1, std::min(mode.w * 9 / 10 / render::kFieldW, mode.h * 9 / 10 / render::kFieldH));
+    return {render::kFieldW * k, render::kFieldH * k};
+}
+
+// OpenGL drawn by the processor (Mesa's llvmpipe under a virtual X server) redraws the whole
+// window at every present; SDL's software renderer on the window's own surface can show just the
+// rectangles that changed, which costs far less there.
+bool drawnBySoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0) return true;
+    if (std::strcmp(info.name, "software") == 0) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    void* fn = SDL_GL_GetProcAddress("glGetString");
+    if (!fn) return false;
+    GetString getString = nullptr;
+    std::memcpy(&getString, &fn, sizeof fn);
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01)); // GL_RENDERER
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                    std::strstr(name, "Software Rasterizer"));
+}
+
+SDL_Rect sdlRect(render::Rect r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+} // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    bool surface = false; // drawing into the window's own surface, which keeps what it shows
+    int textureScale = 0; // the scale the frame is drawn at: the texture is 640 x 480 times it
+    render::Placement place;
+    int outW = 0, outH = 0; // the window in real pixels
+    int winW = 1, winH = 1; // the window in the coordinates of mouse events
+    bool whole = true;      // the next show draws the whole window
+    SDL_Point windowed{};   // the size of the window when it leaves full screen
+    int warnedScale = 0;    // the art of this scale is missing and was reported
+    app::Screen screen;
+
+    ~Impl() { dropRenderer(); }
+
+    void dropRenderer() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        texture = nullptr;
+        renderer = nullptr;
+        textureScale = 0;
+    }
+
+    bool makeRenderer() {
+        dropRenderer();
+        if (!surface) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+            if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+            if (renderer && drawnBySoftware(renderer)) {
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+                surface = true;
+            } else if (!renderer) {
+                surface = true;
+            }
+        }
+        if (surface)
+            if (SDL_Surface* s = SDL_GetWindowSurface(window))
+                renderer = SDL_CreateSoftwareRenderer(s);
+        measure();
+        return renderer != nullptr;
+    }
+
+    void measure() {
+        SDL_GetWindowSize(window, &winW, &winH);
+        winW = std::max(1, winW);
+        winH = std::max(1, winH);
+        if (!renderer || SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) {
+            outW = winW;
+            outH = winH;
+        }
+        place = render::placeField(outW, outH);
+        whole = true;
+    }
+
+    // The window changed size: a surface is made anew for the new size.
+    void resized() {
+        if (surface)
+            makeRenderer();
+        else
+            measure();
+    }
+
+    void toggleFullScreen() {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+            SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowSize(window, windowed.x, windowed.y);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        } else {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        resized();
+    }
+
+    // The art of the largest scale up to the field's that can be had: above 4x (or without the
+    // art of a scale) the renderer magnifies the frame, smoothly.
+    const render::Sprites* artFor(assets::Catalogue& art, int& scale) {
+        for (scale = std::min(place.k, assets::kArtScales); scale >= 1; --scale) {
+            if (const render::Sprites* sp = art.sprites(scale)) return sp;
+            if (warnedScale != scale) {
+                std::fprintf(stderr, "tovrin: %s\n", art.error(scale).c_str());
+                warnedScale = scale;
+            }
+        }
+        return nullptr;
+    }
+
+    void show(const app::Game& game, assets::Catalogue& art) {
+        if (!renderer) return;
+        int d = 1;
+        const render::Sprites* sp = artFor(art, d);
+        if (!sp) return;
+        if (d != textureScale || !texture) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                  render::kFieldW * d, render::kFieldH * d);
+            if (!texture) return;
+            SDL_SetTextureScaleMode(texture,
+                                    place.k > d ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            textureScale = d;
+            whole = true;
+        }
+        if (whole) screen.invalidate();
+        const std::vector<render::Rect>& changed = screen.draw(game, d, *sp);
+        if (changed.empty() && !whole) return;
+        const render::Bitmap& frame = screen.frame();
+        for (const render::Rect& r : changed) {
+            const SDL_Rect at = sdlRect(render::atScale(r, d));
+            SDL_UpdateTexture(texture, &at, frame.row(at.y) + at.x * 3, frame.width() * 3);
+        }
+        const int k = place.k;
+        const SDL_Rect field{place.x, place.y, render::kFieldW * k, render::kFieldH * k};
+        SDL_SetRenderDrawColor(renderer, kTeal.r, kTeal.g, kTeal.b, kTeal.a);
+        if (!surface || whole) {
+            // The whole window: a renderer of its own may have lost the last picture.
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, &field);
+            if (surface) {
+                SDL_RenderFlush(renderer);
+                SDL_UpdateWindowSurface(window);
+            } else {
+                SDL_RenderPresent(renderer);
+            }
+        } else {
+            // The surface keeps the rest: copy and show just the changed rectangles (with a pixel
+            // more all round when the renderer smooths the magnified frame).
+            const int margin = k > d ? k : 0;
+            std::vector<SDL_Rect> shown;
+            for (const render::Rect& r : changed) {
+                const render::Rect out = render::atScale(r, k);
+                SDL_Rect dst{place.x + out.x - margin, place.y + out.y - margin, out.w + 2 * margin,
+                             out.h + 2 * margin};
+                const SDL_Rect bounds{0, 0, outW, outH};
+                if (!SDL_IntersectRect(&dst, &bounds, &dst)) continue;
+                SDL_RenderSetClipRect(renderer, &dst);
+                SDL_RenderCopy(renderer, texture, nullptr, &field);
+                shown.push_back(dst);
+            }
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_RenderFlush(renderer);
+            if (!shown.empty())
+                SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
+        }
+        whole = false;
+    }
+};
+
+Window::Window(bool windowed, const render::Bitmap& icon) : impl_(std::make_unique<Impl>()) {
+    Impl& w = *impl_;
+    w.windowed = windowedSize();
+    SDL_DisplayMode mode{};
+    SDL_GetDesktopDisplayMode(0, &mode);
+    const SDL_Point size = windowed ? w.windowed
+                                    : SDL_Point{mode.w > 0 ? mode.w : render::kFieldW,
+                                                mode.h > 0 ? mode.h : render::kFieldH};
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.window = SDL_CreateWindow("Tovrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                size.y, flags);
+    if (!w.window || !w.makeRenderer()) {
+        error_ = SDL_GetError();
+        return;
+    }
+    if (SDL_Surface* s = makeSurface(icon)) {
+        SDL_SetWindowIcon(w.window, s);
+        SDL_FreeSurface(s);
+    }
+}
+
+Window::~Window() {
+    if (impl_->window) {
+        impl_->dropRenderer();
+        SDL_DestroyWindow(impl_->window);
+    }
+}
+
+bool Window::ok() const {
+    return impl_->renderer != nullptr;
+}
+
+bool Window::handle(const SDL_Event& ev) {
+    Impl& w = *impl_;
+    if (ev.type == SDL_WINDOWEVENT) {
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            w.resized();
+        else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+            w.whole = true;
+        return false;
+    }
+    if (ev.type == SDL_KEYDOWN && !ev.key.repeat &&
+        (ev.key.keysym.sym == SDLK_F11 ||
+         (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))) {
+        w.toggleFullScreen();
+        return true;
+    }
+    return false;
+}
+
+render::Point Window::toField(int x, int y) const {
+    const Impl& w = *impl_;
+    // Mouse events come in window coordinates, which are fewer than the real pixels on a
+    // high-density screen.
+    const int px = static_cast<int>(static_cast<int64_t>(x) * w.outW / w.winW);
+    const int py = static_cast<int>(static_cast<int64_t>(y) * w.outH / w.winH);
+    return render::fieldPoint(w.place, px, py);
+}
+
+void Window::show(const app::Game& game, assets::Catalogue& art) {
+    impl_->show(game, art);
+}
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// The game's window: full screen or a resizable window (F11 and Alt+Enter switch), the play field
+// drawn at the largest whole scale the window allows and centred on teal, the mouse mapped back
+// to field pixels, and only what changed uploaded and shown.
+
+#include <memory>
+#include <string>
+
+#include "app/screen.h"
+#include "assets/catalogue.h"
+#include "render/placement.h"
+
+union SDL_Event;
+
+namespace app {
+class Game;
+}
+
+namespace platform {
+
+class Window {
+  public:
+    // Opens the window on the whole screen, or (windowed) as a window whose field fits 90 % of
+    // the desktop at the largest whole scale; `icon` is the window's icon. ok() tells whether it
+    // opened, error() why not.
+    Window(bool windowed, const render::Bitmap& icon);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool ok() const;
+    const std::string& error() const { return error_; }
+
+    // Takes the events that are the window's own: resizing, exposure, and the keys that switch
+    // between full screen and a window. True when the event was one of those keys.
+    bool handle(const SDL_Event& ev);
+    // The field pixel under a mouse position given in window coordinates.
+    render::Point toField(int x, int y) const;
+    // Draws what changed in the game since the last call and shows it; nothing when nothing did.
+    void show(const app::Game& game, assets::Catalogue& art);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string error_;
+};
+
+} // namespace platform
