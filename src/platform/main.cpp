@@ -127,27 +127,37 @@ int main(int, char** argv) {
 
         const Uint64 freq = SDL_GetPerformanceFrequency();
         const double ticksPerStep = static_cast<double>(freq) * timers::kStepMs / 1000.0;
+        const double ticksPerMs = static_cast<double>(freq) / 1000.0;
         double due = static_cast<double>(SDL_GetPerformanceCounter());
         bool dirty = true;
-        while (!game.ended()) {
+        int quiet = 0; // wake-ups in a row that showed nothing new
+        // Runs the steps that are due (or due within a millisecond, as the wait may end that much
+        // early); after a stall a few only: the game slows rather than spirals.
+        const auto runDueSteps = [&] {
             const double now = static_cast<double>(SDL_GetPerformanceCounter());
-            // Catch up a few steps after a stall, never more: the game slows rather than spirals.
             if (now - due > 5 * ticksPerStep) due = now - 5 * ticksPerStep;
-            while (due <= now && !game.ended()) {
+            for (; due <= now + ticksPerMs && !game.ended(); due += ticksPerStep) {
                 game.step();
-                due += ticksPerStep;
                 dirty = true;
             }
+        };
+        while (!game.ended()) {
+            runDueSteps();
             if (dirty && !game.ended()) {
-                win.show(game, art); // draws and shows only what changed, if anything
+                // Draws and shows only what changed, if anything.
+                quiet = win.show(game, art) ? 0 : quiet + 1;
                 dirty = false;
             }
-            const double left = due - static_cast<double>(SDL_GetPerformanceCounter());
+            // A game that shows nothing new wakes every fourth step only and runs the steps due
+            // then together, which looks the same.
+            const double ahead = quiet >= 8 ? 3 * ticksPerStep : 0;
+            const double left = due + ahead - static_cast<double>(SDL_GetPerformanceCounter());
             // Sleep until the next step is due (rounded up, so the loop never spins).
-            const int waitMs =
-                std::max(0, static_cast<int>(std::ceil(left * 1000.0 / static_cast<double>(freq))));
+            const int waitMs = std::max(0, static_cast<int>(std::ceil(left / ticksPerMs)));
             SDL_Event ev;
             if (!SDL_WaitEventTimeout(&ev, waitMs)) continue;
+            quiet = 0;
+            runDueSteps(); // the steps due before the event come first
             do {
                 dirty = true;
                 if (win.handle(ev)) continue;

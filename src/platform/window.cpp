@@ -88,9 +88,13 @@ struct Window::Impl {
                 surface = true;
             }
         }
-        if (surface)
+        if (surface) {
+            // The window's surface in X's own memory; SDL would otherwise put it in a texture of
+            // the very renderer given up above.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             if (SDL_Surface* s = SDL_GetWindowSurface(window))
                 renderer = SDL_CreateSoftwareRenderer(s);
+        }
         measure();
         return renderer != nullptr;
     }
@@ -139,17 +143,17 @@ struct Window::Impl {
         return nullptr;
     }
 
-    void show(const app::Game& game, assets::Catalogue& art) {
-        if (!renderer) return;
+    bool show(const app::Game& game, assets::Catalogue& art) {
+        if (!renderer) return false;
         int d = 1;
         const render::Sprites* sp = artFor(art, d);
-        if (!sp) return;
+        if (!sp) return false;
         if (d != textureScale || !texture) {
             if (texture) SDL_DestroyTexture(texture);
             texture =
                 SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                   render::kFieldW * d, render::kFieldH * d);
-            if (!texture) return;
+            if (!texture) return false;
             SDL_SetTextureScaleMode(texture,
                                     place.k > d ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             textureScale = d;
@@ -157,7 +161,7 @@ struct Window::Impl {
         }
         if (whole) screen.invalidate();
         const std::vector<render::Rect>& changed = screen.draw(game, d, *sp);
-        if (changed.empty() && !whole) return;
+        if (changed.empty() && !whole) return false;
         const render::Bitmap& frame = screen.frame();
         for (const render::Rect& r : changed) {
             const SDL_Rect at = sdlRect(render::atScale(r, d));
@@ -198,6 +202,7 @@ struct Window::Impl {
                 SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
         }
         whole = false;
+        return true;
     }
 };
 
@@ -261,8 +266,8 @@ render::Point Window::toField(int x, int y) const {
     return render::fieldPoint(w.place, px, py);
 }
 
-void Window::show(const app::Game& game, assets::Catalogue& art) {
-    impl_->show(game, art);
+bool Window::show(const app::Game& game, assets::Catalogue& art) {
+    return impl_->show(game, art);
 }
 
 } // namespace platform

@@ -37,7 +37,8 @@ class Window {
     // The field pixel under a mouse position given in window coordinates.
     render::Point toField(int x, int y) const;
     // Draws what changed in the game since the last call and shows it; nothing when nothing did.
-    void show(const app::Game& game, assets::Catalogue& art);
+    // True when it showed anything.
+    bool show(const app::Game& game, assets::Catalogue& art);
 
   private:
     struct Impl;
