@@ -41,9 +41,8 @@ const std::string_view kStatsTitles =
     "Ending Balance";
 
 const std::string_view kNoticeText =
-    "This game is best viewed in the 640 x 480  screen size.  To change the screen mode, first "
-    "exit Tovrin.  Right-click on your desktop; choose display mode; choose high color or true "
-    "color; then choose 640 x 480."
+    "Tovrin fills your screen at the sharpest size it can.  Press F11 to switch between full "
+    "screen and a window."
     "                                                                                          "
     "         "
     "Turn On Your Speakers For Sound Effects";
