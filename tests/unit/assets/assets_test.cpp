@@ -396,6 +396,43 @@ TEST_F(AssetLoadErrors, NameTheFileAndItsExpectedSize) {
         assets::loadSprites(dir_.string(), platform::loadPicture)));
 }
 
+// Each scale loads the first time it is asked for and is kept; a scale whose pictures are not k
+// times the 1x size is refused by name, and leaves the others usable.
+TEST_F(AssetLoadErrors, TheCatalogueLoadsEachScaleWhenFirstAskedAndChecksItsSizes) {
+    fs::create_directories(dir_ / "2x");
+    fs::create_directories(dir_ / "3x");
+    for (const assets::Picture& p : assets::pictures()) {
+        fs::copy_file(fs::path(kAssets) / "2x" / p.file, dir_ / "2x" / p.file);
+        fs::copy_file(fs::path(kAssets) / "3x" / p.file, dir_ / "3x" / p.file);
+    }
+    fs::remove(dir_ / "3x" / "car-up-03.png");
+    fs::copy_file(dir_ / "car-up-03.png", dir_ / "3x" / "car-up-03.png"); // the 1x picture
+
+    std::vector<std::string> loaded;
+    assets::Catalogue art(dir_.string(), [&](const std::string& path) {
+        loaded.push_back(path);
+        return platform::loadPicture(path);
+    });
+    EXPECT_TRUE(loaded.empty());
+    const render::Sprites* two = art.sprites(2);
+    ASSERT_NE(two, nullptr) << art.error(2);
+    EXPECT_EQ(two->backdrop.width(), 1280);
+    EXPECT_EQ(two->up[3].height(), 80);
+    const size_t files = loaded.size();
+    EXPECT_EQ(files, assets::pictures().size());
+    EXPECT_EQ(art.sprites(2), two); // kept, not loaded again
+    EXPECT_EQ(loaded.size(), files);
+
+    EXPECT_EQ(art.sprites(3), nullptr);
+    EXPECT_NE(art.error(3).find((dir_ / "3x" / "car-up-03.png").string()), std::string::npos)
+        << art.error(3);
+    EXPECT_NE(art.error(3).find("183 x 120"), std::string::npos) << art.error(3);
+    EXPECT_EQ(art.sprites(4), nullptr); // no 4x folder at all
+    EXPECT_EQ(art.sprites(5), nullptr);
+    ASSERT_NE(art.sprites(1), nullptr);
+    EXPECT_EQ(art.sprites(1)->backdrop.width(), 640);
+}
+
 TEST_F(AssetLoadErrors, FindAssetDirPrefersTheFolderBesideTheProgram) {
     const fs::path bin = dir_ / "prefix" / "bin";
     const fs::path installed = dir_ / "prefix" / "share" / "tovrin" / "assets";

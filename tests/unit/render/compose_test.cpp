@@ -110,6 +110,29 @@ TEST_F(ComposeFixture, TrafficFrameChangesOnlyTheTrafficRegionAndBecomesTheScene
     EXPECT_EQ(image(f.scene).at(300, 410), sp.backdrop.at(300, 410));
 }
 
+// A picture keeps the draws that still show, not every draw ever made: lists stay short however
+// long a day runs.
+TEST_F(ComposeFixture, PicturesKeepOnlyTheDrawsThatStillShow) {
+    const auto count = [](const render::Box& b) {
+        return b.image.commands ? b.image.commands->size() : size_t{0};
+    };
+    render::drawCustomers(f, sp, 1);
+    render::postFace(f, 4, 9);
+    for (int i = 0; i < 300; ++i) {
+        render::drawStreetTraffic(f, sp, View::down, i % 12, {291, 230 + i % 250, 63, 40});
+        render::composeCar(f, sp, 2, Layer::scene, 260, 285, View::right);
+        render::drawCustomers(f, sp, 1 + i % 2);
+    }
+    EXPECT_EQ(count(f.playField), 2u); // the backdrop and this frame's traffic car
+    EXPECT_EQ(count(f.scene), 2u);
+    EXPECT_EQ(count(f.cars[2]), 2u); // the patch it stands on and its picture
+    EXPECT_EQ(count(f.customers[4]), 2u);
+    EXPECT_EQ(count(f.cars[9]), 3u); // and the face posted on it
+    // Composed anew over the whole box, the car forgets the face.
+    render::composeCar(f, sp, 9, Layer::backdrop, f.cars[9].left, f.cars[9].top, View::right);
+    EXPECT_EQ(count(f.cars[9]), 2u);
+}
+
 TEST_F(ComposeFixture, DepartingCarIsDrawnShrunkAndShiftedOverTheBackdropPatch) {
     render::Box& car = f.cars[2];
     render::resizeBox(car, 63, 40);
