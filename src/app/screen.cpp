@@ -234,8 +234,10 @@ const std::vector<Rect>& Screen::draw(const Game& game, int k, const render::Spr
             b = BoxSeen{};
         controls_.clear();
         messageShown_ = false;
-        damage(render::kFieldRect);
+        whole_ = true;
     }
+    if (whole_) damage(render::kFieldRect);
+    whole_ = false;
     watchBoxes(game);
     watchControls(game);
     watchMessage(game);

@@ -22,7 +22,7 @@ class Screen {
     // scale. Returns the rectangles drawn, in play-field pixels; none when nothing changed.
     const std::vector<render::Rect>& draw(const Game& game, int k, const render::Sprites& art);
     // The next draw draws everything (the window lost its picture).
-    void invalidate() { k_ = 0; }
+    void invalidate() { whole_ = true; }
 
     const render::Bitmap& frame() const { return frame_; }
     int scale() const { return k_; }
@@ -71,6 +71,7 @@ class Screen {
 
     int k_ = 0;
     const render::Sprites* art_ = nullptr;
+    bool whole_ = false;
     render::Bitmap frame_;
     std::array<BoxSeen, kBoxCount> boxes_;
     std::vector<ControlSeen> controls_;

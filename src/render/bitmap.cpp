@@ -160,4 +160,38 @@ void draw(Bitmap& dst, Rect clip, Rect d, const Bitmap& src, Rect s, Rop op) {
     }
 }
 
+void stamp(Bitmap& dst, Rect clip, Rect d, const Bitmap& mask, const Bitmap& sprite, Rect s) {
+    const bool together = d.w == s.w && d.h == s.h && mask.width() == sprite.width() &&
+                          mask.height() == sprite.height() && &dst != &mask && &dst != &sprite;
+    if (!together) {
+        draw(dst, clip, d, mask, s, Rop::mergePaint);
+        draw(dst, clip, d, sprite, s, Rop::andOp);
+        return;
+    }
+    if (d.w <= 0 || d.h <= 0) return;
+    // Both at once, a row at a time: the same pixels as the two draws.
+    const Span sp = clipSpan(dst, clip, d);
+    const int dx = s.x - d.x, dy = s.y - d.y;
+    const int x0 = std::max(sp.x0, -dx), x1 = std::min(sp.x1, mask.width() - dx);
+    const int y0 = std::max(sp.y0, -dy), y1 = std::min(sp.y1, mask.height() - dy);
+    if (x0 >= x1) return;
+    const size_t n = static_cast<size_t>(x1 - x0) * 3;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* m = mask.row(y + dy) + (x0 + dx) * 3;
+        const uint8_t* p = sprite.row(y + dy) + (x0 + dx) * 3;
+        uint8_t* o = dst.row(y) + x0 * 3;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t a, b, c;
+            std::memcpy(&a, m + i, 8);
+            std::memcpy(&b, p + i, 8);
+            std::memcpy(&c, o + i, 8);
+            c = (~a | c) & b;
+            std::memcpy(o + i, &c, 8);
+        }
+        for (; i < n; ++i)
+            o[i] = static_cast<uint8_t>((~m[i] | o[i]) & p[i]);
+    }
+}
+
 } // namespace render

@@ -94,6 +94,11 @@ enum class Rop {
 // `clip` (and to `dst`); source pixels outside `src` leave the destination unchanged.
 void draw(Bitmap& dst, Rect clip, Rect d, const Bitmap& src, Rect s, Rop op);
 
+// A sprite through its mask: the mask drawn with mergePaint, then the sprite with andOp, so the
+// sprite shows where the mask is black and the destination elsewhere. The mask and the sprite
+// share the source rectangle.
+void stamp(Bitmap& dst, Rect clip, Rect d, const Bitmap& mask, const Bitmap& sprite, Rect s);
+
 // The same with the whole of `dst` as the clip.
 inline void draw(Bitmap& dst, Rect d, const Bitmap& src, Rect s, Rop op) {
     draw(dst, Rect{0, 0, dst.width(), dst.height()}, d, src, s, op);

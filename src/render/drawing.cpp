@@ -58,44 +58,23 @@ Source snapshotSource(const Snapshot& pic) {
 
 namespace {
 
-// The source pixel a destination pixel takes, the nearest-neighbour rule of render::draw.
-int sample(int x, int d0, int dn, int s0, int sn) {
-    return s0 + static_cast<int>(static_cast<int64_t>(x - d0) * sn / dn);
-}
-
-// The run of [lo, hi) whose samples fall inside a source of `size` pixels; they are consecutive,
-// as the sample never decreases along the run.
-std::pair<int, int> validRun(int lo, int hi, int d0, int dn, int s0, int sn, int size) {
-    while (lo < hi) {
-        const int v = sample(lo, d0, dn, s0, sn);
-        if (v >= 0 && v < size) break;
-        ++lo;
-    }
-    while (hi > lo) {
-        const int v = sample(hi - 1, d0, dn, s0, sn);
-        if (v >= 0 && v < size) break;
-        --hi;
-    }
-    return {lo, hi};
-}
-
 // Every pixel a draw may change.
 Rect extent(const Command& c, Rect bounds) {
     return intersect(intersect(c.d, c.clip), bounds);
 }
 
-// The pixels a draw sets whatever lay there before: all of a fill, the part of a copy whose
-// source pixels exist, nothing of a stamp (its sprite shows through its mask).
+// The pixels a draw sets whatever lay there before, at every scale: all of a fill, the part of an
+// unstretched copy whose source pixels exist, all of a stretched copy whose source rectangle lies
+// wholly in its source (elsewhere the pixels a stretch samples shift with the scale), nothing of
+// a stamp (its sprite shows through its mask).
 Rect painted(const Command& c, Rect bounds) {
     const Rect e = extent(c, bounds);
     if (c.op == Op::fill || isEmpty(e)) return c.op == Op::fill ? e : Rect{};
     if (c.op != Op::copy || c.d.w <= 0 || c.d.h <= 0 || c.s.w <= 0 || c.s.h <= 0) return {};
     const bool snap = c.src.isSnapshot();
     const int w = snap ? c.src.snapshot.w : c.src.w, h = snap ? c.src.snapshot.h : c.src.h;
-    const auto [x0, x1] = validRun(e.x, e.x + e.w, c.d.x, c.d.w, c.s.x, c.s.w, w);
-    const auto [y0, y1] = validRun(e.y, e.y + e.h, c.d.y, c.d.h, c.s.y, c.s.h, h);
-    if (x0 >= x1 || y0 >= y1) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
+    if (c.d.w != c.s.w || c.d.h != c.s.h) return contains({0, 0, w, h}, c.s) ? e : Rect{};
+    return intersect(e, shifted({0, 0, w, h}, c.d.x - c.s.x, c.d.y - c.s.y));
 }
 
 bool sameSource(const Source& a, const Source& b) {
@@ -227,10 +206,14 @@ void resolve(Resolved& out, const Source& src, Rect s, int k, const Sprites& art
 } // namespace
 
 void replay(Bitmap& out, Origin origin, Rect area, const Snapshot& pic, int k, const Sprites& art) {
-    const Rect a = intersect(area, {0, 0, pic.w, pic.h});
+    const Rect bounds{0, 0, pic.w, pic.h};
+    const Rect a = intersect(area, bounds);
     if (isEmpty(a)) return;
     const auto toOut = [&](Rect r) { return shifted(atScale(r, k), -origin.x * k, -origin.y * k); };
-    out.fillRect(toOut(a), pic.back);
+    // The back colour shows only where the first draw leaves it.
+    if (!pic.commands || pic.commands->empty() ||
+        !contains(painted(pic.commands->front(), bounds), a))
+        out.fillRect(toOut(a), pic.back);
     if (!pic.commands) return;
     for (const Command& c : *pic.commands) {
         const Rect clip = intersect(intersect(c.clip, c.d), a);
@@ -241,6 +224,13 @@ void replay(Bitmap& out, Origin origin, Rect area, const Snapshot& pic, int k, c
             out.fillRect(clipK, c.colour);
             break;
         case Op::copy: {
+            const Snapshot& snap = c.src.snapshot;
+            if (c.src.isSnapshot() && c.d.w == c.s.w && c.d.h == c.s.h && !plainArt(snap, k, art)) {
+                // What the snapshot holds, drawn straight where it goes.
+                const int ox = c.s.x - c.d.x, oy = c.s.y - c.d.y;
+                replay(out, {origin.x + ox, origin.y + oy}, shifted(clip, ox, oy), snap, k, art);
+                break;
+            }
             Resolved r;
             resolve(r, c.src, c.s, k, art);
             if (r.pic) draw(out, clipK, dK, *r.pic, r.s, Rop::copy);
@@ -249,8 +239,14 @@ void replay(Bitmap& out, Origin origin, Rect area, const Snapshot& pic, int k, c
         case Op::stamp: {
             Resolved r;
             resolve(r, c.src, c.s, k, art);
-            draw(out, clipK, dK, artPicture(art, c.mask, 0), atScale(c.s, k), Rop::mergePaint);
-            if (r.pic) draw(out, clipK, dK, *r.pic, r.s, Rop::andOp);
+            const Bitmap& mask = artPicture(art, c.mask, 0);
+            const Rect sK = atScale(c.s, k);
+            if (r.pic && r.s == sK) {
+                stamp(out, clipK, dK, mask, *r.pic, sK);
+            } else {
+                draw(out, clipK, dK, mask, sK, Rop::mergePaint);
+                if (r.pic) draw(out, clipK, dK, *r.pic, r.s, Rop::andOp);
+            }
             break;
         }
         }

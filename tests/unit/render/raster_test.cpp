@@ -117,4 +117,32 @@ TEST(Raster, ClipsToDestinationAndLeavesOutsideSourceUnchanged) {
     }
 }
 
+// A stamp in one pass is the mask's mergePaint and the sprite's andOp, clipped, off the edges or
+// stretched.
+TEST(Raster, StampIsTheMaskThenTheSprite) {
+    Bitmap mask(5, 4, render::kWhite), sprite = gradient(5, 4), under = gradient(7, 6);
+    mask.fillRect({1, 1, 3, 2}, render::kBlack);
+    mask.set(0, 3, Rgb{0x0f, 0xf0, 0x55}); // not just black and white: the bits count
+    struct Case {
+        const char* what;
+        Rect clip, d, s;
+    };
+    const Case cases[] = {
+        {"whole", {0, 0, 7, 6}, {1, 1, 5, 4}, {0, 0, 5, 4}},
+        {"clipped", {2, 0, 3, 3}, {1, 1, 5, 4}, {0, 0, 5, 4}},
+        {"off the destination", {0, 0, 7, 6}, {-2, 3, 5, 4}, {0, 0, 5, 4}},
+        {"past the source", {0, 0, 7, 6}, {0, 0, 5, 4}, {2, 1, 5, 4}},
+        {"stretched", {0, 0, 7, 6}, {0, 0, 7, 6}, {0, 0, 5, 4}},
+    };
+    for (const Case& c : cases) {
+        Bitmap one = under, two = under;
+        render::stamp(one, c.clip, c.d, mask, sprite, c.s);
+        draw(two, c.clip, c.d, mask, c.s, Rop::mergePaint);
+        draw(two, c.clip, c.d, sprite, c.s, Rop::andOp);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 7; ++x)
+                ASSERT_EQ(one.at(x, y), two.at(x, y)) << c.what << " at " << x << "," << y;
+    }
+}
+
 } // namespace
