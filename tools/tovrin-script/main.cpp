@@ -300,18 +300,6 @@ struct Runner {
         return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
     }
 
-    void expectPixel(int x, int y, render::Rgb want) {
-        if (x < 0 || y < 0 || x >= render::kFieldW || y >= render::kFieldH)
-            fail("not a play-field pixel: " + std::to_string(x) + " " + std::to_string(y));
-        render::Bitmap field;
-        game.render(field);
-        const render::Rgb got = field.at(x, y);
-        if (!(got == want))
-            fail("pixel " + std::to_string(x) + " " + std::to_string(y) + " is " + rgbText(got) +
-                     ", expected " + rgbText(want),
-                 1);
-    }
-
     void expectShot(const std::string& file, render::Rect r) {
         if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > render::kFieldW ||
             r.y + r.h > render::kFieldH)
@@ -359,15 +347,6 @@ struct Runner {
             if (!got) fail("no such path: " + words[1]);
             if (!(*got == *want))
                 fail(words[1] + " is " + got->str() + ", expected " + want->str(), 1);
-        } else if (cmd == "expectpixel") {
-            need(6);
-            const auto channel = [&](const std::string& v) {
-                const int c = toInt(v);
-                if (c < 0 || c > 255) fail("a colour channel lies in 0..255: " + v);
-                return static_cast<uint8_t>(c);
-            };
-            expectPixel(toInt(words[1]), toInt(words[2]),
-                        {channel(words[3]), channel(words[4]), channel(words[5])});
         } else if (cmd == "expectshot") {
             need(6);
             expectShot(words[1],
