@@ -86,8 +86,12 @@ void write(std::string& out, const Json& j) {
     else if (const bool* b = std::get_if<bool>(&j.v))
         out += *b ? "true" : "false";
     else if (const double* d = std::get_if<double>(&j.v)) {
+        // Counts and money are whole numbers and read best as plain digits (100000, not
+        // 1e+05); other numbers keep their shortest form.
+        const bool whole = std::isfinite(*d) && std::trunc(*d) == *d && std::fabs(*d) < 1e17;
         char buf[32];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, *d);
+        auto [p, ec] = whole ? std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed)
+                             : std::to_chars(buf, buf + sizeof buf, *d);
         out.append(buf, ec == std::errc() ? p : buf);
     } else if (const auto* s = std::get_if<std::string>(&j.v))
         quote(out, *s);

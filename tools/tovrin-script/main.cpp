@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +111,21 @@ render::Box& boxOf(model::World& w, Hit hit, const std::string& name) {
     }
 }
 
+// The recording services, whose draws after the queued ones can come from a seeded generator
+// instead of the clock, so that a script's street traffic repeats from run to run.
+class ScriptServices : public services::RecordingServices {
+  public:
+    double random() override {
+        if (!queued.empty() || !seeded_) return RecordingServices::random();
+        // The top 53 bits make a double in [0, 1) the same way on every platform.
+        return static_cast<double>((*seeded_)() >> 11) * 0x1.0p-53;
+    }
+    void seed(uint64_t n) { seeded_.emplace(n); }
+
+  private:
+    std::optional<std::mt19937_64> seeded_;
+};
+
 Json dump(const app::Game& game, const services::RecordingServices& svc) {
     const model::World& w = game.world();
     Json j = Json::object();
@@ -200,6 +217,15 @@ Json dump(const app::Game& game, const services::RecordingServices& svc) {
     return j;
 }
 
+// A file of the working folder as a JSON string of its bytes; null when it is not there.
+Json fileValue(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return Json();
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return Json(bytes.str());
+}
+
 void setField(model::GameState& s, const std::string& name, const std::string& value) {
     bool found = false;
     script::forEachField(s, [&](const char* n, auto& v) {
@@ -269,7 +295,7 @@ ui::Key keyOf(const std::string& s) {
 
 struct Runner {
     app::Game& game;
-    services::RecordingServices& svc;
+    ScriptServices& svc;
     int screenW, screenH;
     bool held = false;
     int heldX = 0, heldY = 0, heldButton = 0;
@@ -280,15 +306,47 @@ struct Runner {
         return {r->x + r->w / 2, r->y + r->h / 2};
     }
 
+    // Where the field's top-left corner lies on the screen: in the middle; on a smaller screen
+    // its edges are cut equally.
+    int fieldX() const { return (screenW - render::kFieldW) / 2; }
+    int fieldY() const { return (screenH - render::kFieldH) / 2; }
+
     void shot(const std::string& file) {
         render::Bitmap field;
         game.render(field);
         render::Bitmap screen(screenW, screenH, ui::kTeal);
-        // The field sits in the middle; on a smaller screen its edges are cut equally.
-        const int x = (screenW - render::kFieldW) / 2, y = (screenH - render::kFieldH) / 2;
-        render::draw(screen, {x, y, render::kFieldW, render::kFieldH}, field,
+        render::draw(screen, {fieldX(), fieldY(), render::kFieldW, render::kFieldH}, field,
                      {0, 0, render::kFieldW, render::kFieldH}, render::Rop::copy);
         if (!platform::savePng(file, screen)) fail("cannot write " + file);
+    }
+
+    static std::string rgbText(render::Rgb c) {
+        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    }
+
+    void expectShot(const std::string& file, render::Rect r) {
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > render::kFieldW ||
+            r.y + r.h > render::kFieldH)
+            fail("not a rectangle of the play field");
+        const auto earlier = platform::loadPicture(file);
+        if (!earlier) fail("cannot read " + file);
+        if (earlier->width() != screenW || earlier->height() != screenH)
+            fail(file + " was not taken at this screen size");
+        render::Bitmap field;
+        game.render(field);
+        int differ = 0;
+        std::string first;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const render::Rgb now = field.at(x, y);
+                const render::Rgb then = earlier->at(x + fieldX(), y + fieldY());
+                if (now == then) continue;
+                if (differ++ == 0)
+                    first = "pixel " + std::to_string(x) + " " + std::to_string(y) + " is " +
+                            rgbText(now) + ", was " + rgbText(then);
+            }
+        if (differ > 0)
+            fail(std::to_string(differ) + " pixels differ from " + file + ", first " + first, 1);
     }
 
     void run(const std::vector<std::string>& words, const std::string& rest) {
@@ -313,6 +371,18 @@ struct Runner {
             if (!got) fail("no such path: " + words[1]);
             if (!(*got == *want))
                 fail(words[1] + " is " + got->str() + ", expected " + want->str(), 1);
+        } else if (cmd == "expectshot") {
+            need(6);
+            expectShot(words[1],
+                       {toInt(words[2]), toInt(words[3]), toInt(words[4]), toInt(words[5])});
+        } else if (cmd == "expectfile") {
+            if (words.size() < 3) fail("expectfile takes a file name and a value");
+            const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
+            const auto want = script::parseJson(valueText);
+            if (!want) fail("not a JSON value: " + valueText);
+            const Json got = fileValue(words[1]);
+            if (!(got == *want))
+                fail(words[1] + " holds " + got.str() + ", expected " + want->str(), 1);
         } else if (cmd == "click") {
             need(2);
             const auto [x, y] = centre(words[1]);
@@ -358,6 +428,11 @@ struct Runner {
                 if (!(r >= 0 && r < 1)) fail("random draws lie in [0, 1): " + words[i]);
                 svc.queued.push_back(r);
             }
+        } else if (cmd == "seed") {
+            need(2);
+            const int n = toInt(words[1]);
+            if (n < 0) fail("a seed is a whole number of 0 or more: " + words[1]);
+            svc.seed(static_cast<uint64_t>(n));
         } else if (cmd == "tick" || cmd == "wait") {
             need(2);
             const int n = toInt(words[1]);
@@ -453,7 +528,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const render::Sprites sprites = std::move(std::get<render::Sprites>(loaded));
-    services::RecordingServices services;
+    ScriptServices services;
     platform::SdlFonts fonts;
     app::Game game(sprites, services, fonts);
     game.start();
