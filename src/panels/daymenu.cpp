@@ -74,12 +74,14 @@ void startNewDay(model::World& w) {
     model::showOnlyPanel(w, Panel::coverage);
 }
 
-// A new business drops the day in progress and the old balance without writing anything.
+// A new business drops the day in progress and the old balance without writing anything; its
+// $200 is also what the history file stores until its first day is played.
 void startNewBusiness(model::World& w) {
     model::GameState& s = w.state;
     s.newBusiness = true;
     s.businessDay = 1;
     s.beginningBalance = model::kStartingBalance;
+    s.endingBalance = model::kStartingBalance;
     s.coverage = 0;
     model::setText(w, ControlId::availableFunds,
                    "Available Funds: " + ledger::money(s.beginningBalance));

@@ -169,7 +169,7 @@ TEST_F(DayMenuTest, NewBusinessSetsUpWithoutWriting) {
     EXPECT_EQ(s().beginningBalance, 200);
     EXPECT_EQ(s().coverage, 0);
     EXPECT_EQ(s().locations, 3);
-    EXPECT_EQ(s().endingBalance, -4100);
+    EXPECT_EQ(s().endingBalance, 200); // what the file stores for the new business
     EXPECT_EQ(text(ControlId::availableFunds), "Available Funds: $200");
     EXPECT_EQ(text(ControlId::currentCoverage), " ");
     EXPECT_EQ(text(ControlId::coverageInstructions), std::string(model::kNewCoverageInstructions));
