@@ -308,8 +308,7 @@ bool Game::pressMessageOk() {
 
 void Game::closeWindow() {
     if (world_.ended) return;
-    // Closing the window is leaving for the day: the business is saved.
-    if (!world_.quitRequested) panels::quitForTheDay(world_);
+    panels::quitAtOnce(world_);
     settle();
 }
 

@@ -33,8 +33,11 @@ class Game {
     void typeText(const std::string& text);
     // Presses OK on the message box in front; false when none is showing.
     bool pressMessageOk();
-    // The player closed the window: that is leaving for the day, as the day menu's Quit For The
-    // Day does. Closing it again while a message is up changes nothing.
+    // The player closed the window, or the program was told to stop (SIGTERM, SIGINT, SIGHUP:
+    // the signal handler only notes it, and the main loop calls this). That is leaving for the
+    // day as the day menu's Quit For The Day does, but at once: the penalty, when due, is taken
+    // and the history written without a message box, a day already left is not charged again,
+    // and the game has ended when this returns, whatever box was showing.
     void closeWindow();
 
     void step();

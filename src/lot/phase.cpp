@@ -87,6 +87,23 @@ void policeStop(model::World& w) {
     w.state.phaseTick = 0;
 }
 
+// The picture stays as it stands until the next day is dealt; only what could still book
+// something stops: the timers of play, the arrows, the cars and customers, and a collision
+// waiting for the arrow's release.
+void endPlay(model::World& w) {
+    for (TimerId t : {TimerId::drive, TimerId::streetTraffic, TimerId::delivery, TimerId::waitClock,
+                      TimerId::poses, TimerId::phase})
+        model::setTimer(w, t, false);
+    w.control(ControlId::sidewaysArrow).enabled = false;
+    w.control(ControlId::upArrow).enabled = false;
+    for (int i = 0; i < model::kCars; ++i) {
+        w.car(i).enabled = false;
+        w.customer(i).enabled = false;
+    }
+    w.state.bumped = false;
+    w.state.lotCollision = false;
+}
+
 // The phase timer keeps running, so the bus starts at its next tick.
 void stopDay(model::World& w) {
     for (TimerId t : {TimerId::streetTraffic, TimerId::delivery, TimerId::drive, TimerId::waitClock,

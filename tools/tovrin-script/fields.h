@@ -64,6 +64,7 @@ template <typename S, typename F> void forEachField(S& s, F&& f) {
     f("newbusiness", s.newBusiness);
     f("dealt", s.dealt);
     f("dayopen", s.dayOpen);
+    f("dayend", s.dayEnd);
     f("fileno", s.fileNumber);
     f("histline1", s.historyLines[0]);
     f("histline2", s.historyLines[1]);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
+#include "model/names.h"
 #include "panels/rules.h"
 #include "support/fixture.h"
 
@@ -107,23 +108,29 @@ TEST(RulesScreen, OpeningShowsItAndPausesOnlyTheWaitClock) {
 TEST(RulesScreen, LeavingRestartsTheWaitClockOnceTheLineHasMoved) {
     struct Case {
         int currentCustomer;
+        model::DayEnd dayEnd;
         bool clockOn;
     };
     // Nobody is timed before the first advance; after the last customer the clock still
-    // comes back on, and the bus switches it off again.
-    const Case cases[] = {{0, false}, {1, true}, {5, true}, {12, true}};
+    // comes back on, and the bus switches it off again. A day that has been left, or dropped
+    // for a new business, times nobody.
+    const Case cases[] = {{0, model::DayEnd::none, false}, {1, model::DayEnd::none, true},
+                          {5, model::DayEnd::none, true},  {12, model::DayEnd::none, true},
+                          {5, model::DayEnd::left, false}, {5, model::DayEnd::dropped, false}};
     for (const Case& c : cases) {
         auto t = testing_support::startedWorld();
         model::World& w = t->w();
         w.state.currentCustomer = static_cast<int16_t>(c.currentCustomer);
+        w.state.dayEnd = c.dayEnd;
         model::setTimer(w, TimerId::waitClock, c.currentCustomer > 0);
 
         panels::openRules(w);
         panels::exitRules(w);
 
-        EXPECT_EQ(model::timerOn(w, TimerId::waitClock), c.clockOn)
-            << "current customer " << c.currentCustomer;
-        EXPECT_FALSE(w.panel(Panel::rules).visible) << "current customer " << c.currentCustomer;
+        SCOPED_TRACE("current customer " + std::to_string(c.currentCustomer) + ", day end \"" +
+                     std::string(model::nameOf(c.dayEnd)) + "\"");
+        EXPECT_EQ(model::timerOn(w, TimerId::waitClock), c.clockOn);
+        EXPECT_FALSE(w.panel(Panel::rules).visible);
     }
 }
 
