@@ -77,9 +77,12 @@ std::optional<int32_t> parseWhole(std::string_view text) {
 
 namespace {
 
+void tellNotSaved(model::World& w) {
+    model::showMessage(w, {"The Business History File Could Not Be Saved."});
+}
+
 void writeOrTell(model::World& w, const std::array<int32_t, 4>& values) {
-    if (!writeHistoryValues(w.services.historyPath(), values))
-        model::showMessage(w, {"The Business History File Could Not Be Saved."});
+    if (!writeHistoryValues(w.services.historyPath(), values)) tellNotSaved(w);
 }
 
 } // namespace
@@ -118,7 +121,12 @@ void readHistoryForNewDay(model::World& w) {
 
     model::showMessage(
         w, {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
-    writeOrTell(w, kNewBusinessHistory);
+    // A damaged file may still be a business worth mending by hand: a copy is kept first, and
+    // without one it is not overwritten.
+    if (keepDamaged(w.services.historyPath()))
+        writeOrTell(w, kNewBusinessHistory);
+    else
+        tellNotSaved(w);
     s.beginningBalance = model::kStartingBalance;
     s.coverage = 0;
     s.businessDay = 1;

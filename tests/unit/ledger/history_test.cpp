@@ -278,6 +278,7 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
     for (const DamagedCase& c : kDamagedFiles) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(tmp.history());
+        std::filesystem::remove(ledger::damagedPath(tmp.history()));
         if (!c.bytes.empty()) writeFile(tmp.history(), c.bytes);
         t->w().messages.clear();
         t->s() = model::GameState{};
@@ -296,7 +297,29 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
         EXPECT_EQ(t->s().businessDay, 1);
         EXPECT_EQ(t->s().locations, 1);
         EXPECT_EQ(t->s().endingBalance, c.endbalAfter);
+        // The damaged file is kept beside the new one, byte for byte.
+        if (c.bytes.empty())
+            EXPECT_FALSE(std::filesystem::exists(ledger::damagedPath(tmp.history())));
+        else
+            EXPECT_EQ(readFile(ledger::damagedPath(tmp.history())), c.bytes);
     }
+}
+
+TEST_F(HistoryNewDay, ADamagedFileThatCannotBeKeptIsNotOverwritten) {
+    const std::string garbage = "garbage\r\n0\r\n";
+    writeFile(tmp.history(), garbage);
+    std::filesystem::create_directory(ledger::damagedPath(tmp.history())); // no copy fits there
+    ledger::readHistoryForNewDay(t->w());
+    ASSERT_EQ(t->w().messages.size(), 2u);
+    EXPECT_EQ(t->w().messages.front(),
+              "Business History File Could Not Be Found.\r\nProceeding As A New Business");
+    EXPECT_EQ(t->w().messages.back(), "The Business History File Could Not Be Saved.");
+    EXPECT_EQ(readFile(tmp.history()), garbage);
+    // The day still opens as a new business.
+    EXPECT_EQ(t->s().beginningBalance, 200);
+    EXPECT_EQ(t->s().coverage, 0);
+    EXPECT_EQ(t->s().businessDay, 1);
+    EXPECT_EQ(t->s().locations, 1);
 }
 
 TEST_F(HistoryNewDay, FallbackInAFolderThatCannotBeWritten) {
