@@ -13,6 +13,7 @@
 //     day that was dealt: leaving a day again before the next one is dealt writes nothing.
 //  3. Nothing happens behind a message box: while one is showing, the clock moves nothing in
 //     the game state nor on the field.
+//  4. Closing the window, at any moment, ends the program at once.
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,13 @@ class Soak {
             startProgram();
             return;
         }
+        if (chance(0.01)) {
+            note("close the window");
+            game_->closeWindow();
+            EXPECT_TRUE(game_->ended()) << trail();
+            checkFile();
+            return;
+        }
         if (!w().messages.empty()) {
             if (chance(0.3)) {
                 const int n = uniform(1, 1200);
@@ -450,7 +458,7 @@ class Soak {
 // run as tests of their own, so they can run side by side.
 class HistorySoak : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(HistorySoak, DISABLED_TheFileNeverHoldsAMixedBusiness) {
+TEST_P(HistorySoak, TheFileNeverHoldsAMixedBusiness) {
     TempFolder tmp;
     Soak soak(GetParam(), tmp.history());
     soak.run(50);
