@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "tovrin-script/json.h"
+#include "app/json.h"
 
 namespace {
 
-using script::Json;
+using app::Json;
 
 struct NumberCase {
     double value;
@@ -48,7 +48,7 @@ TEST(ScriptJson, ExpectedValuesInEitherSpellingMatchTheDump) {
     // Scripts written when the dump printed 1e+05 still compare equal.
     for (const char* text : {"100000", "1e+05", "1e5", "100000.0"}) {
         SCOPED_TRACE(text);
-        const auto parsed = script::parseJson(text);
+        const auto parsed = app::parseJson(text);
         ASSERT_TRUE(parsed);
         EXPECT_EQ(*parsed, Json(100000));
     }
