@@ -24,7 +24,9 @@ std::optional<std::string> openDisplay(const DisplayEnv& env) {
                               : !env.wayland.empty() ? "display " + env.wayland
                                                      : "display " + env.x11;
     const std::string driver = driverFor(env);
-    if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+    // Above an SDL_VIDEODRIVER set to nothing, which SDL would read as "try them all".
+    if (!driver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
         SDL_Quit();
