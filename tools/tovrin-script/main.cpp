@@ -9,15 +9,17 @@
 #include <iostream>
 #include <limits>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/dump.h"
 #include "app/game.h"
+#include "app/json.h"
+#include "app/key_names.h"
+#include "app/recorder.h"
+#include "app/state_fields.h"
 #include "assets/catalogue.h"
-#include "fields.h"
-#include "json.h"
 #include "model/layout.h"
 #include "model/names.h"
 #include "platform/png.h"
@@ -29,9 +31,9 @@
 namespace {
 
 using app::Hit;
+using app::Json;
 using app::Target;
 using model::ControlId;
-using script::Json;
 
 struct Failure {
     int code;
@@ -111,124 +113,9 @@ render::Box& boxOf(model::World& w, Hit hit, const std::string& name) {
     }
 }
 
-// The recording services, whose draws after the queued ones can come from a seeded generator
-// instead of the clock, so that a script's street traffic repeats from run to run.
-class ScriptServices : public services::RecordingServices {
-  public:
-    double random() override {
-        if (!queued.empty() || !seeded_) return RecordingServices::random();
-        // The top 53 bits make a double in [0, 1) the same way on every platform.
-        return static_cast<double>((*seeded_)() >> 11) * 0x1.0p-53;
-    }
-    void seed(uint64_t n) { seeded_.emplace(n); }
-
-  private:
-    std::optional<std::mt19937_64> seeded_;
-};
-
-Json dump(const app::Game& game, const services::RecordingServices& svc) {
-    const model::World& w = game.world();
-    Json j = Json::object();
-    const long long steps = static_cast<long long>(w.timers.now());
-    j.add("step", steps);
-    j.add("ms", static_cast<double>(steps) * timers::kStepMs);
-    Json& state = j.add("state", Json::object());
-    script::forEachField(w.state, [&](const char* name, const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>)
-            state.add(name, v);
-        else if constexpr (std::is_same_v<T, bool>)
-            state.add(name, v);
-        else if constexpr (std::is_same_v<T, double>)
-            state.add(name, v);
-        else if constexpr (std::is_integral_v<T>)
-            state.add(name, static_cast<long long>(v));
-        else if constexpr (std::is_enum_v<T>)
-            state.add(name, std::string(model::nameOf(v)));
-        else {
-            Json a = Json::array();
-            for (auto x : v)
-                a.push(static_cast<int>(x));
-            state.add(name, a);
-        }
-    });
-    Json& cars = j.add("piccar", Json::array());
-    for (int i = 0; i < model::kCars; ++i) {
-        const render::Box& b = w.car(i);
-        Json o = Json::object();
-        o.add("left", b.left);
-        o.add("top", b.top);
-        o.add("width", b.width);
-        o.add("height", b.height);
-        o.add("tag", std::string(model::nameOf(w.heading(i))));
-        o.add("visible", b.visible);
-        o.add("enabled", b.enabled);
-        o.add("framed", b.framed);
-        cars.push(o);
-    }
-    Json& custs = j.add("piccust", Json::array());
-    for (int i = 0; i < model::kCustomers; ++i) {
-        const render::Box& b = w.customer(i);
-        Json o = Json::object();
-        o.add("left", b.left);
-        o.add("top", b.top);
-        o.add("tag", std::string(model::nameOf(w.ownCar(i))));
-        o.add("visible", b.visible);
-        o.add("enabled", b.enabled);
-        custs.push(o);
-    }
-    Json& bus = j.add("picbus", Json::object());
-    bus.add("left", w.field.bus.left);
-    bus.add("top", w.field.bus.top);
-    bus.add("visible", w.field.bus.visible);
-    j.add("picpolice", Json::object()).add("visible", w.field.policeman.visible);
-    Json& vis = j.add("visible", Json::object());
-    for (model::Panel p :
-         {model::Panel::notice, model::Panel::bankruptcy, model::Panel::newLocation,
-          model::Panel::coverage, model::Panel::dayMenu, model::Panel::rules})
-        vis.add(model::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
-    vis.add("txtcoverage", w.control(ControlId::coverageEntry).visible);
-    Json& text = j.add("text", Json::object());
-    for (const ui::Control& c : w.controls)
-        if (c.kind == ui::Kind::label || c.name == "txtcoverage") text.add(c.name, c.text);
-    Json& tm = j.add("timers", Json::object());
-    for (int k = 0; k < timers::kTimers; ++k) {
-        const auto id = static_cast<timers::TimerId>(k);
-        Json o = Json::object();
-        o.add("enabled", w.timers.enabled(id));
-        o.add("interval", w.timers.interval(id));
-        tm.add(timers::kTimerNames[k], o);
-    }
-    Json& arrows = j.add("imgdirect", Json::array());
-    for (ControlId id : {ControlId::sidewaysArrow, ControlId::upArrow}) {
-        Json o = Json::object();
-        o.add("enabled", w.control(id).enabled);
-        arrows.push(o);
-    }
-    Json& sounds = j.add("sounds", Json::array());
-    for (services::Sound s : svc.sounds)
-        sounds.push(services::kSoundFiles[static_cast<int>(s)]);
-    j.add("beeps", svc.beeps);
-    Json& msgs = j.add("messages", Json::array());
-    for (const std::string& m : w.messageLog)
-        msgs.push(m);
-    j.add("pending", static_cast<int>(w.messages.size()));
-    j.add("ended", w.ended);
-    return j;
-}
-
-// A file of the working folder as a JSON string of its bytes; null when it is not there.
-Json fileValue(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return Json();
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return Json(bytes.str());
-}
-
 void setField(model::GameState& s, const std::string& name, const std::string& value) {
     bool found = false;
-    script::forEachField(s, [&](const char* n, auto& v) {
+    app::forEachField(s, [&](const char* n, auto& v) {
         if (name != n) return;
         found = true;
         using T = std::decay_t<decltype(v)>;
@@ -284,18 +171,30 @@ int buttonOf(const std::string& s) {
     fail("no such button: " + s);
 }
 
-ui::Key keyOf(const std::string& s) {
-    if (s == "Return") return ui::Key::enter;
-    if (s == "Escape") return ui::Key::escape;
-    if (s == "Space") return ui::Key::space;
-    if (s == "BackSpace") return ui::Key::backspace;
-    if (s == "Tab") return ui::Key::other; // no control takes the focus from another
-    fail("no such key: " + s);
+app::NamedKey keyOf(const std::string& s) {
+    const auto k = app::keyFromName(s);
+    if (!k) fail("no such key: " + s);
+    return *k;
+}
+
+uint64_t toSeed(const std::string& s) {
+    uint64_t n = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size())
+        fail("a seed is a whole number from 0 to 18446744073709551615: " + s);
+    return n;
+}
+
+// A file of the working folder: scripts name no other.
+std::string workingFile(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        fail("not a file of the working folder: " + name);
+    return name;
 }
 
 struct Runner {
     app::Game& game;
-    ScriptServices& svc;
+    services::RecordingServices& svc;
     int screenW, screenH;
     bool held = false;
     int heldX = 0, heldY = 0, heldButton = 0;
@@ -357,16 +256,16 @@ struct Runner {
         const bool live = !game.ended();
         if (cmd == "dump") {
             need(1);
-            std::cout << dump(game, svc).str() << "\n";
+            std::cout << app::dump(game.world()).str() << "\n";
         } else if (cmd == "shot") {
             need(2);
             shot(words[1]);
         } else if (cmd == "expect") {
             if (words.size() < 3) fail("expect takes a path and a value");
             const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
-            const auto want = script::parseJson(valueText);
+            const auto want = app::parseJson(valueText);
             if (!want) fail("not a JSON value: " + valueText);
-            const Json d = dump(game, svc);
+            const Json d = app::dump(game.world());
             const Json* got = d.find(words[1]);
             if (!got) fail("no such path: " + words[1]);
             if (!(*got == *want))
@@ -378,9 +277,9 @@ struct Runner {
         } else if (cmd == "expectfile") {
             if (words.size() < 3) fail("expectfile takes a file name and a value");
             const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
-            const auto want = script::parseJson(valueText);
+            const auto want = app::parseJson(valueText);
             if (!want) fail("not a JSON value: " + valueText);
-            const Json got = fileValue(words[1]);
+            const Json got = app::fileValue(words[1]);
             if (!(got == *want))
                 fail(words[1] + " holds " + got.str() + ", expected " + want->str(), 1);
         } else if (cmd == "click") {
@@ -412,10 +311,58 @@ struct Runner {
             const size_t at = rest.find(words[1]) + words[1].size();
             const std::string value = at < rest.size() ? rest.substr(at + 1) : "";
             if (live) ui::entrySetText(game.world().controls[hit.index], value);
+        } else if (cmd == "expectdump") {
+            if (words.size() < 2) fail("expectdump takes the JSON of a whole dump");
+            const auto want = app::parseJson(rest.substr(cmd.size()));
+            if (!want) fail("not a JSON value: " + rest.substr(cmd.size()));
+            const Json got = app::dump(game.world());
+            if (const auto where = app::firstDifference(got, *want)) {
+                const Json* g = got.find(*where);
+                const Json* w = want->find(*where);
+                fail("the dump differs at " + (where->empty() ? "the top" : *where) + ": " +
+                         (g ? g->str() : "nothing") + ", expected " + (w ? w->str() : "nothing"),
+                     1);
+            }
+        } else if (cmd == "writefile") {
+            if (words.size() < 3) fail("writefile takes a file name and a value");
+            const std::string name = workingFile(words[1]);
+            const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
+            const auto value = app::parseJson(valueText);
+            const auto* bytes = value ? std::get_if<std::string>(&value->v) : nullptr;
+            if (!value || (!bytes && !(*value == Json())))
+                fail("writefile takes a JSON string or null: " + valueText);
+            if (!bytes) {
+                std::remove(name.c_str());
+            } else {
+                std::ofstream out(name, std::ios::binary | std::ios::trunc);
+                if (!(out << *bytes) || !out.flush()) fail("cannot write " + name);
+            }
+        } else if (cmd == "pressat" || cmd == "releaseat") {
+            need(4);
+            const int x = toInt(words[1]), y = toInt(words[2]), b = buttonOf(words[3]);
+            if (live && cmd == "pressat") game.mouseDown(x, y, b);
+            if (live && cmd == "releaseat") game.mouseUp(x, y, b);
+        } else if (cmd == "moveto") {
+            need(3);
+            const int x = toInt(words[1]), y = toInt(words[2]);
+            if (live) game.mouseMove(x, y);
+        } else if (cmd == "wheel") {
+            need(4);
+            const int x = toInt(words[1]), y = toInt(words[2]), notches = toInt(words[3]);
+            if (live) game.wheel(x, y, notches);
         } else if (cmd == "key") {
             need(2);
-            const ui::Key k = keyOf(words[1]);
-            if (live) game.key(k, false);
+            const app::NamedKey k = keyOf(words[1]);
+            if (live) game.key(k.key, k.shift), game.keyUp(k.key);
+        } else if (cmd == "keydown" || cmd == "keyup") {
+            need(2);
+            const app::NamedKey k = keyOf(words[1]);
+            if (live && cmd == "keydown") game.key(k.key, k.shift);
+            if (live && cmd == "keyup") game.keyUp(k.key);
+        } else if (cmd == "type") {
+            // The rest of the line after one blank, blanks included.
+            const std::string text = rest.size() > cmd.size() ? rest.substr(cmd.size() + 1) : "";
+            if (live) game.typeText(text);
         } else if (cmd == "ok") {
             need(1);
             if (live && !game.pressMessageOk()) fail("no message box is showing");
@@ -430,9 +377,7 @@ struct Runner {
             }
         } else if (cmd == "seed") {
             need(2);
-            const int n = toInt(words[1]);
-            if (n < 0) fail("a seed is a whole number of 0 or more: " + words[1]);
-            svc.seed(static_cast<uint64_t>(n));
+            svc.seed(toSeed(words[1]));
         } else if (cmd == "tick" || cmd == "wait") {
             need(2);
             const int n = toInt(words[1]);
@@ -528,7 +473,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const render::Sprites sprites = std::move(std::get<render::Sprites>(loaded));
-    ScriptServices services;
+    services::RecordingServices services;
     platform::SdlFonts fonts;
     app::Game game(sprites, services, fonts);
     game.start();

@@ -30,12 +30,12 @@
 #include <utility>
 
 #include "app/game.h"
+#include "app/state_fields.h"
 #include "ledger/history.h"
 #include "ledger/temp_history.h"
 #include "model/layout.h"
 #include "platform/sdl_fonts.h"
 #include "support/fixture.h"
-#include "tovrin-script/fields.h"
 #include "ui/entry.h"
 
 namespace {
@@ -167,7 +167,7 @@ class Soak {
     // Everything the clock can move: the state record and the boxes of the field.
     std::string fingerprint() {
         std::ostringstream out;
-        script::forEachField(w().state, [&](const char* name, const auto& v) {
+        app::forEachField(w().state, [&](const char* name, const auto& v) {
             using T = std::decay_t<decltype(v)>;
             out << name << '=';
             if constexpr (std::is_same_v<T, std::string>)

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "tovrin-script/json.h"
+#include "app/json.h"
 
 namespace {
 
-using script::Json;
+using app::Json;
 
 struct NumberCase {
     double value;
@@ -48,7 +49,7 @@ TEST(ScriptJson, ExpectedValuesInEitherSpellingMatchTheDump) {
     // Scripts written when the dump printed 1e+05 still compare equal.
     for (const char* text : {"100000", "1e+05", "1e5", "100000.0"}) {
         SCOPED_TRACE(text);
-        const auto parsed = script::parseJson(text);
+        const auto parsed = app::parseJson(text);
         ASSERT_TRUE(parsed);
         EXPECT_EQ(*parsed, Json(100000));
     }
@@ -56,6 +57,31 @@ TEST(ScriptJson, ExpectedValuesInEitherSpellingMatchTheDump) {
     o.add("endbal", 100019);
     o.add("scale", 0.06);
     EXPECT_EQ(o.str(), R"({"endbal":100019,"scale":0.06})");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptJson, FirstDifferenceNamesThePathWhereTwoValuesPart) {
+    const auto parse = [](const char* text) { return *app::parseJson(text); };
+    struct Case {
+        const char* a;
+        const char* b;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"b":[1,2]})", R"({"a":1,"b":[1,2]})", std::nullopt},
+        {R"({"a":1,"b":[1,2]})", R"({"a":1,"b":[1,3]})", "b.1"},
+        {R"({"a":{"c":true}})", R"({"a":{"c":false}})", "a.c"},
+        {R"({"a":1,"b":2})", R"({"a":1})", "b"},
+        {R"({"a":1})", R"({"x":1})", "a"},
+        {R"([1,2])", R"([1,2,3])", "2"},
+        {"1", "2", ""},
+        {"1", R"("1")", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::firstDifference(parse(c.a), parse(c.b)), c.path) << c.a << " " << c.b;
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "model/state.h"
 
-namespace script {
+namespace app {
 
 // Calls f(name, field&) for every field of the record, in the record's order.
 template <typename S, typename F> void forEachField(S& s, F&& f) {
@@ -72,4 +72,4 @@ template <typename S, typename F> void forEachField(S& s, F&& f) {
     f("histline4", s.historyLines[3]);
 }
 
-} // namespace script
+} // namespace app
