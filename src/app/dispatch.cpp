@@ -117,7 +117,9 @@ void onTimer(model::World& w, TimerId t) {
 }
 
 void step(model::World& w) {
-    if (w.ended) return;
+    // Nothing happens behind a message box: the clock stands still until its last OK, and then
+    // goes on from the same step.
+    if (w.ended || !w.messages.empty()) return;
     w.timers.step([&w](TimerId t) {
         if (!w.ended) onTimer(w, t);
     });

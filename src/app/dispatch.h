@@ -19,7 +19,8 @@ void onMouseDown(model::World& w, Hit hit, int button);
 void onMouseUp(model::World& w, Hit hit, int button);
 void onTimer(model::World& w, model::TimerId t);
 
-// Runs one step of the virtual clock; nothing runs once the game has ended.
+// Runs one step of the virtual clock; nothing runs, and the clock does not advance, while a
+// message box waits for its OK or once the game has ended.
 void step(model::World& w);
 
 } // namespace app

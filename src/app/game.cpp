@@ -5,6 +5,7 @@
 
 #include "app/screen.h"
 #include "app/startup.h"
+#include "lot/steering.h"
 #include "panels/daymenu.h"
 #include "ui/message.h"
 #include "ui/textview.h"
@@ -51,6 +52,32 @@ constexpr int kRepeatEverySteps = 3;
 bool repeats(ui::Drag d) {
     return d == ui::Drag::lineUp || d == ui::Drag::lineDown || d == ui::Drag::pageUp ||
            d == ui::Drag::pageDown;
+}
+
+// The two arrows on the field, which the mouse and the arrow keys steer with.
+bool isArrow(Hit hit) {
+    return hit.target == Target::control &&
+           (hit.index == static_cast<int>(ControlId::sidewaysArrow) ||
+            hit.index == static_cast<int>(ControlId::upArrow));
+}
+
+// What an arrow key does: which arrow it holds, with which mouse button.
+struct KeyArrow {
+    int slot; // in Game::arrowKeyDown_
+    ControlId arrow;
+    int button;
+};
+std::optional<KeyArrow> keyArrow(ui::Key k) {
+    switch (k) {
+    case ui::Key::left:
+        return KeyArrow{0, ControlId::sidewaysArrow, lot::kLeftButton};
+    case ui::Key::right:
+        return KeyArrow{1, ControlId::sidewaysArrow, lot::kRightButton};
+    case ui::Key::up:
+        return KeyArrow{2, ControlId::upArrow, lot::kLeftButton};
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -197,6 +224,11 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
         ui::Control* c = hit.target == Target::control ? &world_.controls[hit.index] : nullptr;
         switch (ev.type) {
         case ui::RoutedEvent::Type::mouseDown:
+            if (isArrow(hit)) {
+                mouseOnArrow_ = true;
+                if (steerer_ != Steerer::none) break;
+                steerer_ = Steerer::mouse;
+            }
             if (c && c->kind == ui::Kind::button && ev.button == 1) c->pressed = true;
             if (c && c->kind == ui::Kind::entry && ev.button == 1)
                 ui::entryMouseDown(*c, ev.x, fonts_);
@@ -207,6 +239,11 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
             onMouseDown(world_, hit, ev.button);
             break;
         case ui::RoutedEvent::Type::mouseUp:
+            if (isArrow(hit)) {
+                mouseOnArrow_ = false;
+                if (steerer_ != Steerer::mouse) break;
+                steerer_ = Steerer::none;
+            }
             if (c && c->kind == ui::Kind::button) c->pressed = false;
             if (c && c->kind == ui::Kind::entry) ui::entryMouseUp(*c);
             if (c && c->kind == ui::Kind::textview) ui::textviewMouseUp(*c);
@@ -271,6 +308,9 @@ void Game::repeatHeldScroll() {
 
 void Game::key(ui::Key k, bool shift) {
     if (world_.ended) return;
+    const std::optional<KeyArrow> arrow = keyArrow(k);
+    const bool repeat = arrow && arrowKeyDown_[arrow->slot];
+    if (arrow) arrowKeyDown_[arrow->slot] = true;
     if (!world_.messages.empty()) {
         if (k == ui::Key::enter || k == ui::Key::space || k == ui::Key::escape) pressMessageOk();
     } else if (world_.panel(Panel::rules).visible) {
@@ -285,6 +325,37 @@ void Game::key(ui::Key k, bool shift) {
     } else if (k == ui::Key::enter && world_.panel(Panel::coverage).visible) {
         // With the entry hidden, Enter still presses the panel's OK.
         onClick(world_, {Target::control, static_cast<int>(ControlId::coverageOk)});
+    } else if (arrow && !repeat) {
+        pressArrowKey(k);
+    }
+    settle();
+}
+
+bool Game::arrowOpen(ControlId id) const {
+    const ui::Control& c = world_.control(id);
+    if (!c.visible || !c.enabled) return false;
+    const render::Rect r = controlRect(id);
+    for (const render::Box& p : world_.panels)
+        if (p.visible && render::contains(p.outer(), r.x + r.w / 2, r.y + r.h / 2)) return false;
+    return true;
+}
+
+void Game::pressArrowKey(ui::Key k) {
+    const KeyArrow arrow = *keyArrow(k);
+    if (steerer_ != Steerer::none || mouseOnArrow_ || !arrowOpen(arrow.arrow)) return;
+    steerer_ = Steerer::key;
+    steeringKey_ = k;
+    onMouseDown(world_, {Target::control, static_cast<int>(arrow.arrow)}, arrow.button);
+}
+
+void Game::keyUp(ui::Key k) {
+    if (world_.ended) return;
+    const std::optional<KeyArrow> arrow = keyArrow(k);
+    if (!arrow) return;
+    arrowKeyDown_[arrow->slot] = false;
+    if (steerer_ == Steerer::key && steeringKey_ == k) {
+        steerer_ = Steerer::none;
+        onMouseUp(world_, {Target::control, static_cast<int>(arrow->arrow)}, arrow->button);
     }
     settle();
 }
@@ -306,8 +377,7 @@ bool Game::pressMessageOk() {
 
 void Game::closeWindow() {
     if (world_.ended) return;
-    // Closing the window is leaving for the day: the business is saved.
-    if (!world_.quitRequested) panels::quitForTheDay(world_);
+    panels::quitAtOnce(world_);
     settle();
 }
 

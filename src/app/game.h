@@ -2,6 +2,7 @@
 // The game as the platform sees it: a World, the mouse and keyboard routed to its controls,
 // the virtual clock, and the picture of the whole screen.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,12 +30,19 @@ class Game {
     void mouseUp(int x, int y, int button);
     void mouseMove(int x, int y);
     void wheel(int x, int y, int notches);
+    // A key goes down; the keyboard's repeat sends it again while it is held. Left, Right and
+    // Up steer the selected car as the mouse does on the arrows, when the arrows lie open and
+    // no entry, message box or rules screen takes the keys.
     void key(ui::Key k, bool shift);
+    void keyUp(ui::Key k);
     void typeText(const std::string& text);
     // Presses OK on the message box in front; false when none is showing.
     bool pressMessageOk();
-    // The player closed the window: that is leaving for the day, as the day menu's Quit For The
-    // Day does. Closing it again while a message is up changes nothing.
+    // The player closed the window, or the program was told to stop (SIGTERM, SIGINT, SIGHUP:
+    // the signal handler only notes it, and the main loop calls this). That is leaving for the
+    // day as the day menu's Quit For The Day does, but at once: the penalty, when due, is taken
+    // and the history written without a message box, a day already left is not charged again,
+    // and the game has ended when this returns, whatever box was showing.
     void closeWindow();
 
     void step();
@@ -78,6 +86,9 @@ class Game {
     void settle();
     // Repeats the scroll of a held arrow or trough of the rules text on the step clock.
     void repeatHeldScroll();
+    // Whether the mouse could press the arrow: enabled, and no panel lies over it.
+    bool arrowOpen(model::ControlId id) const;
+    void pressArrowKey(ui::Key k);
 
     model::World world_;
     ui::Fonts& fonts_;
@@ -86,6 +97,15 @@ class Game {
     bool messageOkPressed_ = false;
     bool entryHadFocus_ = false;
     int heldSteps_ = 0; // steps since the rules text's scroll bar was pressed
+
+    // One device steers at a time: while the mouse holds an arrow the arrow keys do nothing,
+    // and while an arrow key steers the mouse on the arrows does nothing.
+    enum class Steerer { none, mouse, key };
+    Steerer steerer_ = Steerer::none;
+    ui::Key steeringKey_ = ui::Key::other;
+    bool mouseOnArrow_ = false;
+    // Left, Right and Up as they are now, so that the keyboard's repeat is told from a press.
+    std::array<bool, 3> arrowKeyDown_{};
 };
 
 // Ids of the router's targets.

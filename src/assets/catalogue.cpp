@@ -120,12 +120,18 @@ std::span<const Picture> pictures() {
     return kPictures;
 }
 
+std::vector<std::string> assetDirCandidates(const std::string& exeDir) {
+    std::vector<std::string> out;
+    for (const char* rel : {"assets", "../share/tovrin/assets"})
+        out.push_back((std::filesystem::path(exeDir) / rel).lexically_normal().string());
+    return out;
+}
+
 std::optional<std::string> findAssetDir(const std::string& exeDir) {
     std::error_code ec;
-    for (const char* rel : {"assets", "../share/tovrin/assets"}) {
-        const std::string dir = (std::filesystem::path(exeDir) / rel).lexically_normal().string();
-        if (std::filesystem::is_regular_file(dir + "/backdrop.png", ec)) return dir;
-    }
+    for (const std::string& dir : assetDirCandidates(exeDir))
+        if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "backdrop.png", ec))
+            return dir;
     return std::nullopt;
 }
 

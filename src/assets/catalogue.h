@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "render/sprites.h"
 
@@ -45,7 +46,10 @@ struct Picture {
 // The whole catalogue, one row per file.
 std::span<const Picture> pictures();
 
-// The asset folder beside the program, else the installed one, else nothing.
+// Where the asset folder may lie, in the order searched: beside the program, then where it is
+// installed (share/tovrin/assets beside the program's folder).
+std::vector<std::string> assetDirCandidates(const std::string& exeDir);
+// The first of those holding the pictures, else nothing.
 std::optional<std::string> findAssetDir(const std::string& exeDir);
 
 // Reads one picture file as 24-bit RGB, or nothing when it is missing or unreadable; the

@@ -1,15 +1,7 @@
 #include "ledger/history.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define TOVRIN_HAVE_FSYNC 1
-#endif
 
 #include "ledger/ledger.h"
 
@@ -83,67 +75,14 @@ std::optional<int32_t> parseWhole(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
-int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    std::string buf(kHistoryReadLimit + 1, '\0');
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    buf.resize(static_cast<std::size_t>(in.gcount()));
-    const bool truncated = buf.size() > kHistoryReadLimit;
-    if (truncated) buf.resize(kHistoryReadLimit);
-
-    std::size_t pos = 0;
-    for (int k = 0; k < 4; ++k) {
-        if (pos >= buf.size()) return k; // reading past the end of the file
-        const std::size_t end = buf.find_first_of("\r\n", pos);
-        if (end == std::string::npos) {
-            // The last line may lack its terminator, unless the read limit cut it off.
-            if (truncated) return k;
-            lines[k] = buf.substr(pos);
-            pos = buf.size();
-            continue;
-        }
-        lines[k] = buf.substr(pos, end - pos);
-        pos = end + 1;
-        if (buf[end] == '\r' && pos < buf.size() && buf[pos] == '\n') ++pos;
-    }
-    return 4;
-}
-
-bool writeHistoryValues(const std::string& path, const std::array<int32_t, 4>& values) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp";
-
-    std::string text;
-    for (int32_t v : values)
-        text += std::to_string(v) + "\r\n";
-
-    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-#ifdef TOVRIN_HAVE_FSYNC
-    // On disk before the rename, so a crash leaves either the old file or the whole new one.
-    ok = ok && ::fsync(::fileno(f)) == 0;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(temp, ec);
-    return ok;
-}
-
 namespace {
 
+void tellNotSaved(model::World& w) {
+    model::showMessage(w, {"The Business History File Could Not Be Saved."});
+}
+
 void writeOrTell(model::World& w, const std::array<int32_t, 4>& values) {
-    if (!writeHistoryValues(w.services.historyPath(), values))
-        model::showMessage(w, {"The Business History File Could Not Be Saved."});
+    if (!writeHistoryValues(w.services.historyPath(), values)) tellNotSaved(w);
 }
 
 } // namespace
@@ -182,7 +121,12 @@ void readHistoryForNewDay(model::World& w) {
 
     model::showMessage(
         w, {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
-    writeOrTell(w, kNewBusinessHistory);
+    // A damaged file may still be a business worth mending by hand: a copy is kept first, and
+    // without one it is not overwritten.
+    if (keepDamaged(w.services.historyPath()))
+        writeOrTell(w, kNewBusinessHistory);
+    else
+        tellNotSaved(w);
     s.beginningBalance = model::kStartingBalance;
     s.coverage = 0;
     s.businessDay = 1;

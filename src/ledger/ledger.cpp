@@ -99,24 +99,29 @@ void book(model::World& w, Event event) {
                                s.collisionCost - s.ticketCost - s.busFareCost - s.complaintCost);
     model::setText(w, ControlId::endingBalance, money(s.endingBalance));
 
-    // A new location keeps the old ending balance on show; only the counters and panels change.
+    // Decided on the balance just booked, before an award replaces it.
+    const bool closure = s.endingBalance < kClosureDebt;
+
+    // A new location starts at $200, and that is the balance the history file stores from now
+    // on; the label keeps showing the old location's balance until the next event.
     if (s.endingBalance >= kLocationEarnings || s.businessDay >= kLocationDays) {
+        const bool earned = s.endingBalance >= kLocationEarnings;
         s.newBusiness = true;
         s.locations = saturate(int64_t{s.locations} + 1);
         model::setText(w, ControlId::locations, number(s.locations));
         s.businessDay = 1;
         model::setText(w, ControlId::businessDay, "1");
         s.beginningBalance = model::kStartingBalance;
+        s.endingBalance = model::kStartingBalance;
         s.coverage = 0;
         model::setText(w, ControlId::newLocationReason,
-                       s.endingBalance >= kLocationEarnings
-                           ? "You've Reached $100,000 In Earnings"
-                           : "You've Been In Business For 5 Years");
+                       earned ? "You've Reached $100,000 In Earnings"
+                              : "You've Been In Business For 5 Years");
         model::showOnlyPanel(w, model::Panel::newLocation);
     }
 
     // Runs after the award whatever it did, so a closure wins when both thresholds hold.
-    if (s.endingBalance < kClosureDebt) {
+    if (closure) {
         s.endingBalance = model::kStartingBalance;
         s.coverage = 0;
         s.businessDay = 0;

@@ -47,6 +47,7 @@ void startDay(model::World& w) {
     s.complaintCost = 0;
     ledger::book(w, Event::premium);
     s.dayOpen = true;
+    s.dayEnd = model::DayEnd::none;
     ledger::showLedger(w);
 
     s.selectedCar = 0;

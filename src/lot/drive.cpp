@@ -53,11 +53,15 @@ bool moveCar(model::World& w, int c) {
 
     switch (s.direction) {
     case Heading::left:
-        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::left);
         if (s.nextX < 1) {
+            // The target lies partly off the field, so its patch would leave the box's first
+            // columns as they were (with a posted face's grass): the car is repainted where it
+            // stands instead.
+            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, View::left);
             s.stopped = true;
             return true;
         }
+        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::left);
         break;
     case Heading::right:
         render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::right);

@@ -9,7 +9,9 @@ namespace lot {
 namespace {
 
 using model::ControlId;
+using model::Delivery;
 using model::Event;
+using model::Heading;
 using model::Phase;
 using model::TimerId;
 
@@ -46,12 +48,42 @@ void busStep(model::World& w) {
     }
 
     if (f.bus.left > kBusLeaves) {
+        // Gone from the field: nothing of it stays at the edge.
+        f.bus.visible = false;
         ledger::saveHistory(w);
         model::setText(w, ControlId::dayMenuTitle,
                        "You Have Reached The End Of Day " + ledger::number(s.businessDay) +
                            ". Do You Want To");
         model::showOnlyPanel(w, model::Panel::dayMenu);
         model::setTimer(w, TimerId::phase, false);
+    }
+}
+
+// Draws car i over the faces as it stands: a side view the way it faces, the rear view of a car
+// turned up (shrunk as far as it has departed), nothing for a car that has left the lot.
+void redrawWithoutFace(model::World& w, int i) {
+    const model::GameState& s = w.state;
+    const render::Box& car = w.car(i);
+    switch (w.heading(i)) {
+    case Heading::gone:
+        return;
+    case Heading::up:
+        if (i == s.selectedCar && s.delivery == Delivery::depart)
+            render::composeDeparture(w.field, w.sprites, i, car.left, car.top, s.departScaleX,
+                                     s.departScaleY, s.departShift);
+        else
+            render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
+                               render::View::up);
+        return;
+    case Heading::left:
+        render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
+                           render::View::left);
+        return;
+    case Heading::none:
+    case Heading::right:
+        render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
+                           render::View::right);
+        return;
     }
 }
 
@@ -67,12 +99,9 @@ void phaseStep(model::World& w) {
     if (s.phase == Phase::showFaces) {
         if (s.phaseTick > kFacesTicks) s.phase = Phase::eraseFaces;
     } else if (s.phase == Phase::eraseFaces) {
-        // Every car, wherever it stands and whatever its tag, so no face is left behind.
-        for (int i = 0; i < model::kCars; ++i) {
-            const render::Box& car = w.car(i);
-            render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
-                               render::View::right);
-        }
+        // Every car wherever it stands, hidden or not, so no face is left behind.
+        for (int i = 0; i < model::kCars; ++i)
+            redrawWithoutFace(w, i);
         s.phase = Phase::waiting;
     } else if (s.phase == Phase::bus) {
         busStep(w);
@@ -85,6 +114,23 @@ void policeStop(model::World& w) {
     render::composePoliceman(w.field, w.sprites);
     w.field.policeman.visible = true;
     w.state.phaseTick = 0;
+}
+
+// The picture stays as it stands until the next day is dealt; only what could still book
+// something stops: the timers of play, the arrows, the cars and customers, and a collision
+// waiting for the arrow's release.
+void endPlay(model::World& w) {
+    for (TimerId t : {TimerId::drive, TimerId::streetTraffic, TimerId::delivery, TimerId::waitClock,
+                      TimerId::poses, TimerId::phase})
+        model::setTimer(w, t, false);
+    w.control(ControlId::sidewaysArrow).enabled = false;
+    w.control(ControlId::upArrow).enabled = false;
+    for (int i = 0; i < model::kCars; ++i) {
+        w.car(i).enabled = false;
+        w.customer(i).enabled = false;
+    }
+    w.state.bumped = false;
+    w.state.lotCollision = false;
 }
 
 // The phase timer keeps running, so the bus starts at its next tick.

@@ -19,5 +19,7 @@ inline constexpr int kBusLeaves = 635;
 void phaseStep(model::World& w);
 void policeStop(model::World& w);
 void stopDay(model::World& w);
+// A day that has been left books nothing more: its play stops where it is.
+void endPlay(model::World& w);
 
 } // namespace lot

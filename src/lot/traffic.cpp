@@ -111,8 +111,9 @@ void streetTrafficStep(model::World& w) {
 
 void watchTrafficResume(model::World& w) {
     const model::GameState& s = w.state;
-    // Once play has stopped for the day the traffic stays where it stopped.
-    if (s.phase == model::Phase::bus) return;
+    // Once play has stopped for the day, or the day has been left, the traffic stays where it
+    // stopped.
+    if (s.phase == model::Phase::bus || s.dayEnd != model::DayEnd::none) return;
     if (s.selectedCar < 0 || s.selectedCar >= kCars) return;
     bool blocked = false, clear = false;
     for (int i = 0; i < kCars; ++i) {

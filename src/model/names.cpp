@@ -16,12 +16,14 @@ constexpr std::array<std::string_view, 5> kDeliveries{"", "waiting", "arrive", "
 constexpr std::array<std::string_view, 5> kPhases{"", "waiting", "showfaces", "erasefaces", "bus"};
 constexpr std::array<std::string_view, 9> kEvents{"",        "premium", "parking", "bump", "ticket",
                                                   "toolong", "annoyed", "busfare", "noadj"};
+constexpr std::array<std::string_view, 3> kDayEnds{"", "left", "dropped"};
 
 static_assert(kHeadings.size() == static_cast<size_t>(Heading::gone) + 1);
 static_assert(kCarPlaces.size() == static_cast<size_t>(CarPlace::offLot) + 1);
 static_assert(kDeliveries.size() == static_cast<size_t>(Delivery::advanceLine) + 1);
 static_assert(kPhases.size() == static_cast<size_t>(Phase::bus) + 1);
 static_assert(kEvents.size() == static_cast<size_t>(Event::noAdjustment) + 1);
+static_assert(kDayEnds.size() == static_cast<size_t>(DayEnd::dropped) + 1);
 
 template <typename E, size_t N>
 std::optional<E> find(const std::array<std::string_view, N>& table, std::string_view text) {
@@ -47,6 +49,9 @@ std::string_view nameOf(Phase p) {
 std::string_view nameOf(Event e) {
     return kEvents[static_cast<size_t>(e)];
 }
+std::string_view nameOf(DayEnd d) {
+    return kDayEnds[static_cast<size_t>(d)];
+}
 
 template <> std::optional<Heading> fromName<Heading>(std::string_view text) {
     return find<Heading>(kHeadings, text);
@@ -62,6 +67,9 @@ template <> std::optional<Phase> fromName<Phase>(std::string_view text) {
 }
 template <> std::optional<Event> fromName<Event>(std::string_view text) {
     return find<Event>(kEvents, text);
+}
+template <> std::optional<DayEnd> fromName<DayEnd>(std::string_view text) {
+    return find<DayEnd>(kDayEnds, text);
 }
 
 } // namespace model

@@ -30,6 +30,11 @@ enum class Delivery { none, waiting, arrive, depart, advanceLine };
 // The stage of the day the phase timer runs: faces on the cars, their removal, the bus.
 enum class Phase { none, waiting, showFaces, eraseFaces, bus };
 
+// How the day last set up has ended: not yet (`none`, also before the first day), `left` (its
+// penalty charged and the history written, so leaving again costs and writes nothing), or
+// `dropped` by a new business, which the next leaving writes without a penalty.
+enum class DayEnd { none, left, dropped };
+
 // What the ledger books. `noAdjustment` books nothing; it marks that the last event is over.
 enum class Event { none, premium, parking, bump, ticket, tooLong, annoyed, busFare, noAdjustment };
 
@@ -85,6 +90,7 @@ struct GameState {
     bool newBusiness = false;
     bool dealt = false;
     bool dayOpen = false;
+    DayEnd dayEnd = DayEnd::none;
     int16_t fileNumber = 0;
     std::array<std::string, 4> historyLines; // the history file's lines as last read
 };

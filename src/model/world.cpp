@@ -95,10 +95,12 @@ bool timerOn(const World& w, TimerId t) {
 }
 
 void play(World& w, services::Sound s) {
+    w.soundLog.push_back(s);
     w.services.play(s);
 }
 
 void beep(World& w) {
+    ++w.beepCount;
     w.services.beep();
 }
 

@@ -36,8 +36,11 @@ struct World {
     // Message boxes waiting for OK, front first; texts have their lines joined by CR LF.
     std::deque<std::string> messages;
     std::vector<std::string> messageLog; // every message shown so far
-    bool quitRequested = false;          // the program ends after the last message's OK
-    bool ended = false;                  // the program has been told to end
+    // Every sound started and beep given so far, which the state dump lists whatever plays them.
+    std::vector<services::Sound> soundLog;
+    int beepCount = 0;
+    bool quitRequested = false; // the program ends after the last message's OK
+    bool ended = false;         // the program has been told to end
 
     ui::Control& control(ControlId id) { return controls[static_cast<int>(id)]; }
     const ui::Control& control(ControlId id) const { return controls[static_cast<int>(id)]; }

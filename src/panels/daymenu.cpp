@@ -4,26 +4,39 @@
 
 #include "ledger/history.h"
 #include "ledger/ledger.h"
+#include "lot/phase.h"
 
 namespace panels {
 
 namespace {
 
 using model::ControlId;
+using model::DayEnd;
 using model::kCoverageLimit;
 using model::Panel;
 
 constexpr model::Money kPenalty = 20;
 
-// Leaving a day with customers still in line costs 20, taken straight off the ending balance
-// (no event, so no threshold test) and carried on by the history file written next.
-void leaveDay(model::World& w) {
-    if (w.state.currentCustomer < model::kCustomers) {
-        w.state.endingBalance = ledger::saturate(int64_t{w.state.endingBalance} - kPenalty);
-        model::showMessage(w,
-                           {"You still have customers waiting.  $20",
-                            "will be deducted from your earnings", "for poor customer service."});
+enum class Tell { withMessage, silently };
+
+// A day is left once. The first time, customers still in line cost 20, taken straight off the
+// ending balance (no event, so no threshold test) and carried on by the history file written
+// next, and the day's play stops. A day already left costs and writes nothing more; a new
+// business that dropped the day is written, without a penalty.
+void leaveDay(model::World& w, Tell tell) {
+    model::GameState& s = w.state;
+    if (s.dayEnd == DayEnd::left) return;
+    if (s.dayEnd == DayEnd::none) {
+        if (s.currentCustomer < model::kCustomers) {
+            s.endingBalance = ledger::saturate(int64_t{s.endingBalance} - kPenalty);
+            if (tell == Tell::withMessage)
+                model::showMessage(w, {"You still have customers waiting.  $20",
+                                       "will be deducted from your earnings",
+                                       "for poor customer service."});
+        }
+        lot::endPlay(w);
     }
+    s.dayEnd = DayEnd::left;
     ledger::saveHistory(w);
 }
 
@@ -68,18 +81,23 @@ void openDayMenu(model::World& w) {
 
 void startNewDay(model::World& w) {
     w.state.newBusiness = false;
-    if (w.state.dealt) leaveDay(w);
+    if (w.state.dealt) leaveDay(w, Tell::withMessage);
     ledger::readHistoryForNewDay(w);
     setUpNewDay(w);
     model::showOnlyPanel(w, Panel::coverage);
 }
 
-// A new business drops the day in progress and the old balance without writing anything.
+// A new business drops the day in progress and the old balance without writing anything; its
+// $200 is also what the history file stores until its first day is played. The dropped day
+// books nothing more and owes no penalty.
 void startNewBusiness(model::World& w) {
     model::GameState& s = w.state;
+    if (s.dayOpen && s.dayEnd == DayEnd::none) lot::endPlay(w);
+    s.dayEnd = DayEnd::dropped;
     s.newBusiness = true;
     s.businessDay = 1;
     s.beginningBalance = model::kStartingBalance;
+    s.endingBalance = model::kStartingBalance;
     s.coverage = 0;
     model::setText(w, ControlId::availableFunds,
                    "Available Funds: " + ledger::money(s.beginningBalance));
@@ -92,8 +110,16 @@ void startNewBusiness(model::World& w) {
 }
 
 void quitForTheDay(model::World& w) {
-    if (w.state.dayOpen) leaveDay(w);
+    if (w.state.dayOpen) leaveDay(w, Tell::withMessage);
     model::requestQuit(w);
+}
+
+// Nobody is there to read a message any more, so none is shown and none waits.
+void quitAtOnce(model::World& w) {
+    if (w.state.dayOpen) leaveDay(w, Tell::silently);
+    w.messages.clear();
+    w.quitRequested = true;
+    w.ended = true;
 }
 
 // The location was closed and the history written when the debt limit was passed.

@@ -31,8 +31,10 @@ void openRules(model::World& w) {
 }
 
 void exitRules(model::World& w) {
-    // Before the line first advances nobody's wait is timed, so the clock stays off.
-    if (w.state.currentCustomer > 0) model::setTimer(w, model::TimerId::waitClock, true);
+    // Nobody's wait is timed before the line first advances, nor once the day has been left,
+    // so the clock stays off then.
+    if (w.state.currentCustomer > 0 && w.state.dayEnd == model::DayEnd::none)
+        model::setTimer(w, model::TimerId::waitClock, true);
     model::showPanel(w, model::Panel::rules, false);
 }
 

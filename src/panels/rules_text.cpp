@@ -45,6 +45,7 @@ const std::array<RulesLine, kRulesLines> kRulesText{{
     {5, "it cannot return to the left-right directions.  A car will stop once it reaches the delivery spot.  Once the customer", 1},
     {5, "gets into the car, you must continue to drive it upward.  If you are stopped by the policeman, once the", 1},
     {5, "policeman disappears, you must continue to drive upward until the car disappears from the road.", 24},
+    {5, "You can also steer with the keyboard: hold the Left, Right or Up arrow key as you would the mouse button.", 0},
     {0, "", 56},
     {0, "ILLEGAL MOVES", 163},
     {0, "''''''''''''''''''''''''''''''''''''''''''", 14},

@@ -9,13 +9,21 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "app/game.h"
+#include "app/recorder.h"
 #include "assets/catalogue.h"
+#include "platform/command_line.h"
+#include "platform/display.h"
 #include "platform/png.h"
 #include "platform/program_dir.h"
 #include "platform/sdl_fonts.h"
 #include "platform/sdl_services.h"
+#include "platform/session.h"
+#include "platform/signals.h"
 #include "platform/window.h"
 
 namespace {
@@ -76,30 +84,40 @@ std::optional<ui::Key> keyOf(const SDL_Keysym& k) {
 
 } // namespace
 
-int main(int, char** argv) {
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    const auto noDisplay = [] {
-        std::fprintf(stderr, "tovrin: no display to open the window on (is DISPLAY set?)\n");
-        return 1;
+int main(int argc, char** argv) {
+    const auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
     };
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY"))
-        return noDisplay();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "tovrin: cannot open a window (no display?): %s\n", SDL_GetError());
+    const platform::CommandLine commandLine = platform::parseCommandLine(
+        std::vector<std::string_view>(argv + 1, argv + argc), {env("XDG_DATA_HOME"), env("HOME")});
+    if (const auto reply = platform::replyTo(commandLine)) {
+        std::fputs(reply->out.c_str(), stdout);
+        std::fputs(reply->err.c_str(), stderr);
+        return reply->status;
+    }
+    const platform::Options& options = commandLine.options;
+    auto prepared = platform::prepareSession(options);
+    if (const auto* err = std::get_if<std::string>(&prepared)) {
+        std::fprintf(stderr, "tovrin: %s\n", err->c_str());
         return 1;
     }
-    // Without a display SDL falls back to drawing nowhere; a player needs to be told instead.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_Quit();
-        return noDisplay();
+    platform::Session& session = std::get<platform::Session>(prepared);
+    platform::catchQuitSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (const auto failure = platform::openDisplay(
+            {env("SDL_VIDEODRIVER"), env("DISPLAY"), env("WAYLAND_DISPLAY")})) {
+        std::fprintf(stderr, "tovrin: %s\n", failure->c_str());
+        return 1;
     }
     const std::string exeDir = platform::programDir(argv[0]);
     const auto dir = assets::findAssetDir(exeDir);
     if (!dir) {
-        std::fprintf(stderr, "tovrin: missing asset folder %sassets\n", exeDir.c_str());
+        std::string searched;
+        for (const std::string& d : assets::assetDirCandidates(exeDir))
+            searched += (searched.empty() ? "" : " and ") + d;
+        std::fprintf(stderr, "tovrin: missing asset folder: looked in %s\n", searched.c_str());
         SDL_Quit();
         return 1;
     }
@@ -112,17 +130,27 @@ int main(int, char** argv) {
     }
 
     {
-        platform::Window win(false, sprites->icon);
+        platform::Window win(options.windowed, sprites->icon);
         if (!win.ok()) {
             std::fprintf(stderr, "tovrin: cannot open a window: %s\n", win.error().c_str());
             SDL_Quit();
             return 1;
         }
 
-        platform::SdlServices services(*dir);
+        platform::SdlServices services(*dir, options.dataDir, session.seed);
         platform::SdlFonts fonts;
         app::Game game(*sprites, services, fonts);
         game.start();
+        // Every input and step goes through the recorder, which writes them down when asked.
+        app::Recorder input(game, session.record.is_open() ? &session.record : nullptr);
+        if (session.record.is_open()) input.begin(*session.seed, services.historyPath());
+        // A quit signal or the window closed: leave as Quit For The Day does, without waiting
+        // for an OK nobody may be there to press.
+        bool leaving = false;
+        const auto leave = [&] {
+            input.closeWindow();
+            leaving = true;
+        };
         SDL_StartTextInput();
 
         const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -137,11 +165,15 @@ int main(int, char** argv) {
             const double now = static_cast<double>(SDL_GetPerformanceCounter());
             if (now - due > 5 * ticksPerStep) due = now - 5 * ticksPerStep;
             for (; due <= now + ticksPerMs && !game.ended(); due += ticksPerStep) {
-                game.step();
+                input.step();
                 dirty = true;
             }
         };
-        while (!game.ended()) {
+        while (!game.ended() && !leaving) {
+            if (platform::quitSignalled()) {
+                leave();
+                break;
+            }
             runDueSteps();
             if (dirty && !game.ended()) {
                 // Draws and shows only what changed, if anything.
@@ -163,7 +195,7 @@ int main(int, char** argv) {
                 if (win.handle(ev)) continue;
                 switch (ev.type) {
                 case SDL_QUIT:
-                    game.closeWindow();
+                    leave();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
@@ -171,45 +203,49 @@ int main(int, char** argv) {
                     if (!b) break;
                     const render::Point p = win.toField(ev.button.x, ev.button.y);
                     if (ev.type == SDL_MOUSEBUTTONDOWN)
-                        game.mouseDown(p.x, p.y, b);
+                        input.mouseDown(p.x, p.y, b);
                     else
-                        game.mouseUp(p.x, p.y, b);
+                        input.mouseUp(p.x, p.y, b);
                     break;
                 }
                 case SDL_MOUSEMOTION: {
                     const render::Point p = win.toField(ev.motion.x, ev.motion.y);
-                    game.mouseMove(p.x, p.y);
+                    input.mouseMove(p.x, p.y);
                     break;
                 }
                 case SDL_MOUSEWHEEL: {
                     int mx = 0, my = 0;
                     SDL_GetMouseState(&mx, &my);
                     const render::Point p = win.toField(mx, my);
-                    game.wheel(p.x, p.y, ev.wheel.y);
+                    input.wheel(p.x, p.y, ev.wheel.y);
                     break;
                 }
                 case SDL_KEYDOWN:
                     if (const auto k = keyOf(ev.key.keysym)) {
                         if (*k == ui::Key::paste) {
                             if (char* clip = SDL_GetClipboardText()) {
-                                game.typeText(clip);
+                                input.typeText(clip);
                                 SDL_free(clip);
                             }
                         } else {
-                            game.key(*k, (ev.key.keysym.mod & KMOD_SHIFT) != 0);
+                            input.key(*k, (ev.key.keysym.mod & KMOD_SHIFT) != 0);
                         }
                         if (auto copied = game.takeCopied()) SDL_SetClipboardText(copied->c_str());
                     }
                     break;
+                case SDL_KEYUP:
+                    if (const auto k = keyOf(ev.key.keysym)) input.keyUp(*k);
+                    break;
                 case SDL_TEXTINPUT:
-                    game.typeText(ev.text.text);
+                    input.typeText(ev.text.text);
                     break;
                 default:
                     break;
                 }
-            } while (!game.ended() && SDL_PollEvent(&ev));
+            } while (!game.ended() && !leaving && SDL_PollEvent(&ev));
         }
         SDL_StopTextInput();
+        if (session.record.is_open()) input.end(services.historyPath());
     }
     SDL_Quit();
     return 0;

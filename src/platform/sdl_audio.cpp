@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <iterator>
 
 namespace platform {
@@ -14,13 +17,42 @@ constexpr int kChannels = 8;
 
 static_assert(std::size(services::kSoundFiles) == static_cast<size_t>(services::Sound::count));
 
+// Standard error goes nowhere while it lives. The sound libraries list every device they try
+// and miss there, a screenful on a machine without sound; the game says it in one line.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 } // namespace
 
 SdlAudio::SdlAudio(const std::string& assetDir) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    subsystemUp_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return;
-    mixerOpen_ = true;
+    {
+        const QuietStderr quiet;
+        subsystemUp_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        mixerOpen_ = subsystemUp_ && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+    if (!mixerOpen_) {
+        std::fprintf(stderr, "tovrin: playing without sound: %s\n", SDL_GetError());
+        return;
+    }
     Mix_AllocateChannels(kChannels);
     for (size_t i = 0; i < sounds_.size(); ++i)
         sounds_[i] = Mix_LoadWAV((assetDir + "/" + services::kSoundFiles[i]).c_str());

@@ -1,15 +1,12 @@
 #include "platform/sdl_services.h"
 
-#include <chrono>
+#include <filesystem>
 
 namespace platform {
 
-SdlServices::SdlServices(const std::string& assetDir)
-    : audio_(assetDir),
-      rng_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
-
-double SdlServices::random() {
-    return services::clockDraw(rng_);
-}
+SdlServices::SdlServices(const std::string& assetDir, const std::string& dataDir,
+                         std::optional<uint64_t> seed)
+    : audio_(assetDir), source_(seed),
+      historyPath_((std::filesystem::path(dataDir) / "bal.tvn").string()) {}
 
 } // namespace platform

@@ -1,26 +1,31 @@
 #pragma once
-// The services of the real program: sounds through SDL_mixer, a clock-seeded generator and
-// the history file in the working folder.
+// The services of the real program: sounds through SDL_mixer, the random draws from a seed or
+// the clock, and the history file in the data folder.
 
-#include <random>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/sdl_audio.h"
+#include "services/random_source.h"
 #include "services/services.h"
 
 namespace platform {
 
 class SdlServices : public services::Services {
   public:
-    explicit SdlServices(const std::string& assetDir);
+    // An empty data folder is the current one.
+    SdlServices(const std::string& assetDir, const std::string& dataDir,
+                std::optional<uint64_t> seed);
     void play(services::Sound s) override { audio_.play(s); }
     void beep() override { audio_.beep(); }
-    double random() override;
-    std::string historyPath() override { return "bal.tvn"; }
+    double random() override { return source_.draw(); }
+    std::string historyPath() override { return historyPath_; }
 
   private:
     SdlAudio audio_;
-    std::mt19937_64 rng_;
+    services::RandomSource source_;
+    std::string historyPath_;
 };
 
 } // namespace platform

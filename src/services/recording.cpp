@@ -1,11 +1,6 @@
 #include "services/recording.h"
 
-#include <chrono>
-
 namespace services {
-
-RecordingServices::RecordingServices()
-    : rng_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
 double RecordingServices::random() {
     if (!queued.empty()) {
@@ -13,7 +8,7 @@ double RecordingServices::random() {
         queued.pop_front();
         return r;
     }
-    return clockDraw(rng_);
+    return source_.draw();
 }
 
 } // namespace services

@@ -2,22 +2,24 @@
 // Services for tests and the headless driver: every sound and beep is logged, random draws can
 // be queued, and the history file lives in the working folder.
 
+#include <cstdint>
 #include <deque>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "services/random_source.h"
 #include "services/services.h"
 
 namespace services {
 
 class RecordingServices : public Services {
   public:
-    RecordingServices();
     void play(Sound s) override { sounds.push_back(s); }
     void beep() override { ++beeps; }
     double random() override;
     std::string historyPath() override { return history; }
+    // The draws after the queued ones come from a generator seeded with n instead of the clock.
+    void seed(uint64_t n) { source_ = RandomSource(n); }
 
     std::vector<Sound> sounds;
     int beeps = 0;
@@ -25,7 +27,7 @@ class RecordingServices : public Services {
     std::string history = "bal.tvn";
 
   private:
-    std::mt19937_64 rng_;
+    RandomSource source_;
 };
 
 } // namespace services

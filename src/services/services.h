@@ -3,7 +3,6 @@
 // the headless driver each provide one; tests use the recording one. The namespace names the
 // boundary: the implementations for the window live in src/platform, this side needs none.
 
-#include <random>
 #include <string>
 
 namespace services {
@@ -21,13 +20,10 @@ class Services {
     // Starts the sound once and returns at once; a missing sound is silence.
     virtual void play(Sound s) = 0;
     virtual void beep() = 0;
-    // Reseeds the generator from the clock, then draws a uniform number in [0, 1).
+    // A uniform number in [0, 1), from a services::RandomSource.
     virtual double random() = 0;
-    // Where the business history lives: "bal.tvn" in the working folder.
+    // Where the business history lives: "bal.tvn" in the data folder.
     virtual std::string historyPath() = 0;
 };
-
-// The clock-reseeded draw behind random() for every implementation.
-double clockDraw(std::mt19937_64& rng);
 
 } // namespace services

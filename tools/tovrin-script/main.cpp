@@ -8,14 +8,18 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/dump.h"
 #include "app/game.h"
+#include "app/json.h"
+#include "app/key_names.h"
+#include "app/recorder.h"
+#include "app/state_fields.h"
 #include "assets/catalogue.h"
-#include "fields.h"
-#include "json.h"
 #include "model/layout.h"
 #include "model/names.h"
 #include "platform/png.h"
@@ -27,9 +31,9 @@
 namespace {
 
 using app::Hit;
+using app::Json;
 using app::Target;
 using model::ControlId;
-using script::Json;
 
 struct Failure {
     int code;
@@ -109,100 +113,9 @@ render::Box& boxOf(model::World& w, Hit hit, const std::string& name) {
     }
 }
 
-Json dump(const app::Game& game, const services::RecordingServices& svc) {
-    const model::World& w = game.world();
-    Json j = Json::object();
-    const long long steps = static_cast<long long>(w.timers.now());
-    j.add("step", steps);
-    j.add("ms", static_cast<double>(steps) * timers::kStepMs);
-    Json& state = j.add("state", Json::object());
-    script::forEachField(w.state, [&](const char* name, const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>)
-            state.add(name, v);
-        else if constexpr (std::is_same_v<T, bool>)
-            state.add(name, v);
-        else if constexpr (std::is_same_v<T, double>)
-            state.add(name, v);
-        else if constexpr (std::is_integral_v<T>)
-            state.add(name, static_cast<long long>(v));
-        else if constexpr (std::is_enum_v<T>)
-            state.add(name, std::string(model::nameOf(v)));
-        else {
-            Json a = Json::array();
-            for (auto x : v)
-                a.push(static_cast<int>(x));
-            state.add(name, a);
-        }
-    });
-    Json& cars = j.add("piccar", Json::array());
-    for (int i = 0; i < model::kCars; ++i) {
-        const render::Box& b = w.car(i);
-        Json o = Json::object();
-        o.add("left", b.left);
-        o.add("top", b.top);
-        o.add("width", b.width);
-        o.add("height", b.height);
-        o.add("tag", std::string(model::nameOf(w.heading(i))));
-        o.add("visible", b.visible);
-        o.add("enabled", b.enabled);
-        o.add("framed", b.framed);
-        cars.push(o);
-    }
-    Json& custs = j.add("piccust", Json::array());
-    for (int i = 0; i < model::kCustomers; ++i) {
-        const render::Box& b = w.customer(i);
-        Json o = Json::object();
-        o.add("left", b.left);
-        o.add("top", b.top);
-        o.add("tag", std::string(model::nameOf(w.ownCar(i))));
-        o.add("visible", b.visible);
-        o.add("enabled", b.enabled);
-        custs.push(o);
-    }
-    Json& bus = j.add("picbus", Json::object());
-    bus.add("left", w.field.bus.left);
-    bus.add("top", w.field.bus.top);
-    bus.add("visible", w.field.bus.visible);
-    j.add("picpolice", Json::object()).add("visible", w.field.policeman.visible);
-    Json& vis = j.add("visible", Json::object());
-    for (model::Panel p :
-         {model::Panel::notice, model::Panel::bankruptcy, model::Panel::newLocation,
-          model::Panel::coverage, model::Panel::dayMenu, model::Panel::rules})
-        vis.add(model::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
-    vis.add("txtcoverage", w.control(ControlId::coverageEntry).visible);
-    Json& text = j.add("text", Json::object());
-    for (const ui::Control& c : w.controls)
-        if (c.kind == ui::Kind::label || c.name == "txtcoverage") text.add(c.name, c.text);
-    Json& tm = j.add("timers", Json::object());
-    for (int k = 0; k < timers::kTimers; ++k) {
-        const auto id = static_cast<timers::TimerId>(k);
-        Json o = Json::object();
-        o.add("enabled", w.timers.enabled(id));
-        o.add("interval", w.timers.interval(id));
-        tm.add(timers::kTimerNames[k], o);
-    }
-    Json& arrows = j.add("imgdirect", Json::array());
-    for (ControlId id : {ControlId::sidewaysArrow, ControlId::upArrow}) {
-        Json o = Json::object();
-        o.add("enabled", w.control(id).enabled);
-        arrows.push(o);
-    }
-    Json& sounds = j.add("sounds", Json::array());
-    for (services::Sound s : svc.sounds)
-        sounds.push(services::kSoundFiles[static_cast<int>(s)]);
-    j.add("beeps", svc.beeps);
-    Json& msgs = j.add("messages", Json::array());
-    for (const std::string& m : w.messageLog)
-        msgs.push(m);
-    j.add("pending", static_cast<int>(w.messages.size()));
-    j.add("ended", w.ended);
-    return j;
-}
-
 void setField(model::GameState& s, const std::string& name, const std::string& value) {
     bool found = false;
-    script::forEachField(s, [&](const char* n, auto& v) {
+    app::forEachField(s, [&](const char* n, auto& v) {
         if (name != n) return;
         found = true;
         using T = std::decay_t<decltype(v)>;
@@ -258,13 +171,25 @@ int buttonOf(const std::string& s) {
     fail("no such button: " + s);
 }
 
-ui::Key keyOf(const std::string& s) {
-    if (s == "Return") return ui::Key::enter;
-    if (s == "Escape") return ui::Key::escape;
-    if (s == "Space") return ui::Key::space;
-    if (s == "BackSpace") return ui::Key::backspace;
-    if (s == "Tab") return ui::Key::other; // no control takes the focus from another
-    fail("no such key: " + s);
+app::NamedKey keyOf(const std::string& s) {
+    const auto k = app::keyFromName(s);
+    if (!k) fail("no such key: " + s);
+    return *k;
+}
+
+uint64_t toSeed(const std::string& s) {
+    uint64_t n = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size())
+        fail("a seed is a whole number from 0 to 18446744073709551615: " + s);
+    return n;
+}
+
+// A file of the working folder: scripts name no other.
+std::string workingFile(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        fail("not a file of the working folder: " + name);
+    return name;
 }
 
 struct Runner {
@@ -282,17 +207,56 @@ struct Runner {
         return {r->x + r->w / 2, r->y + r->h / 2};
     }
 
-    void shot(const std::string& file) {
+    // The field drawn at the shots' scale, and where its top-left corner lies on the screen: in
+    // the middle; on a smaller screen its edges are cut equally.
+    render::Bitmap frame() {
         const render::Sprites* sprites = art.sprites(scale);
         if (!sprites) fail(art.error(scale), 1);
         render::Bitmap field;
         game.render(field, scale, *sprites);
-        render::Bitmap screen(screenW, screenH, ui::kTeal);
-        // The field sits in the middle; on a smaller screen its edges are cut equally.
+        return field;
+    }
+    int fieldX() const { return (screenW - render::kFieldW * scale) / 2; }
+    int fieldY() const { return (screenH - render::kFieldH * scale) / 2; }
+
+    void shot(const std::string& file) {
+        const render::Bitmap field = frame();
         const int w = field.width(), h = field.height();
-        const int x = (screenW - w) / 2, y = (screenH - h) / 2;
-        render::draw(screen, {x, y, w, h}, field, {0, 0, w, h}, render::Rop::copy);
+        render::Bitmap screen(screenW, screenH, ui::kTeal);
+        render::draw(screen, {fieldX(), fieldY(), w, h}, field, {0, 0, w, h}, render::Rop::copy);
         if (!platform::savePng(file, screen)) fail("cannot write " + file);
+    }
+
+    static std::string rgbText(render::Rgb c) {
+        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    }
+
+    void expectShot(const std::string& file, render::Rect r) {
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > render::kFieldW ||
+            r.y + r.h > render::kFieldH)
+            fail("not a rectangle of the play field");
+        const auto earlier = platform::loadPicture(file);
+        if (!earlier) fail("cannot read " + file);
+        if (earlier->width() != screenW || earlier->height() != screenH)
+            fail(file + " was not taken at this screen size");
+        if (fieldX() + r.x * scale < 0 || fieldY() + r.y * scale < 0 ||
+            fieldX() + (r.x + r.w) * scale > screenW || fieldY() + (r.y + r.h) * scale > screenH)
+            fail("that rectangle is cut off the screen");
+        const render::Bitmap field = frame();
+        int differ = 0;
+        std::string first;
+        // Real pixels of the rectangle at the shots' scale, named by their play-field pixel.
+        for (int y = r.y * scale; y < (r.y + r.h) * scale; ++y)
+            for (int x = r.x * scale; x < (r.x + r.w) * scale; ++x) {
+                const render::Rgb now = field.at(x, y);
+                const render::Rgb then = earlier->at(x + fieldX(), y + fieldY());
+                if (now == then) continue;
+                if (differ++ == 0)
+                    first = "pixel " + std::to_string(x / scale) + " " + std::to_string(y / scale) +
+                            " is " + rgbText(now) + ", was " + rgbText(then);
+            }
+        if (differ > 0)
+            fail(std::to_string(differ) + " pixels differ from " + file + ", first " + first, 1);
     }
 
     void run(const std::vector<std::string>& words, const std::string& rest) {
@@ -303,20 +267,32 @@ struct Runner {
         const bool live = !game.ended();
         if (cmd == "dump") {
             need(1);
-            std::cout << dump(game, svc).str() << "\n";
+            std::cout << app::dump(game.world()).str() << "\n";
         } else if (cmd == "shot") {
             need(2);
             shot(words[1]);
         } else if (cmd == "expect") {
             if (words.size() < 3) fail("expect takes a path and a value");
             const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
-            const auto want = script::parseJson(valueText);
+            const auto want = app::parseJson(valueText);
             if (!want) fail("not a JSON value: " + valueText);
-            const Json d = dump(game, svc);
+            const Json d = app::dump(game.world());
             const Json* got = d.find(words[1]);
             if (!got) fail("no such path: " + words[1]);
             if (!(*got == *want))
                 fail(words[1] + " is " + got->str() + ", expected " + want->str(), 1);
+        } else if (cmd == "expectshot") {
+            need(6);
+            expectShot(words[1],
+                       {toInt(words[2]), toInt(words[3]), toInt(words[4]), toInt(words[5])});
+        } else if (cmd == "expectfile") {
+            if (words.size() < 3) fail("expectfile takes a file name and a value");
+            const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
+            const auto want = app::parseJson(valueText);
+            if (!want) fail("not a JSON value: " + valueText);
+            const Json got = app::fileValue(words[1]);
+            if (!(got == *want))
+                fail(words[1] + " holds " + got.str() + ", expected " + want->str(), 1);
         } else if (cmd == "click") {
             need(2);
             const auto [x, y] = centre(words[1]);
@@ -346,10 +322,58 @@ struct Runner {
             const size_t at = rest.find(words[1]) + words[1].size();
             const std::string value = at < rest.size() ? rest.substr(at + 1) : "";
             if (live) ui::entrySetText(game.world().controls[hit.index], value);
+        } else if (cmd == "expectdump") {
+            if (words.size() < 2) fail("expectdump takes the JSON of a whole dump");
+            const auto want = app::parseJson(rest.substr(cmd.size()));
+            if (!want) fail("not a JSON value: " + rest.substr(cmd.size()));
+            const Json got = app::dump(game.world());
+            if (const auto where = app::firstDifference(got, *want)) {
+                const Json* g = got.find(*where);
+                const Json* w = want->find(*where);
+                fail("the dump differs at " + (where->empty() ? "the top" : *where) + ": " +
+                         (g ? g->str() : "nothing") + ", expected " + (w ? w->str() : "nothing"),
+                     1);
+            }
+        } else if (cmd == "writefile") {
+            if (words.size() < 3) fail("writefile takes a file name and a value");
+            const std::string name = workingFile(words[1]);
+            const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
+            const auto value = app::parseJson(valueText);
+            const auto* bytes = value ? std::get_if<std::string>(&value->v) : nullptr;
+            if (!value || (!bytes && !(*value == Json())))
+                fail("writefile takes a JSON string or null: " + valueText);
+            if (!bytes) {
+                std::remove(name.c_str());
+            } else {
+                std::ofstream out(name, std::ios::binary | std::ios::trunc);
+                if (!(out << *bytes) || !out.flush()) fail("cannot write " + name);
+            }
+        } else if (cmd == "pressat" || cmd == "releaseat") {
+            need(4);
+            const int x = toInt(words[1]), y = toInt(words[2]), b = buttonOf(words[3]);
+            if (live && cmd == "pressat") game.mouseDown(x, y, b);
+            if (live && cmd == "releaseat") game.mouseUp(x, y, b);
+        } else if (cmd == "moveto") {
+            need(3);
+            const int x = toInt(words[1]), y = toInt(words[2]);
+            if (live) game.mouseMove(x, y);
+        } else if (cmd == "wheel") {
+            need(4);
+            const int x = toInt(words[1]), y = toInt(words[2]), notches = toInt(words[3]);
+            if (live) game.wheel(x, y, notches);
         } else if (cmd == "key") {
             need(2);
-            const ui::Key k = keyOf(words[1]);
-            if (live) game.key(k, false);
+            const app::NamedKey k = keyOf(words[1]);
+            if (live) game.key(k.key, k.shift), game.keyUp(k.key);
+        } else if (cmd == "keydown" || cmd == "keyup") {
+            need(2);
+            const app::NamedKey k = keyOf(words[1]);
+            if (live && cmd == "keydown") game.key(k.key, k.shift);
+            if (live && cmd == "keyup") game.keyUp(k.key);
+        } else if (cmd == "type") {
+            // The rest of the line after one blank, blanks included.
+            const std::string text = rest.size() > cmd.size() ? rest.substr(cmd.size() + 1) : "";
+            if (live) game.typeText(text);
         } else if (cmd == "ok") {
             need(1);
             if (live && !game.pressMessageOk()) fail("no message box is showing");
@@ -362,6 +386,9 @@ struct Runner {
                 if (!(r >= 0 && r < 1)) fail("random draws lie in [0, 1): " + words[i]);
                 svc.queued.push_back(r);
             }
+        } else if (cmd == "seed") {
+            need(2);
+            svc.seed(toSeed(words[1]));
         } else if (cmd == "tick" || cmd == "wait") {
             need(2);
             const int n = toInt(words[1]);

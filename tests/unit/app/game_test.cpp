@@ -236,18 +236,28 @@ TEST_F(GameFixture, ClosingTheWindowBeforeADayEndsWithoutSaving) {
     EXPECT_FALSE(std::filesystem::exists(dir / "bal.tvn"));
 }
 
-TEST_F(GameFixture, ClosingTheWindowDuringADayCostsThePenaltyAndSavesOnce) {
+TEST_F(GameFixture, ClosingTheWindowDuringADayLeavesItAtOnce) {
     openDay("30");
     ASSERT_EQ(history(), "200/0/1/1/"); // the fallback file of the first run
     game.closeWindow();
-    EXPECT_EQ(game.world().messages.size(), 1u); // customers still waiting: the penalty
-    EXPECT_EQ(history(), "150/30/1/1/");         // 200 - 30 premium - 20 penalty, saved
-    EXPECT_FALSE(game.ended());
-    game.closeWindow(); // closed again while the message is up: nothing more
-    EXPECT_EQ(game.world().messages.size(), 1u);
-    EXPECT_EQ(history(), "150/30/1/1/");
-    game.key(ui::Key::enter, false);
+    // Customers still waiting: the penalty is taken and saved, with no box to wait for.
     EXPECT_TRUE(game.ended());
+    EXPECT_TRUE(game.world().messages.empty());
+    EXPECT_EQ(game.world().messageLog.size(), 1u); // only the first run's fallback message
+    EXPECT_EQ(history(), "150/30/1/1/");           // 200 - 30 premium - 20 penalty
+}
+
+TEST_F(GameFixture, ClosingTheWindowBehindThePenaltyBoxEndsWithoutASecondCharge) {
+    openDay("30");
+    click(control(ControlId::quitHotSpot));
+    click(control(ControlId::quitForTheDay));
+    ASSERT_EQ(game.world().messages.size(), 1u); // the penalty box waits for its OK
+    EXPECT_EQ(history(), "150/30/1/1/");
+    game.closeWindow();
+    EXPECT_TRUE(game.ended());
+    EXPECT_TRUE(game.world().messages.empty());
+    EXPECT_EQ(game.world().state.endingBalance, 150);
+    EXPECT_EQ(history(), "150/30/1/1/");
 }
 
 TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {

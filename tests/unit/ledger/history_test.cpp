@@ -101,6 +101,37 @@ const LinesCase kLinesCases[] = {
     {"empty file", "", 0, {"", "", "", ""}},
     {"line longer than the limit", kHuge, 0, {"", "", "", ""}},
     {"junk after four lines", "1\r\n2\r\n3\r\n4\r\n" + kHuge, 4, {"1", "2", "3", "4"}},
+    {"byte-order mark",
+     "\xEF\xBB\xBF"
+     "100000\r\n0\r\n5\r\n1\r\n",
+     4,
+     {"100000", "0", "5", "1"}},
+    {"cr cr lf", "100000\r\r\n0\r\r\n5\r\r\n1\r\r\n", 4, {"100000", "0", "5", "1"}},
+    {"long runs of cr before lf", "7\r\r\r\r\n8\r\n9\r\r\n10", 4, {"7", "8", "9", "10"}},
+    {"blank first line", "\r\n100000\r\n0\r\n5\r\n1\r\n", 4, {"100000", "0", "5", "1"}},
+    {"blank lines before the values",
+     " \t\r\n\r\r\n\n100\r\n0\r\n5\r\n1\r\n",
+     4,
+     {"100", "0", "5", "1"}},
+    {"mark and blank first line",
+     "\xEF\xBB\xBF\r\n100\r\n0\r\n5\r\n1\r\n",
+     4,
+     {"100", "0", "5", "1"}},
+    {"four lines are read as they stand", "\r\n\r\n\r\n3\r\n", 4, {"", "", "", "3"}},
+    {"blank line among the values", "100000\r\n\r\n0\r\n5\r\n1\r\n", 4, {"100000", "", "0", "5"}},
+    {"two lone crs are a blank line", "1\r\r2\r3\r4\r", 4, {"1", "", "2", "3"}},
+    {"mark elsewhere is text",
+     "1\r\n\xEF\xBB\xBF"
+     "2\r\n3\r\n4\r\n",
+     4,
+     {"1",
+      "\xEF\xBB\xBF"
+      "2",
+      "3", "4"}},
+    {"a line cut off by the limit is no line",
+     "\r\n1\r\n2\r\n3\r\n" + kHuge,
+     4,
+     {"", "1", "2", "3"}},
 };
 
 TEST(HistoryReadLines, Table) {
@@ -167,13 +198,16 @@ TEST_F(HistoryWrite, FailureIsToldAndTheGameGoesOn) {
     EXPECT_FALSE(t->w().ended);
 }
 
-TEST_F(HistoryWrite, FailedRenameLeavesNoTemporaryFile) {
-    // A folder standing where the file should be cannot be replaced by the rename.
+TEST_F(HistoryWrite, FailedSaveLeavesNoTemporaryFile) {
+    // A folder standing where the file should be is never replaced.
     std::filesystem::create_directory(tmp.history());
     ledger::saveHistory(t->w());
     EXPECT_EQ(t->w().messages.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(tmp.history()));
-    EXPECT_FALSE(std::filesystem::exists(tmp.history() + ".tmp"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.dir))
+        ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 class HistoryNewDay : public HistoryWrite {};
@@ -244,6 +278,7 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
     for (const DamagedCase& c : kDamagedFiles) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(tmp.history());
+        std::filesystem::remove(ledger::damagedPath(tmp.history()));
         if (!c.bytes.empty()) writeFile(tmp.history(), c.bytes);
         t->w().messages.clear();
         t->s() = model::GameState{};
@@ -262,7 +297,29 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
         EXPECT_EQ(t->s().businessDay, 1);
         EXPECT_EQ(t->s().locations, 1);
         EXPECT_EQ(t->s().endingBalance, c.endbalAfter);
+        // The damaged file is kept beside the new one, byte for byte.
+        if (c.bytes.empty())
+            EXPECT_FALSE(std::filesystem::exists(ledger::damagedPath(tmp.history())));
+        else
+            EXPECT_EQ(readFile(ledger::damagedPath(tmp.history())), c.bytes);
     }
+}
+
+TEST_F(HistoryNewDay, ADamagedFileThatCannotBeKeptIsNotOverwritten) {
+    const std::string garbage = "garbage\r\n0\r\n";
+    writeFile(tmp.history(), garbage);
+    std::filesystem::create_directory(ledger::damagedPath(tmp.history())); // no copy fits there
+    ledger::readHistoryForNewDay(t->w());
+    ASSERT_EQ(t->w().messages.size(), 2u);
+    EXPECT_EQ(t->w().messages.front(),
+              "Business History File Could Not Be Found.\r\nProceeding As A New Business");
+    EXPECT_EQ(t->w().messages.back(), "The Business History File Could Not Be Saved.");
+    EXPECT_EQ(readFile(tmp.history()), garbage);
+    // The day still opens as a new business.
+    EXPECT_EQ(t->s().beginningBalance, 200);
+    EXPECT_EQ(t->s().coverage, 0);
+    EXPECT_EQ(t->s().businessDay, 1);
+    EXPECT_EQ(t->s().locations, 1);
 }
 
 TEST_F(HistoryNewDay, FallbackInAFolderThatCannotBeWritten) {

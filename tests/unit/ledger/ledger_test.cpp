@@ -203,7 +203,8 @@ TEST_F(LedgerTest, Thresholds) {
             EXPECT_EQ(readFile(tmp.history()),
                       "200\r\n0\r\n0\r\n" + std::to_string(s().locations) + "\r\n");
         } else {
-            EXPECT_EQ(s().endingBalance, c.endingBalance);
+            // A new location's balance is its $200, whatever the old one had.
+            EXPECT_EQ(s().endingBalance, c.award ? 200 : c.endingBalance);
             EXPECT_EQ(s().businessDay, c.award ? 1 : c.businessDay);
             EXPECT_EQ(s().coverage, c.award ? 0 : 40);
             // Neither an award nor an ordinary event writes the history.

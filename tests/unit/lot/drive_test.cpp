@@ -98,6 +98,23 @@ TEST(Drive, TheCollisionRepaintShowsTheCarWhereItStands) {
     EXPECT_TRUE(lot_testing::samePixels(shown, testing_support::image(w, w.car(0))));
 }
 
+TEST(Drive, ACarRefusedAtTheLeftEdgeIsRepaintedWhereItStands) {
+    auto t = dayWorld();
+    model::World& w = t->w();
+    // Car 0 at the left edge, facing left, with a face still posted on it: its first columns
+    // show the face's grass. Stripes in the scene make a patch taken a step away differ.
+    put(w, 0, 2, 285, model::Heading::left);
+    render::paint(w.car(0), {0, 0, 48, 40}, {0, 160, 0});
+    for (int x = 0; x < 40; x += 2)
+        render::paint(w.field.scene, {x, 285, 1, 40}, {200, 0, 0});
+    hold(w, lot::Arrow::sideways, 1, 1);
+    ASSERT_EQ(w.car(0).left, 2);
+    ASSERT_TRUE(w.car(0).framed);
+    const render::Bitmap shown = testing_support::image(w, w.car(0));
+    render::composeCar(w.field, w.sprites, 0, render::Layer::scene, 2, 285, render::View::left);
+    EXPECT_TRUE(lot_testing::samePixels(shown, testing_support::image(w, w.car(0))));
+}
+
 TEST(Drive, NoSidewaysDrivingWhileACarIsInTheRoad) {
     auto t = dayWorld();
     model::World& w = t->w();

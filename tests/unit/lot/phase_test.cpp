@@ -39,13 +39,18 @@ class PhaseTest : public ::testing::Test {
         for (int k = 0; k < n; ++k)
             lot::phaseStep(w());
     }
-    // True when no car shows anything but itself parked facing right where it stands.
+    // True when no car on the lot shows anything but itself where it stands, the way its tag
+    // says (the cars of the day's set-up all face right).
     bool facesGone() {
         render::Field f = w().field;
         for (int i = 0; i < 12; ++i) {
             const render::Box& car = f.cars[i];
-            render::composeCar(f, w().sprites, i, render::Layer::backdrop, car.left, car.top,
-                               render::View::right);
+            const model::Heading h = w().heading(i);
+            if (h == model::Heading::gone) continue;
+            const render::View view = h == model::Heading::left ? render::View::left
+                                      : h == model::Heading::up ? render::View::up
+                                                                : render::View::right;
+            render::composeCar(f, w().sprites, i, render::Layer::backdrop, car.left, car.top, view);
             if (!samePixels(testing_support::image(w(), f.cars[i]),
                             testing_support::image(w(), w().car(i))))
                 return false;
@@ -78,16 +83,42 @@ TEST_F(PhaseTest, ACarClickTakesTheFacesOffAtTheNextTick) {
     EXPECT_EQ(s().phase, model::Phase::waiting);
 }
 
-TEST_F(PhaseTest, EraseRedrawsEveryCarWhereverItStands) {
-    w().car(2).visible = false;
-    w().car(2).left = 300;
-    w().car(2).top = 200;
-    w().heading(2) = model::Heading::gone;
+TEST_F(PhaseTest, EraseRedrawsEveryCarByItsTagWhereverItStands) {
+    // Car 7 turned up the road, car 5 driven left without a click, car 9 hidden facing right.
     render::resizeBox(w().car(7), 63, 40);
+    w().car(7).left = 292;
     w().heading(7) = model::Heading::up;
+    w().car(5).left -= 15;
+    w().heading(5) = model::Heading::left;
+    w().car(9).visible = false;
+    // Car 2 has left the lot: nothing is drawn for it.
+    w().car(2).visible = false;
+    w().car(2).left = 475;
+    w().car(2).top = 175;
+    w().heading(2) = model::Heading::gone;
+    const render::Bitmap gone = testing_support::image(w(), w().car(2));
     s().phase = model::Phase::eraseFaces;
     tick();
     EXPECT_TRUE(facesGone());
+    EXPECT_TRUE(samePixels(testing_support::image(w(), w().car(2)), gone));
+}
+
+TEST_F(PhaseTest, EraseRedrawsADepartingCarAsFarAsItHasShrunk) {
+    render::Box& car = w().car(4);
+    render::resizeBox(car, 63, 40);
+    car.left = 292;
+    car.top = 190;
+    w().heading(4) = model::Heading::up;
+    s().selectedCar = 4;
+    s().delivery = model::Delivery::depart;
+    s().departScaleX = s().departScaleY = 0.8;
+    s().departShift = 3;
+    render::Field f = w().field;
+    render::composeDeparture(f, w().sprites, 4, 292, 190, 0.8, 0.8, 3);
+    s().phase = model::Phase::eraseFaces;
+    tick();
+    EXPECT_TRUE(
+        samePixels(testing_support::image(w(), car), testing_support::image(w(), f.cars[4])));
 }
 
 TEST_F(PhaseTest, TickCounterWrapsAfter200) {
@@ -227,6 +258,7 @@ TEST_F(PhaseTest, TheBusCrossesCollectsTheSkippedAndEndsTheDay) {
     }
     EXPECT_EQ(steps, 766);
     EXPECT_EQ(w().field.bus.left, 636);
+    EXPECT_FALSE(w().field.bus.visible); // nothing of it stays at the field's edge
     EXPECT_EQ(s().phase, model::Phase::bus);
     EXPECT_EQ(testing_support::readFile(tmp.history()), "200\r\n0\r\n7\r\n2\r\n");
     EXPECT_EQ(w().control(ControlId::dayMenuTitle).text,

@@ -30,6 +30,7 @@ TEST(Names, EveryStateAndEventHasItsTextAndBack) {
     expectRoundTrip(model::Phase::bus, {"", "waiting", "showfaces", "erasefaces", "bus"});
     expectRoundTrip(model::Event::noAdjustment, {"", "premium", "parking", "bump", "ticket",
                                                  "toolong", "annoyed", "busfare", "noadj"});
+    expectRoundTrip(model::DayEnd::dropped, {"", "left", "dropped"});
 }
 
 TEST(Names, TextsAreCaseSensitive) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ledger/temp_history.h"
+#include "lot/lot_fixture.h"
 #include "panels/coverage.h"
 #include "panels/daymenu.h"
 #include "support/fixture.h"
@@ -119,6 +120,7 @@ TEST_F(DayMenuTest, NewDayAfterADealtDayWritesAndReadsBack) {
         SCOPED_TRACE(c.name);
         w().messages.clear();
         s().dealt = true;
+        s().dayEnd = model::DayEnd::none; // as if this day had just been dealt
         s().currentCustomer = static_cast<int16_t>(c.currentCustomer);
         s().endingBalance = 170;
         s().coverage = 27;
@@ -137,6 +139,123 @@ TEST_F(DayMenuTest, NewDayAfterADealtDayWritesAndReadsBack) {
             EXPECT_TRUE(w().messages.empty());
         }
     }
+}
+
+// The ways the player leaves a day: the day menu's two and closing the window.
+struct LeaveWay {
+    const char* name;
+    void (*leave)(model::World&);
+};
+
+const LeaveWay kLeaveWays[] = {
+    {"Start A New Day", panels::startNewDay},
+    {"Quit For The Day", panels::quitForTheDay},
+    {"closing the window", panels::quitAtOnce},
+};
+
+// A day under way on the lot: dealt, customers in line, every timer of play running, the
+// arrows, cars and customers taking clicks.
+void dayInPlay(model::World& w) {
+    model::GameState& s = w.state;
+    s.dealt = s.dayOpen = true;
+    s.dayEnd = model::DayEnd::none;
+    s.currentCustomer = 5;
+    for (int k = 0; k < timers::kTimers; ++k)
+        model::setTimer(w, static_cast<model::TimerId>(k), true);
+    w.control(ControlId::sidewaysArrow).enabled = true;
+    w.control(ControlId::upArrow).enabled = true;
+    for (int i = 0; i < 12; ++i)
+        w.car(i).enabled = w.customer(i).enabled = true;
+}
+
+TEST_F(DayMenuTest, ADayIsLeftOnce) {
+    for (const LeaveWay& again : kLeaveWays) {
+        SCOPED_TRACE(again.name);
+        t = testing_support::startedWorld();
+        SetUp();
+        writeFile(tmp.history(), "500\r\n10\r\n4\r\n1\r\n");
+        dayInPlay(w());
+        s().endingBalance = 230;
+        s().coverage = 12;
+        s().businessDay = 5;
+        s().locations = 1;
+        panels::startNewDay(w());
+        EXPECT_EQ(s().dayEnd, model::DayEnd::left);
+        EXPECT_EQ(readFile(tmp.history()), "210\r\n12\r\n5\r\n1\r\n");
+        EXPECT_EQ(s().beginningBalance, 210);
+        EXPECT_EQ(s().businessDay, 6);
+        // Back to the menu from the coverage panel, and leaving again: nothing more.
+        again.leave(w());
+        EXPECT_EQ(readFile(tmp.history()), "210\r\n12\r\n5\r\n1\r\n");
+        EXPECT_EQ(s().endingBalance, 210);
+        EXPECT_EQ(s().businessDay, 6);
+        EXPECT_EQ(w().messageLog.size(), 1u); // the one penalty message
+    }
+}
+
+TEST_F(DayMenuTest, LeavingStopsTheDaysPlayAndLeavesItsPicture) {
+    for (const LeaveWay& way : kLeaveWays) {
+        SCOPED_TRACE(way.name);
+        t = testing_support::startedWorld();
+        SetUp();
+        dayInPlay(w());
+        s().bumped = s().lotCollision = true; // a collision waiting for the arrow's release
+        const render::Bitmap car = testing_support::image(w(), w().car(3));
+        const render::Bitmap customer = testing_support::image(w(), w().customer(3));
+        way.leave(w());
+        for (model::TimerId id :
+             {model::TimerId::drive, model::TimerId::streetTraffic, model::TimerId::delivery,
+              model::TimerId::waitClock, model::TimerId::poses, model::TimerId::phase})
+            EXPECT_FALSE(model::timerOn(w(), id)) << timers::kTimerNames[static_cast<int>(id)];
+        EXPECT_FALSE(w().control(ControlId::sidewaysArrow).enabled);
+        EXPECT_FALSE(w().control(ControlId::upArrow).enabled);
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_FALSE(w().car(i).enabled);
+            EXPECT_FALSE(w().customer(i).enabled);
+            EXPECT_TRUE(w().car(i).visible);
+        }
+        EXPECT_FALSE(s().bumped);
+        EXPECT_FALSE(s().lotCollision);
+        EXPECT_TRUE(lot_testing::samePixels(testing_support::image(w(), w().car(3)), car));
+        EXPECT_TRUE(
+            lot_testing::samePixels(testing_support::image(w(), w().customer(3)), customer));
+    }
+}
+
+TEST_F(DayMenuTest, ANewBusinessDropsTheDayAndIsWrittenOnLeavingWithoutAPenalty) {
+    for (const LeaveWay& way : kLeaveWays) {
+        SCOPED_TRACE(way.name);
+        t = testing_support::startedWorld();
+        SetUp();
+        writeFile(tmp.history(), "5000\r\n30\r\n7\r\n2\r\n");
+        dayInPlay(w());
+        s().endingBalance = 5100;
+        s().businessDay = 8;
+        panels::startNewBusiness(w());
+        EXPECT_EQ(s().dayEnd, model::DayEnd::dropped);
+        EXPECT_FALSE(model::timerOn(w(), model::TimerId::waitClock));
+        EXPECT_FALSE(w().control(ControlId::upArrow).enabled);
+        EXPECT_EQ(readFile(tmp.history()), "5000\r\n30\r\n7\r\n2\r\n");
+        way.leave(w());
+        EXPECT_EQ(readFile(tmp.history()), "200\r\n0\r\n1\r\n2\r\n");
+        EXPECT_TRUE(w().messageLog.empty()); // customers were waiting, yet no penalty
+        // Once written, the new business is not written again before its first day.
+        if (way.leave == panels::startNewDay) {
+            EXPECT_EQ(s().beginningBalance, 200);
+            EXPECT_EQ(s().businessDay, 2);
+            writeFile(tmp.history(), "1\r\n1\r\n1\r\n1\r\n");
+            panels::quitForTheDay(w());
+            EXPECT_EQ(readFile(tmp.history()), "1\r\n1\r\n1\r\n1\r\n");
+        }
+    }
+}
+
+TEST_F(DayMenuTest, ANewBusinessBeforeAnyDayIsNotWrittenOnQuitting) {
+    writeFile(tmp.history(), "5000\r\n30\r\n7\r\n2\r\n");
+    panels::startNewBusiness(w());
+    panels::quitForTheDay(w());
+    EXPECT_TRUE(w().ended);
+    EXPECT_EQ(readFile(tmp.history()), "5000\r\n30\r\n7\r\n2\r\n");
 }
 
 TEST_F(DayMenuTest, PenaltyIsTakenOffTheBalanceWithoutAThresholdTest) {
@@ -169,7 +288,7 @@ TEST_F(DayMenuTest, NewBusinessSetsUpWithoutWriting) {
     EXPECT_EQ(s().beginningBalance, 200);
     EXPECT_EQ(s().coverage, 0);
     EXPECT_EQ(s().locations, 3);
-    EXPECT_EQ(s().endingBalance, -4100);
+    EXPECT_EQ(s().endingBalance, 200); // what the file stores for the new business
     EXPECT_EQ(text(ControlId::availableFunds), "Available Funds: $200");
     EXPECT_EQ(text(ControlId::currentCoverage), " ");
     EXPECT_EQ(text(ControlId::coverageInstructions), std::string(model::kNewCoverageInstructions));

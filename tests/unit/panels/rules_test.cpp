@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
+#include "model/names.h"
 #include "panels/rules.h"
 #include "support/fixture.h"
 
@@ -29,9 +30,9 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-TEST(RulesText, HasFortyEightLinesEachEndingInCrLf) {
+TEST(RulesText, HasFortyNineLinesEachEndingInCrLf) {
     const std::vector<std::string> lines = splitLines(panels::rulesText());
-    ASSERT_EQ(lines.size(), 49u); // 48 lines and nothing after the last CR LF
+    ASSERT_EQ(lines.size(), 50u); // 49 lines and nothing after the last CR LF
     EXPECT_EQ(lines.back(), "");
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_EQ(lines[i].find_first_of("\r\n\t"), std::string::npos) << "line " << i + 1;
@@ -58,20 +59,23 @@ TEST(RulesText, LinesKeepTheirExactBlanks) {
                  "purchase insurance." +
                  blanks(15)},
         {32, std::string(53, '\'') + blanks(55)},
-        {41, std::string(42, '\'') + blanks(14)},
-        {44, blanks(3) +
+        {39, blanks(5) +
+                 "You can also steer with the keyboard: hold the Left, Right or Up arrow key as "
+                 "you would the mouse button."},
+        {42, std::string(42, '\'') + blanks(14)},
+        {45, blanks(3) +
                  "-Trying to move another car before you have completed the \"total delivery\" of "
                  "the upward bound car" +
                  blanks(3)},
-        {47,
-         blanks(3) + "-Trying to move upward, but front wheels are not on the road" + blanks(48)},
         {48,
+         blanks(3) + "-Trying to move upward, but front wheels are not on the road" + blanks(48)},
+        {49,
          blanks(3) +
              "-Trying to move upward while a portion of another customer's car extends into the "
              "road"},
     };
     const std::vector<std::string> lines = splitLines(panels::rulesText());
-    ASSERT_GE(lines.size(), 48u);
+    ASSERT_GE(lines.size(), 49u);
     for (const Case& c : cases) {
         EXPECT_EQ(lines[static_cast<size_t>(c.line - 1)], c.expected) << "line " << c.line;
     }
@@ -79,8 +83,8 @@ TEST(RulesText, LinesKeepTheirExactBlanks) {
 
 TEST(RulesText, TotalLengthMatchesTheRulesAsWritten) {
     // Every line's blanks, text and CR LF added up from the rules as written: one slip of a
-    // blank or a character anywhere in the 48 lines changes it.
-    EXPECT_EQ(panels::rulesText().size(), 5113u);
+    // blank or a character anywhere in the 49 lines changes it.
+    EXPECT_EQ(panels::rulesText().size(), 5225u);
 }
 
 TEST(RulesText, StartUpPutsItIntoTheRulesView) {
@@ -107,23 +111,29 @@ TEST(RulesScreen, OpeningShowsItAndPausesOnlyTheWaitClock) {
 TEST(RulesScreen, LeavingRestartsTheWaitClockOnceTheLineHasMoved) {
     struct Case {
         int currentCustomer;
+        model::DayEnd dayEnd;
         bool clockOn;
     };
     // Nobody is timed before the first advance; after the last customer the clock still
-    // comes back on, and the bus switches it off again.
-    const Case cases[] = {{0, false}, {1, true}, {5, true}, {12, true}};
+    // comes back on, and the bus switches it off again. A day that has been left, or dropped
+    // for a new business, times nobody.
+    const Case cases[] = {{0, model::DayEnd::none, false}, {1, model::DayEnd::none, true},
+                          {5, model::DayEnd::none, true},  {12, model::DayEnd::none, true},
+                          {5, model::DayEnd::left, false}, {5, model::DayEnd::dropped, false}};
     for (const Case& c : cases) {
         auto t = testing_support::startedWorld();
         model::World& w = t->w();
         w.state.currentCustomer = static_cast<int16_t>(c.currentCustomer);
+        w.state.dayEnd = c.dayEnd;
         model::setTimer(w, TimerId::waitClock, c.currentCustomer > 0);
 
         panels::openRules(w);
         panels::exitRules(w);
 
-        EXPECT_EQ(model::timerOn(w, TimerId::waitClock), c.clockOn)
-            << "current customer " << c.currentCustomer;
-        EXPECT_FALSE(w.panel(Panel::rules).visible) << "current customer " << c.currentCustomer;
+        SCOPED_TRACE("current customer " + std::to_string(c.currentCustomer) + ", day end \"" +
+                     std::string(model::nameOf(c.dayEnd)) + "\"");
+        EXPECT_EQ(model::timerOn(w, TimerId::waitClock), c.clockOn);
+        EXPECT_FALSE(w.panel(Panel::rules).visible);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace script {
+namespace app {
 
 struct Json {
     using Array = std::vector<Json>;
@@ -45,4 +45,8 @@ struct Json {
 // Parses one JSON value; nothing when the text isn't JSON.
 std::optional<Json> parseJson(const std::string& text);
 
-} // namespace script
+// The dotted path of the first place where the two values differ ("" for the values
+// themselves), or nothing when they are equal.
+std::optional<std::string> firstDifference(const Json& a, const Json& b);
+
+} // namespace app

@@ -7,7 +7,7 @@
 
 #include "model/state.h"
 
-namespace script {
+namespace app {
 
 // Calls f(name, field&) for every field of the record, in the record's order.
 template <typename S, typename F> void forEachField(S& s, F&& f) {
@@ -64,6 +64,7 @@ template <typename S, typename F> void forEachField(S& s, F&& f) {
     f("newbusiness", s.newBusiness);
     f("dealt", s.dealt);
     f("dayopen", s.dayOpen);
+    f("dayend", s.dayEnd);
     f("fileno", s.fileNumber);
     f("histline1", s.historyLines[0]);
     f("histline2", s.historyLines[1]);
@@ -71,4 +72,4 @@ template <typename S, typename F> void forEachField(S& s, F&& f) {
     f("histline4", s.historyLines[3]);
 }
 
-} // namespace script
+} // namespace app

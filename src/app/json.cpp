@@ -1,10 +1,11 @@
-#include "json.h"
+#include "app/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace script {
+namespace app {
 
 Json& Json::add(std::string key, Json value) {
     auto& o = std::get<Object>(v);
@@ -86,8 +87,12 @@ void write(std::string& out, const Json& j) {
     else if (const bool* b = std::get_if<bool>(&j.v))
         out += *b ? "true" : "false";
     else if (const double* d = std::get_if<double>(&j.v)) {
+        // Counts and money are whole numbers and read best as plain digits (100000, not
+        // 1e+05); other numbers keep their shortest form.
+        const bool whole = std::isfinite(*d) && std::trunc(*d) == *d && std::fabs(*d) < 1e17;
         char buf[32];
-        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, *d);
+        auto [p, ec] = whole ? std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed)
+                             : std::to_chars(buf, buf + sizeof buf, *d);
         out.append(buf, ec == std::errc() ? p : buf);
     } else if (const auto* s = std::get_if<std::string>(&j.v))
         quote(out, *s);
@@ -242,4 +247,31 @@ std::optional<Json> parseJson(const std::string& text) {
     return v;
 }
 
-} // namespace script
+std::optional<std::string> firstDifference(const Json& a, const Json& b) {
+    if (a == b) return std::nullopt;
+    const auto below = [](const std::string& key, const std::optional<std::string>& rest) {
+        return rest->empty() ? key : key + "." + *rest;
+    };
+    const auto* oa = std::get_if<Json::Object>(&a.v);
+    const auto* ob = std::get_if<Json::Object>(&b.v);
+    if (oa && ob) {
+        for (size_t i = 0; i < oa->size() && i < ob->size(); ++i) {
+            const auto& [ka, va] = (*oa)[i];
+            const auto& [kb, vb] = (*ob)[i];
+            if (ka != kb) return ka;
+            if (const auto d = firstDifference(va, vb)) return below(ka, d);
+        }
+        return oa->size() > ob->size() ? (*oa)[ob->size()].first : (*ob)[oa->size()].first;
+    }
+    const auto* aa = std::get_if<Json::Array>(&a.v);
+    const auto* ab = std::get_if<Json::Array>(&b.v);
+    if (aa && ab) {
+        for (size_t i = 0; i < aa->size() && i < ab->size(); ++i)
+            if (const auto d = firstDifference((*aa)[i], (*ab)[i]))
+                return below(std::to_string(i), d);
+        return std::to_string(std::min(aa->size(), ab->size()));
+    }
+    return std::string();
+}
+
+} // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// A session written down while it is played, as a tovrin-script script: every input the game
+// is given and every step of its clock, so that the script feeds the same calls at the same
+// steps. It starts from the same seed and history file and ends by checking the whole state
+// and the history file, so replaying a recording proves itself.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "app/game.h"
+#include "app/json.h"
+
+namespace app {
+
+class Recorder {
+  public:
+    // Passes every call on to `game`, and writes it to `out` unless that is null. Each line is
+    // flushed as it is written, so a session cut short leaves what was played until then.
+    Recorder(Game& game, std::ostream* out);
+
+    // The opening lines: the seed of the random draws and the history file's bytes now.
+    void begin(uint64_t seed, const std::string& historyPath);
+
+    void mouseDown(int x, int y, int button);
+    void mouseUp(int x, int y, int button);
+    void mouseMove(int x, int y);
+    void wheel(int x, int y, int notches);
+    void key(ui::Key k, bool shift);
+    void keyUp(ui::Key k);
+    void typeText(const std::string& text);
+    void closeWindow();
+    void step();
+
+    // The closing lines: the steps since the last input, then the checks of the history file
+    // and of the whole state as they are now.
+    void end(const std::string& historyPath);
+
+  private:
+    void write(const std::string& line);
+    Game& game_;
+    std::ostream* out_;
+    long pendingSteps_ = 0; // steps not written yet: they go out as one tick before the next line
+};
+
+// The bytes of a file as a JSON string, or null when there is no such file: the form
+// tovrin-script's expectfile and writefile take.
+Json fileValue(const std::string& path);
+
+} // namespace app

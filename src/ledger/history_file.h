@@ -1,0 +1,38 @@
+#pragma once
+// The business history file on disk: reading its lines without ever waiting, and replacing it
+// without clobbering anything but the file itself.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ledger {
+
+// Reading stops after this many bytes, so a huge or binary file is just a damaged one.
+inline constexpr std::size_t kHistoryReadLimit = 4096;
+
+// Reads up to four lines of the file at `path` into `lines` and returns how many it read: 4 on
+// success, fewer when the file is missing, unreadable, not a regular file or short. A line ends
+// at LF, at CR LF, at a run of CRs before an LF, or at a lone CR. A UTF-8 byte-order mark at
+// the start is skipped, and so are blank lines before the first value as long as four lines
+// remain after them; a blank line among the values stays a line of its own.
+int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines);
+
+// Replaces the file at `path` with the four values, one CR LF line each. When `path` is a
+// symbolic link the file it points to is replaced and the link stays. The new content goes to
+// a freshly made temporary file beside that file, takes its permissions and is renamed over
+// it. False when it could not be written, or when `path` names something other than a regular
+// file (a folder, a pipe, a device); the old file is then intact.
+bool writeHistoryValues(const std::string& path, const std::array<std::int32_t, 4>& values);
+
+// Where keepDamaged keeps a copy: beside the history file, under the same name plus ".bad".
+std::string damagedPath(const std::string& path);
+
+// Copies the regular file at `path` (through a link, to the file it points to) to
+// damagedPath(path), replacing an older copy, before a damaged history is overwritten. True
+// when nothing would be lost by replacing the file: the copy was made, or there is no regular
+// file to keep. False when a regular file is there but could not be copied.
+bool keepDamaged(const std::string& path);
+
+} // namespace ledger

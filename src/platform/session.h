@@ -1,0 +1,23 @@
+#pragma once
+// What the command line asks of the files before any window shows, so that a mistake in it is
+// told at once: the data folder made ready, the recording opened, the seed chosen.
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/command_line.h"
+
+namespace platform {
+
+struct Session {
+    std::ofstream record;         // open when the session is recorded
+    std::optional<uint64_t> seed; // always set when recording: a recording replays from it
+};
+
+// The session, or the line that tells the player what went wrong (without the program's name).
+std::variant<Session, std::string> prepareSession(const Options& options);
+
+} // namespace platform

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ledger/history_file.h"
+#include "ledger/temp_history.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::TempFolder;
+using testing_support::writeFile;
+
+const std::array<std::int32_t, 4> kValues{99980, 0, 1, 2};
+const std::string kValuesText = "99980\r\n0\r\n1\r\n2\r\n";
+const std::string kOld = "100000\r\n0\r\n5\r\n1\r\n";
+
+class HistoryFile : public ::testing::Test {
+  protected:
+    TempFolder tmp;
+    std::string at(const std::string& name) const { return (tmp.dir / name).string(); }
+    std::string history() const { return tmp.history(); }
+
+    static bool isLink(const std::string& path) { return fs::is_symlink(fs::symlink_status(path)); }
+    static unsigned modeOf(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    }
+    // Every name in the folder and its subfolders, so a stray temporary file shows.
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(tmp.dir))
+            out.push_back(e.path().lexically_relative(tmp.dir).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void makeFifo(const std::string& path) const { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }
+};
+
+// A pipe must never be waited on: should a read block, the alarm ends the test run with a
+// failure instead of hanging it.
+class NoHang {
+  public:
+    NoHang() { ::alarm(10); }
+    ~NoHang() { ::alarm(0); }
+};
+
+TEST_F(HistoryFile, ReadsOnlyRegularFilesAndNeverWaits) {
+    makeFifo(history());
+    std::array<std::string, 4> lines;
+    {
+        NoHang guard;
+        EXPECT_EQ(ledger::readHistoryLines(history(), lines), 0);
+        EXPECT_EQ(ledger::readHistoryLines("/dev/zero", lines), 0);
+        EXPECT_EQ(ledger::readHistoryLines(tmp.dir.string(), lines), 0);
+    }
+    // Through a link the file it points to is read.
+    writeFile(at("real.tvn"), kOld);
+    fs::create_symlink("real.tvn", at("link.tvn"));
+    ASSERT_EQ(ledger::readHistoryLines(at("link.tvn"), lines), 4);
+    EXPECT_EQ(lines[0], "100000");
+    EXPECT_EQ(lines[2], "5");
+}
+
+TEST_F(HistoryFile, NeverReplacesAnythingButARegularFile) {
+    makeFifo(history());
+    fs::create_directory(at("folder.tvn"));
+    fs::create_symlink("/dev/null", at("device.tvn"));
+    for (const std::string name : {"bal.tvn", "folder.tvn", "device.tvn"}) {
+        SCOPED_TRACE(name);
+        NoHang guard;
+        EXPECT_FALSE(ledger::writeHistoryValues(at(name), kValues));
+    }
+    EXPECT_TRUE(fs::is_fifo(history()));
+    EXPECT_TRUE(fs::is_directory(at("folder.tvn")));
+    EXPECT_TRUE(isLink(at("device.tvn")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "device.tvn", "folder.tvn"}));
+}
+
+TEST_F(HistoryFile, ASymlinkedFileIsWrittenThroughAndStaysALink) {
+    fs::create_directory(at("saves"));
+    writeFile(at("saves/business.tvn"), kOld);
+    ::chmod(at("saves/business.tvn").c_str(), 0640);
+    fs::create_symlink("saves/business.tvn", history());
+    ASSERT_TRUE(ledger::writeHistoryValues(history(), kValues));
+    EXPECT_TRUE(isLink(history()));
+    EXPECT_EQ(fs::read_symlink(history()), "saves/business.tvn");
+    EXPECT_EQ(readFile(at("saves/business.tvn")), kValuesText);
+    EXPECT_EQ(modeOf(at("saves/business.tvn")), 0640u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "saves", "saves/business.tvn"}));
+}
+
+TEST_F(HistoryFile, ALinkToAFileNotYetThereMakesThatFile) {
+    fs::create_symlink("chain.tvn", history());
+    fs::create_symlink("new.tvn", at("chain.tvn"));
+    ASSERT_TRUE(ledger::writeHistoryValues(history(), kValues));
+    EXPECT_TRUE(isLink(history()));
+    EXPECT_TRUE(isLink(at("chain.tvn")));
+    EXPECT_EQ(readFile(at("new.tvn")), kValuesText);
+}
+
+TEST_F(HistoryFile, ALoopOfLinksIsNotWritten) {
+    fs::create_symlink("other.tvn", history());
+    fs::create_symlink("bal.tvn", at("other.tvn"));
+    EXPECT_FALSE(ledger::writeHistoryValues(history(), kValues));
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "other.tvn"}));
+}
+
+TEST_F(HistoryFile, APlantedTemporaryLinkIsNeitherFollowedNorUsed) {
+    writeFile(history(), kOld);
+    writeFile(at("victim"), "precious");
+    fs::create_symlink("victim", history() + ".tmp");
+    ASSERT_TRUE(ledger::writeHistoryValues(history(), kValues));
+    EXPECT_EQ(readFile(history()), kValuesText);
+    EXPECT_FALSE(isLink(history()));
+    EXPECT_EQ(readFile(at("victim")), "precious");
+    EXPECT_TRUE(isLink(history() + ".tmp"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "bal.tvn.tmp", "victim"}));
+}
+
+TEST_F(HistoryFile, KeepsThePermissionsOrMakesANewFileAsTheUmaskSays) {
+    writeFile(history(), kOld);
+    ::chmod(history().c_str(), 0604);
+    ASSERT_TRUE(ledger::writeHistoryValues(history(), kValues));
+    EXPECT_EQ(modeOf(history()), 0604u);
+
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(ledger::writeHistoryValues(at("fresh.tvn"), kValues));
+    ::umask(mask);
+    EXPECT_EQ(modeOf(at("fresh.tvn")), 0640u);
+}
+
+TEST_F(HistoryFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    writeFile(history(), kOld);
+    // A file size limit below the new content makes the write itself fail, as a full disk
+    // would; the signal the limit raises is ignored so that the write just reports it.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 8;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = ledger::writeHistoryValues(history(), kValues);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(history()), kOld);
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn"}));
+}
+
+TEST_F(HistoryFile, KeepDamagedCopiesTheFileAndReplacesAnOlderCopy) {
+    const std::string damaged = "\xEF\xBB\xBF"
+                                "garbage\r\n0\r\n5\r\n";
+    writeFile(history(), damaged);
+    ::chmod(history().c_str(), 0600);
+    writeFile(ledger::damagedPath(history()), "an older copy");
+    ASSERT_TRUE(ledger::keepDamaged(history()));
+    EXPECT_EQ(ledger::damagedPath(history()), history() + ".bad");
+    EXPECT_EQ(readFile(history() + ".bad"), damaged);
+    EXPECT_EQ(modeOf(history() + ".bad"), 0600u);
+    // The file itself stays for the fallback to replace.
+    EXPECT_EQ(readFile(history()), damaged);
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "bal.tvn.bad"}));
+}
+
+TEST_F(HistoryFile, KeepDamagedWithNothingToKeep) {
+    // No file: nothing to keep, and nothing made.
+    EXPECT_TRUE(ledger::keepDamaged(history()));
+    EXPECT_TRUE(names().empty());
+    // A pipe or a folder is never replaced by the writer, so there is nothing to keep either.
+    makeFifo(history());
+    {
+        NoHang guard;
+        EXPECT_TRUE(ledger::keepDamaged(history()));
+    }
+    EXPECT_TRUE(fs::is_fifo(history()));
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn"}));
+}
+
+TEST_F(HistoryFile, KeepDamagedThroughLinks) {
+    // bal.tvn points elsewhere: the copy lies beside bal.tvn, the link and its file stay.
+    // A planted bal.tvn.bad link is replaced by the copy and its file is not touched.
+    fs::create_directory(at("saves"));
+    writeFile(at("saves/business.tvn"), "damaged\r\n");
+    fs::create_symlink("saves/business.tvn", history());
+    writeFile(at("victim"), "precious");
+    fs::create_symlink("victim", history() + ".bad");
+    ASSERT_TRUE(ledger::keepDamaged(history()));
+    EXPECT_FALSE(isLink(history() + ".bad"));
+    EXPECT_EQ(readFile(history() + ".bad"), "damaged\r\n");
+    EXPECT_EQ(readFile(at("victim")), "precious");
+    EXPECT_TRUE(isLink(history()));
+    EXPECT_EQ(readFile(at("saves/business.tvn")), "damaged\r\n");
+}
+
+TEST_F(HistoryFile, KeepDamagedReportsACopyThatCouldNotBeMade) {
+    writeFile(history(), kOld);
+    fs::create_directory(history() + ".bad"); // a folder cannot be replaced by the copy
+    EXPECT_FALSE(ledger::keepDamaged(history()));
+    EXPECT_EQ(readFile(history()), kOld);
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "bal.tvn.bad"}));
+}
+
+} // namespace
