@@ -10,37 +10,18 @@
 #include <variant>
 #include <vector>
 
+#include "render/drawing.h"
 #include "render/sprites.h"
 
 namespace assets {
-
-// Which field of render::Sprites a picture fills; `car` picks the car for the four views.
-enum class Slot {
-    backdrop,
-    left,
-    right,
-    up,
-    down,
-    mskleft,
-    mskright,
-    mskup,
-    mskdown,
-    pose1,
-    mskpose1,
-    pose2,
-    mskpose2,
-    main,
-    mskmain,
-    icon,
-};
 
 struct Picture {
     const char* file; // inside the asset folder
     int width;
     int height;
-    bool mask; // pure black figure on pure white
-    Slot slot;
-    int car; // 0..11 for the car views, 0 otherwise
+    bool mask;         // pure black figure on pure white
+    render::ArtId art; // the picture of render::Sprites it fills
+    int car;           // 0..11 for the car views, 0 otherwise
 };
 
 // The whole catalogue, one row per file.

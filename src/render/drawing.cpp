@@ -1,6 +1,7 @@
 #include "render/drawing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace render {
 
@@ -36,8 +37,14 @@ const Bitmap& artPicture(const Sprites& sp, ArtId id, int car) {
         return sp.main;
     case ArtId::mskmain:
         return sp.mskmain;
+    case ArtId::icon:
+        return sp.icon;
     }
     return sp.backdrop; // unreachable: every picture is listed above
+}
+
+Bitmap& artPicture(Sprites& sp, ArtId id, int car) {
+    return const_cast<Bitmap&>(artPicture(std::as_const(sp), id, car));
 }
 
 Source artSource(const Sprites& sizes, ArtId id, int car) {

@@ -31,10 +31,12 @@ enum class ArtId : uint8_t {
     mskpose2,
     main,
     mskmain,
+    icon,
 };
 
 // Picture `id` of a set of sprites; `car` picks the car of the four views.
 const Bitmap& artPicture(const Sprites& sp, ArtId id, int car);
+Bitmap& artPicture(Sprites& sp, ArtId id, int car);
 
 struct Command;
 
