@@ -14,21 +14,21 @@ namespace {
 
 enum class Name { window, dataDir, userData, seed, record, help, version };
 
-struct Spec {
+struct OptionForm {
     std::string_view option;
     Name name;
     bool takesValue;
 };
 
-constexpr std::array kSpecs{
+constexpr std::array kOptionForms{
     // clang-format off
-    Spec{"--window", Name::window, false},
-    Spec{"--data-dir", Name::dataDir, true},
-    Spec{"--user-data", Name::userData, false},
-    Spec{"--seed", Name::seed, true},
-    Spec{"--record", Name::record, true},
-    Spec{"--help", Name::help, false},
-    Spec{"--version", Name::version, false},
+    OptionForm{"--window", Name::window, false},
+    OptionForm{"--data-dir", Name::dataDir, true},
+    OptionForm{"--user-data", Name::userData, false},
+    OptionForm{"--seed", Name::seed, true},
+    OptionForm{"--record", Name::record, true},
+    OptionForm{"--help", Name::help, false},
+    OptionForm{"--version", Name::version, false},
     // clang-format on
 };
 
@@ -82,22 +82,22 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, const En
         }
         const size_t eq = arg.find('=');
         const std::string_view option = arg.substr(0, eq);
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs)
-            if (s.option == option) spec = &s;
-        if (!spec) return fault("unrecognized option " + quoted(arg));
+        const OptionForm* form = nullptr;
+        for (const OptionForm& s : kOptionForms)
+            if (s.option == option) form = &s;
+        if (!form) return fault("unrecognized option " + quoted(arg));
         std::string_view value;
         if (eq != std::string_view::npos) {
-            if (!spec->takesValue)
+            if (!form->takesValue)
                 return fault("option " + quoted(option) + " doesn't allow an argument");
             value = arg.substr(eq + 1);
-        } else if (spec->takesValue) {
+        } else if (form->takesValue) {
             if (i + 1 == args.size())
                 return fault("option " + quoted(option) + " requires an argument");
             value = args[++i];
         }
 
-        switch (spec->name) {
+        switch (form->name) {
         case Name::help:
             return actionOnly(Action::printUsage);
         case Name::version:
