@@ -107,18 +107,30 @@ template <typename Op> void bytewise(const uint8_t* a, uint8_t* b, size_t n, Op 
 }
 
 // Same size: whole rows of bytes at a time.
+// The destination pixels of a same-size draw whose source pixels exist, and the offset from a
+// destination pixel to its source pixel.
+struct Rows {
+    int x0, x1, y0, y1;
+    int dx, dy; // source = destination + (dx, dy)
+    size_t bytes() const { return static_cast<size_t>(x1 - x0) * 3; }
+};
+
+Rows sourceRows(Span sp, Rect d, Rect s, const Bitmap& src) {
+    const int dx = s.x - d.x, dy = s.y - d.y;
+    return {std::max(sp.x0, -dx),
+            std::min(sp.x1, src.width() - dx),
+            std::max(sp.y0, -dy),
+            std::min(sp.y1, src.height() - dy),
+            dx,
+            dy};
+}
+
 template <typename Op>
 void straight(Bitmap& dst, Span sp, Rect d, const Bitmap& src, Rect s, Op op) {
-    const int dx = s.x - d.x, dy = s.y - d.y; // source = destination + (dx, dy)
-    const int x0 = std::max(sp.x0, -dx), x1 = std::min(sp.x1, src.width() - dx);
-    const int y0 = std::max(sp.y0, -dy), y1 = std::min(sp.y1, src.height() - dy);
-    if (x0 >= x1) return;
-    const size_t n = static_cast<size_t>(x1 - x0) * 3;
-    for (int y = y0; y < y1; ++y) {
-        const uint8_t* sp8 = src.row(y + dy) + (x0 + dx) * 3;
-        uint8_t* dp8 = dst.row(y) + x0 * 3;
-        op(sp8, dp8, n);
-    }
+    const Rows r = sourceRows(sp, d, s, src);
+    if (r.x0 >= r.x1) return;
+    for (int y = r.y0; y < r.y1; ++y)
+        op(src.row(y + r.dy) + (r.x0 + r.dx) * 3, dst.row(y) + r.x0 * 3, r.bytes());
 }
 
 } // namespace
@@ -170,16 +182,13 @@ void stamp(Bitmap& dst, Rect clip, Rect d, const Bitmap& mask, const Bitmap& spr
     }
     if (d.w <= 0 || d.h <= 0) return;
     // Both at once, a row at a time: the same pixels as the two draws.
-    const Span sp = clipSpan(dst, clip, d);
-    const int dx = s.x - d.x, dy = s.y - d.y;
-    const int x0 = std::max(sp.x0, -dx), x1 = std::min(sp.x1, mask.width() - dx);
-    const int y0 = std::max(sp.y0, -dy), y1 = std::min(sp.y1, mask.height() - dy);
-    if (x0 >= x1) return;
-    const size_t n = static_cast<size_t>(x1 - x0) * 3;
-    for (int y = y0; y < y1; ++y) {
-        const uint8_t* m = mask.row(y + dy) + (x0 + dx) * 3;
-        const uint8_t* p = sprite.row(y + dy) + (x0 + dx) * 3;
-        uint8_t* o = dst.row(y) + x0 * 3;
+    const Rows r = sourceRows(clipSpan(dst, clip, d), d, s, mask);
+    if (r.x0 >= r.x1) return;
+    const size_t n = r.bytes();
+    for (int y = r.y0; y < r.y1; ++y) {
+        const uint8_t* m = mask.row(y + r.dy) + (r.x0 + r.dx) * 3;
+        const uint8_t* p = sprite.row(y + r.dy) + (r.x0 + r.dx) * 3;
+        uint8_t* o = dst.row(y) + r.x0 * 3;
         size_t i = 0;
         for (; i + 8 <= n; i += 8) {
             uint64_t a, b, c;
