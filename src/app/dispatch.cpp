@@ -118,10 +118,12 @@ void onTimer(model::World& w, TimerId t) {
 
 void step(model::World& w) {
     // Nothing happens behind a message box: the clock stands still until its last OK, and then
-    // goes on from the same step.
+    // goes on from the same step. A box raised by a timer ends the step at once, so the timers
+    // after it in that step wait for the OK too.
     if (w.ended || !w.messages.empty()) return;
     w.timers.step([&w](TimerId t) {
         if (!w.ended) onTimer(w, t);
+        return !w.ended && w.messages.empty();
     });
 }
 

@@ -225,6 +225,7 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
         switch (ev.type) {
         case ui::RoutedEvent::Type::mouseDown:
             if (isArrow(hit)) {
+                applyHeldRelease();
                 mouseOnArrow_ = true;
                 if (steerer_ != Steerer::none) break;
                 steerer_ = Steerer::mouse;
@@ -247,7 +248,10 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
             if (c && c->kind == ui::Kind::button) c->pressed = false;
             if (c && c->kind == ui::Kind::entry) ui::entryMouseUp(*c);
             if (c && c->kind == ui::Kind::textview) ui::textviewMouseUp(*c);
-            onMouseUp(world_, hit, ev.button);
+            if (isArrow(hit))
+                releaseArrow(hit, ev.button);
+            else
+                onMouseUp(world_, hit, ev.button);
             break;
         case ui::RoutedEvent::Type::move:
             if (c && c->kind == ui::Kind::entry) ui::entryMouseMove(*c, ev.x, fonts_);
@@ -343,6 +347,7 @@ bool Game::arrowOpen(ControlId id) const {
 void Game::pressArrowKey(ui::Key k) {
     const KeyArrow arrow = *keyArrow(k);
     if (steerer_ != Steerer::none || mouseOnArrow_ || !arrowOpen(arrow.arrow)) return;
+    applyHeldRelease();
     steerer_ = Steerer::key;
     steeringKey_ = k;
     onMouseDown(world_, {Target::control, static_cast<int>(arrow.arrow)}, arrow.button);
@@ -355,9 +360,25 @@ void Game::keyUp(ui::Key k) {
     arrowKeyDown_[arrow->slot] = false;
     if (steerer_ == Steerer::key && steeringKey_ == k) {
         steerer_ = Steerer::none;
-        onMouseUp(world_, {Target::control, static_cast<int>(arrow->arrow)}, arrow->button);
+        releaseArrow({Target::control, static_cast<int>(arrow->arrow)}, arrow->button);
     }
     settle();
+}
+
+void Game::releaseArrow(Hit arrow, int button) {
+    // The car stops, or a collision is charged, in the game as it goes on, not behind the box.
+    if (!world_.messages.empty()) {
+        heldRelease_ = std::pair{arrow, button};
+        return;
+    }
+    onMouseUp(world_, arrow, button);
+}
+
+void Game::applyHeldRelease() {
+    if (!heldRelease_ || !world_.messages.empty() || world_.ended) return;
+    const auto [arrow, button] = *heldRelease_;
+    heldRelease_.reset();
+    onMouseUp(world_, arrow, button);
 }
 
 void Game::typeText(const std::string& text) {
@@ -382,7 +403,11 @@ void Game::closeWindow() {
 }
 
 void Game::step() {
+    // A release held over behind a box comes between steps: before a new one, or right after
+    // the step that a box cut short has gone on to its end.
+    if (!world_.timers.midStep()) applyHeldRelease();
     app::step(world_);
+    if (!world_.timers.midStep()) applyHeldRelease();
     repeatHeldScroll();
     settle();
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dispatch.h"
@@ -89,6 +90,9 @@ class Game {
     // Whether the mouse could press the arrow: enabled, and no panel lies over it.
     bool arrowOpen(model::ControlId id) const;
     void pressArrowKey(ui::Key k);
+    // An arrow let go of behind a message box is held over until the game goes on.
+    void releaseArrow(Hit arrow, int button);
+    void applyHeldRelease();
 
     model::World world_;
     ui::Fonts& fonts_;
@@ -106,6 +110,8 @@ class Game {
     bool mouseOnArrow_ = false;
     // Left, Right and Up as they are now, so that the keyboard's repeat is told from a press.
     std::array<bool, 3> arrowKeyDown_{};
+    // The arrow whose release came while a message box showed, and its button.
+    std::optional<std::pair<Hit, int>> heldRelease_;
 };
 
 // Ids of the router's targets.

@@ -64,11 +64,14 @@ bool moveCar(model::World& w, int c) {
         render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::left);
         break;
     case Heading::right:
-        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::right);
         if (s.nextX + kSideWidth > render::kFieldW) {
+            // As at the left edge: a patch reaching past the field would cover the box only in
+            // part and pile up under the next one, so the car is repainted where it stands.
+            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, View::right);
             s.stopped = true;
             return true;
         }
+        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::right);
         break;
     case Heading::up:
         if (car.top <= kPoliceLine && s.wrongCar) return false;

@@ -105,7 +105,9 @@ void streetTrafficStep(model::World& w) {
             model::play(w, services::Sound::pleasewait);
             model::setTimer(w, TimerId::drive, false);
         }
-        if (inCollisionBand(s, car.top)) hit(w, i);
+        // The traffic car keeps away from a car turned up the road; meeting one at the horizon
+        // is no collision, since a turned-up car could never be driven out of the road again.
+        if (inCollisionBand(s, car.top) && h != Heading::up) hit(w, i);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace timers {
 
@@ -45,20 +46,41 @@ class Scheduler {
     void setInterval(TimerId t, int ms);
 
     // Runs one step: every due timer fires, in the fixed order of TimerId. A timer switched
-    // off, or switched on, by an earlier handler of the same step does not fire in it.
+    // off, or switched on, by an earlier handler of the same step does not fire in it. A handler
+    // that returns false ends the step there: the timers still due in it fire at the next call,
+    // which goes on with the same step instead of starting a new one.
     template <typename Fire> void step(Fire&& fire) {
-        ++now_;
+        if (!midStep_) ++now_;
+        midStep_ = false;
         for (int k = 0; k < kTimers; ++k) {
             Timer& t = timers_[k];
             if (!t.enabled || t.nextFire > now_) continue;
             t.nextFire = now_ + periodSteps(t.interval);
-            fire(static_cast<TimerId>(k));
+            if (!fired(fire, static_cast<TimerId>(k))) {
+                // A timer that has fired is due again only in a later step, so going on with
+                // this one fires just the timers that have not.
+                midStep_ = true;
+                return;
+            }
+        }
+    }
+    // Whether the last step was ended early by a handler and waits to go on.
+    bool midStep() const { return midStep_; }
+
+  private:
+    // A handler returning nothing always lets the step go on.
+    template <typename Fire> static bool fired(Fire& fire, TimerId t) {
+        if constexpr (std::is_void_v<std::invoke_result_t<Fire&, TimerId>>) {
+            fire(t);
+            return true;
+        } else {
+            return fire(t);
         }
     }
 
-  private:
     std::array<Timer, kTimers> timers_{};
     int64_t now_ = 0;
+    bool midStep_ = false;
 };
 
 } // namespace timers

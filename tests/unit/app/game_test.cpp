@@ -274,4 +274,140 @@ TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {
               render::pictureOf(game.world().field.playField, sprites).at(520, 280));
 }
 
+// A car of the lot at the left end of a row, which its neighbour at 132 stands beside.
+int carAtRowStart(const model::World& w) {
+    for (int i = 0; i < model::kCars; ++i)
+        if (w.car(i).left == 2) return i;
+    return -1;
+}
+
+// A release that comes while a message box shows, from the key or from the mouse holding the
+// arrow, books the collision it ends only when the game goes on.
+struct ReleaseBehindBox : GameFixture {
+    void check(bool mouse) {
+        openDay("0");
+        model::World& w = game.world();
+        const int c = carAtRowStart(w);
+        ASSERT_GE(c, 0);
+        click({Target::car, c});
+        auto [ax, ay] = centre(control(ControlId::sidewaysArrow));
+        if (mouse)
+            game.mouseDown(ax, ay, 2);
+        else
+            game.key(ui::Key::right, false);
+        for (int i = 0; i < 10 && !w.state.bumped; ++i)
+            game.step();
+        ASSERT_TRUE(w.state.bumped);
+        const size_t sounds = w.soundLog.size();
+
+        model::showMessage(w, {"A box"});
+        if (mouse)
+            game.mouseUp(ax, ay, 2);
+        else
+            game.keyUp(ui::Key::right);
+        game.step();
+        EXPECT_TRUE(w.state.bumped);
+        EXPECT_EQ(w.state.collisionCost, 0);
+        EXPECT_EQ(w.soundLog.size(), sounds);
+        EXPECT_FALSE(model::timerOn(w, timers::TimerId::poses));
+        ASSERT_TRUE(game.pressMessageOk());
+        EXPECT_EQ(w.state.collisionCost, 0);
+
+        // At the step the game goes on, the car stops and the collision is booked before any
+        // further drive step.
+        const int left = w.car(c).left;
+        game.step();
+        EXPECT_FALSE(w.state.bumped);
+        EXPECT_EQ(w.state.collisionCost, 50);
+        EXPECT_EQ(w.soundLog.size(), sounds + 1);
+        EXPECT_FALSE(model::timerOn(w, timers::TimerId::drive));
+        EXPECT_EQ(w.car(c).left, left);
+    }
+};
+TEST_F(ReleaseBehindBox, OfTheKey) {
+    check(false);
+}
+TEST_F(ReleaseBehindBox, OfTheMouse) {
+    check(true);
+}
+
+// A box raised by a timer ends its step there: the wait clock's complaint closes the location,
+// its save fails, and the phase timer due in the same step fires only after the OK.
+TEST_F(GameFixture, ABoxRaisedByATimerLeavesTheLaterTimersOfItsStepForAfterTheOk) {
+    openDay("30");
+    model::World& w = game.world();
+    services.history = (dir / "no such folder" / "bal.tvn").string();
+    w.state.beginningBalance = -49990;
+    w.state.waitSeconds = 14;
+    w.state.waitMinutes = 0;
+    w.state.customerAboard = false;
+    model::setTimer(w, timers::TimerId::waitClock, true);
+    model::setInterval(w, timers::TimerId::waitClock, 1);
+    model::setInterval(w, timers::TimerId::phase, 1);
+    const int tick = w.state.phaseTick;
+    const auto now = w.timers.now();
+
+    game.step();
+    ASSERT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages.front(), "The Business History File Could Not Be Saved.");
+    EXPECT_TRUE(w.panel(Panel::bankruptcy).visible);
+    EXPECT_EQ(w.state.phaseTick, tick);
+    game.step(); // the clock stands still behind the box
+    EXPECT_EQ(w.state.phaseTick, tick);
+
+    ASSERT_TRUE(game.pressMessageOk());
+    game.step(); // the rest of the same step
+    EXPECT_EQ(w.state.phaseTick, tick + 1);
+    EXPECT_EQ(w.timers.now(), now + 1);
+    game.step();
+    EXPECT_EQ(w.state.phaseTick, tick + 2);
+    EXPECT_EQ(w.timers.now(), now + 2);
+}
+
+// A car turned up the road always reaches the horizon, whenever it is driven off after its
+// delivery over a whole cycle of the street traffic: the traffic car keeps away from it. Seed 4
+// deals the first customer's car into the bay at (520, 435).
+TEST_F(GameFixture, ACarDrivenOffAtAnyMomentOfTheTrafficCycleLeavesTheLot) {
+    services.seed(4);
+    openDay("30");
+    model::World& w = game.world();
+    const int c = w.state.ownedCar[0];
+    ASSERT_EQ(w.car(c).left, 520);
+    click({Target::car, c});
+    const auto hold = [](app::Game& g, ui::Key k, int steps) {
+        g.key(k, false);
+        for (int i = 0; i < steps; ++i)
+            g.step();
+        g.keyUp(k);
+    };
+    hold(game, ui::Key::left, 44);
+    ASSERT_EQ(w.car(c).left, 300);
+    hold(game, ui::Key::up, 80);
+    game.step();
+    game.step();
+    game.step();
+    ASSERT_EQ(w.state.delivery, model::Delivery::depart);
+
+    for (int wait = 0; wait < 1280; ++wait, game.step()) {
+        app::Game g = game;
+        model::World& gw = g.world();
+        g.key(ui::Key::up, false);
+        // Stopped by the please-wait sound, the player lets go and presses again a while later,
+        // long enough for the next traffic car to show at the horizon.
+        int stoppedFor = 0;
+        for (int steps = 0; steps < 1000 && gw.heading(c) != model::Heading::gone; ++steps) {
+            g.step();
+            if (model::timerOn(gw, timers::TimerId::drive)) continue;
+            if (stoppedFor++ == 0) g.keyUp(ui::Key::up);
+            if (stoppedFor == 120) {
+                g.key(ui::Key::up, false);
+                stoppedFor = 0;
+            }
+        }
+        ASSERT_EQ(gw.heading(c), model::Heading::gone) << "driven off after " << wait << " steps";
+        ASSERT_EQ(gw.state.coverage, 30) << "driven off after " << wait << " steps";
+        ASSERT_EQ(gw.state.currentCustomer, 1);
+    }
+}
+
 } // namespace

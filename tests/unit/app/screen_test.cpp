@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -316,6 +317,50 @@ TEST_F(ScreenFixture, DrawingWhatChangedGivesTheFrameDrawnAfresh) {
         check("message gone");
         EXPECT_GT(compared, 10);
     }
+}
+
+// How many draws the longest list of a box or layer on the field holds.
+size_t longestDrawList(const model::World& w) {
+    size_t most = 0;
+    const auto count = [&](const render::Box& b) {
+        if (b.image.commands) most = std::max(most, b.image.commands->size());
+    };
+    count(w.field.playField);
+    count(w.field.scene);
+    for (const render::Box& b : w.field.cars)
+        count(b);
+    for (const render::Box& b : w.field.customers)
+        count(b);
+    count(w.field.bus);
+    count(w.field.policeman);
+    return most;
+}
+
+// A car held against the field's right edge is refused step after step; its box keeps a short
+// list of draws however long the arrow is held, and shows what a fresh draw shows.
+TEST_F(ScreenFixture, ACarHeldAgainstTheRightEdgeKeepsAShortDrawList) {
+    begin(true);
+    openDay();
+    int c = 0;
+    while (c < model::kCars && w().car(c).left != 520)
+        ++c;
+    ASSERT_LT(c, model::kCars);
+    click({Target::car, c});
+    app::Screen screen;
+    screen.draw(*game, 2, sprites(2));
+    game->key(ui::Key::right, false);
+    for (int i = 1; i <= 10000; ++i) {
+        game->step();
+        if (i % 500 == 0) {
+            ASSERT_LE(longestDrawList(w()), 8u) << "after " << i << " steps";
+            screen.draw(*game, 2, sprites(2));
+        }
+    }
+    game->keyUp(ui::Key::right);
+    EXPECT_EQ(w().car(c).left, 520);
+    EXPECT_TRUE(w().car(c).framed);
+    screen.draw(*game, 2, sprites(2));
+    EXPECT_TRUE(samePixels(screen.frame(), frame(2)));
 }
 
 // Every box's change count, so a test can see which boxes were marked.

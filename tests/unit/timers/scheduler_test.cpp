@@ -102,3 +102,27 @@ TEST(Scheduler, HandlerRetimingItselfTakesTheNewInterval) {
 }
 
 } // namespace
+
+TEST(Scheduler, AHandlerThatEndsTheStepLeavesTheRestOfItForTheNextCall) {
+    timers::Scheduler s;
+    for (TimerId t : {TimerId::drive, TimerId::waitClock, TimerId::phase}) {
+        s.setInterval(t, 1);
+        s.setEnabled(t, true);
+    }
+    std::vector<std::string> order;
+    const auto log = [&](TimerId t) { order.push_back(timers::kTimerNames[static_cast<int>(t)]); };
+    s.step([&](TimerId t) {
+        log(t);
+        return t != TimerId::waitClock; // the wait clock raises a box
+    });
+    EXPECT_TRUE(s.midStep());
+    EXPECT_EQ(s.now(), 1);
+    // Going on finishes step 1 with the timer that had not fired, then step 2 runs whole.
+    s.step([&](TimerId t) { log(t); });
+    EXPECT_FALSE(s.midStep());
+    EXPECT_EQ(s.now(), 1);
+    s.step([&](TimerId t) { log(t); });
+    EXPECT_EQ(s.now(), 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"tmrdrive", "tmrduration", "tmrmisc", "tmrdrive",
+                                               "tmrduration", "tmrmisc"}));
+}
