@@ -222,6 +222,8 @@ Window::Window(bool windowed, const render::Bitmap& icon) : impl_(std::make_uniq
         error_ = SDL_GetError();
         return;
     }
+    // A window smaller than the field at 1x would cut its edges off, RULES and QUIT among them.
+    SDL_SetWindowMinimumSize(w.window, render::kFieldW, render::kFieldH);
     if (SDL_Surface* s = makeSurface(icon)) {
         SDL_SetWindowIcon(w.window, s);
         SDL_FreeSurface(s);
