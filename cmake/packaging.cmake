@@ -68,6 +68,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz ${CMAKE_CURRENT_BINARY_DIR
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian is told to let pass, each with its reason.
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME tovrin)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovrin)
@@ -84,6 +87,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "insurance coverage bought before each day decides what collisions cost.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The installed programs are stripped through this variable; Debian's way leaves no compiler
+# notes behind.
+set(CMAKE_STRIP ${CMAKE_CURRENT_SOURCE_DIR}/packaging/strip)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
