@@ -122,6 +122,9 @@ struct Window::Impl {
     void toggleFullScreen() {
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
             SDL_SetWindowFullscreen(window, 0);
+            // Said again: a window made full screen at start-up has not told the window
+            // manager its least size yet.
+            SDL_SetWindowMinimumSize(window, render::kFieldW, render::kFieldH);
             SDL_SetWindowSize(window, windowed.x, windowed.y);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         } else {
