@@ -14,8 +14,9 @@ if(NOT TOVRIN_INSTALL_BINDIR MATCHES "^[^/]+$")
                       "in ../share/tovrin/assets), not '${TOVRIN_INSTALL_BINDIR}'")
 endif()
 
-# tovrin-script stays out: it drives the game for tests and needs the repository's scenarios.
-install(TARGETS tovrin RUNTIME DESTINATION ${TOVRIN_INSTALL_BINDIR})
+# The script driver goes in as tovrin-replay, which plays back what `tovrin --record` wrote; it
+# finds the assets the same way.
+install(TARGETS tovrin tovrin-replay RUNTIME DESTINATION ${TOVRIN_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION share/tovrin/assets
         FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "icons" EXCLUDE)
 
@@ -41,22 +42,35 @@ if(NOT TOVRIN_ICON_INSTALLED)
           RENAME tovrin.png)
 endif()
 
-# Debian wants the manual page and the change log compressed, without a time stamp so that
-# builds are repeatable.
-find_program(GZIP gzip REQUIRED)
-foreach(doc tovrin.6 changelog)
-  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
-    COMMAND ${GZIP} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${doc} > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
-    DEPENDS packaging/${doc}
-    VERBATIM)
-endforeach()
-add_custom_target(packaging_docs ALL
-  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The one place a packager names themself: the package's Maintainer field and the signature of
+# the change log. The default names the project at a domain reserved never to exist, so that no
+# one's mail is guessed at.
+set(TOVRIN_MAINTAINER "Tovrin maintainers <tovrin@tovrin.invalid>"
+    CACHE STRING "Maintainer named in the Debian package and its change log")
+configure_file(packaging/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
 
-set(TOVRIN_MAINTAINER "Tovrin maintainers <maintainers@users.noreply.c-seed-430be51e.example>"
-    CACHE STRING "Maintainer named in the Debian package")
+# Debian wants the manual pages and the change log compressed, without a time stamp so that
+# builds are repeatable. This project is its own Debian packager (a native package), so the log
+# is changelog.gz rather than changelog.Debian.gz.
+find_program(GZIP gzip REQUIRED)
+set(TOVRIN_DOCS)
+foreach(doc packaging/tovrin.6 packaging/tovrin-replay.6 ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+  get_filename_component(name ${doc} NAME)
+  get_filename_component(path ${doc} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
+    COMMAND ${GZIP} -9nc ${path} > ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
+    DEPENDS ${path}
+    VERBATIM)
+  list(APPEND TOVRIN_DOCS ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+endforeach()
+add_custom_target(packaging_docs ALL DEPENDS ${TOVRIN_DOCS})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tovrin.6.gz ${CMAKE_CURRENT_BINARY_DIR}/tovrin-replay.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian is told to let pass, each with its reason.
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME tovrin)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovrin)
@@ -73,6 +87,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "insurance coverage bought before each day decides what collisions cost.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The installed programs are stripped through this variable; Debian's way leaves no compiler
+# notes behind.
+set(CMAKE_STRIP ${CMAKE_CURRENT_SOURCE_DIR}/packaging/strip)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

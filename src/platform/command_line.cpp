@@ -28,6 +28,7 @@ constexpr std::array kOptionForms{
     OptionForm{"--seed", Name::seed, true},
     OptionForm{"--record", Name::record, true},
     OptionForm{"--help", Name::help, false},
+    OptionForm{"-h", Name::help, false},
     OptionForm{"--version", Name::version, false},
     // clang-format on
 };
@@ -145,12 +146,17 @@ std::string usageText() {
            "                         set, ~/.local/share/tovrin (as the desktop menu does)\n"
            "      --seed=N         start the random draws from the whole number N:\n"
            "                         the same seed and the same play give the same game\n"
-           "      --record=FILE    write the session to FILE as a tovrin-script script\n"
-           "      --help           print this help and exit\n"
+           "      --record=FILE    write the session to FILE as a script, which\n"
+           "                         tovrin-replay FILE plays back without a window\n"
+           "  -h, --help           print this help and exit\n"
            "      --version        print the version and exit\n"
            "\n"
            "Exit status: 0 when the game ends normally, 1 when it cannot start,\n"
            "2 for a wrong command line. See tovrin(6).\n";
+}
+
+std::string tryHelpText() {
+    return "Try 'tovrin --help' for more information.\n";
 }
 
 std::string versionText() {
@@ -166,7 +172,8 @@ std::optional<Reply> replyTo(const CommandLine& commandLine) {
     case Action::printVersion:
         return Reply{versionText(), "", 0};
     case Action::error:
-        return Reply{"", "tovrin: " + commandLine.error + "\n" + usageText(), 2};
+        // The fault and where to read more; the whole usage would bury the fault.
+        return Reply{"", "tovrin: " + commandLine.error + "\n" + tryHelpText(), 2};
     }
     return std::nullopt;
 }

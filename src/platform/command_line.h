@@ -41,6 +41,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, const En
 std::string defaultDesktopDataDir(const char* xdgDataHome, const char* home);
 
 std::string usageText();
+// The line after a fault in the command line, pointing at the usage.
+std::string tryHelpText();
 std::string versionText();
 
 // What main prints and returns for every action but run.

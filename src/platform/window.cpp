@@ -122,6 +122,9 @@ struct Window::Impl {
     void toggleFullScreen() {
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
             SDL_SetWindowFullscreen(window, 0);
+            // Said again: a window made full screen at start-up has not told the window
+            // manager its least size yet.
+            SDL_SetWindowMinimumSize(window, render::kFieldW, render::kFieldH);
             SDL_SetWindowSize(window, windowed.x, windowed.y);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         } else {
@@ -222,6 +225,8 @@ Window::Window(bool windowed, const render::Bitmap& icon) : impl_(std::make_uniq
         error_ = SDL_GetError();
         return;
     }
+    // A window smaller than the field at 1x would cut its edges off, RULES and QUIT among them.
+    SDL_SetWindowMinimumSize(w.window, render::kFieldW, render::kFieldH);
     if (SDL_Surface* s = makeSurface(icon)) {
         SDL_SetWindowIcon(w.window, s);
         SDL_FreeSurface(s);

@@ -48,7 +48,11 @@ Source layerSource(const Field& f, const Sprites& sp, Layer layer) {
     return layer == Layer::scene ? snapshot(imageOf(f.scene)) : backdrop(sp);
 }
 
-constexpr Rect kPoliceSource{1, 0, 48, 133};
+// The small policeman of the main sheet, with his outline, and where he stands in his box: his
+// feet and his middle where the large picture shrunk into the box would put them, at his own
+// size, in scale with the distant car he stops.
+constexpr Rect kPoliceSource{21, 149, 12, 35};
+constexpr Rect kPoliceInBox{5, 17, 12, 35};
 constexpr Rect kBusFrameA{87, 0, 142, 67};
 constexpr Rect kBusFrameB{92, 194, 142, 67};
 
@@ -60,6 +64,14 @@ Command draw(Op op, Rect clip, Rect d, const Source& src, Rect s) {
     c.s = s;
     c.src = src;
     return c;
+}
+
+// The draw that stamped the figure into a committed picture; null when it holds none.
+const Command* figureStamp(const Snapshot& pic) {
+    if (!pic.commands) return nullptr;
+    for (auto it = pic.commands->rbegin(); it != pic.commands->rend(); ++it)
+        if (it->op == Op::stamp) return &*it;
+    return nullptr;
 }
 
 } // namespace
@@ -132,7 +144,20 @@ void postFace(Field& f, int cust, int car) {
 void seatCustomer(Field& f, int cust, int car) {
     const Box& c = f.customers[cust];
     if (c.base.empty()) return;
-    pastePatch(f.cars[car], snapshot(c.base), {0, 0, 40, 40}, {0, 0, 15, 15});
+    constexpr Rect kHead{0, 0, 40, 40};
+    constexpr Rect kSeat{0, 0, 15, 15};
+    // The head is stamped through the figure's own mask, so that only the person shows and the
+    // car and the road stay round it, not the grass the customer stood on. Its source is the
+    // part of the pose sheet that the box's head came from.
+    if (const Command* fig = figureStamp(c.base); fig && fig->d.w > 0 && fig->d.h > 0) {
+        const Rect s{fig->s.x + (kHead.x - fig->d.x) * fig->s.w / fig->d.w,
+                     fig->s.y + (kHead.y - fig->d.y) * fig->s.h / fig->d.h,
+                     scaled(static_cast<double>(fig->s.w) / fig->d.w, kHead.w),
+                     scaled(static_cast<double>(fig->s.h) / fig->d.h, kHead.h)};
+        stampSprite(f.cars[car], fig->mask, fig->src, s, kSeat);
+        return;
+    }
+    pastePatch(f.cars[car], snapshot(c.base), kHead, kSeat);
 }
 
 void drawCarHint(Field& f, const Sprites& sp, int cust, int car) {
@@ -143,7 +168,7 @@ void drawCarHint(Field& f, const Sprites& sp, int cust, int car) {
 void composePoliceman(Field& f, const Sprites& sp) {
     Box& b = f.policeman;
     pastePatch(b, backdrop(sp), {b.left, b.top, 22, 57}, {0, 0, 22, 57});
-    stampSprite(b, ArtId::mskmain, artSource(sp, ArtId::main), kPoliceSource, {0, 0, 22, 57});
+    stampSprite(b, ArtId::mskmain, artSource(sp, ArtId::main), kPoliceSource, kPoliceInBox);
 }
 
 void composeBus(Field& f, const Sprites& sp, BusFrame frame) {

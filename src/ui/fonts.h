@@ -63,7 +63,8 @@ class Fonts {
 
 // A line of text at k times the font's pixel size. Lines are laid out with the 1x metrics and
 // placed at k times their 1x positions, so every caption breaks and aligns as it does at 1x;
-// the glyphs themselves keep the spacing the larger size gives them.
+// the glyphs themselves keep the spacing the larger size gives them, no wider in all than k
+// times the 1x advance, the baseline k times as deep as at 1x.
 Coverage renderScaled(Fonts& g, const FontKey& f, std::string_view text, int k);
 
 // Decodes the code point at byte `i` of UTF-8 text and the byte length of its sequence;

@@ -78,6 +78,12 @@ const ParseCase kParseCases[] = {
     {{"--window", "--help", "--bogus"}, Action::printUsage, {}},
     {{"--version"}, Action::printVersion, {}},
     {{"--version", "--help"}, Action::printVersion, {}},
+    {{"-h"}, Action::printUsage, {}},
+    {{"--seed", "7", "-h", "--bogus"}, Action::printUsage, {}},
+    {{"--bogus", "-h"}, Action::error, {}, "unrecognized option '--bogus'"},
+    {{"-h=1"}, Action::error, {}, "option '-h' doesn't allow an argument"},
+    {{"-hw"}, Action::error, {}, "unrecognized option '-hw'"},
+    {{"--h"}, Action::error, {}, "unrecognized option '--h'"},
     {{"--bogus", "--help"}, Action::error, {}, "unrecognized option '--bogus'"},
     {{"--bogus=1"}, Action::error, {}, "unrecognized option '--bogus=1'"},
     {{"--win"}, Action::error, {}, "unrecognized option '--win'"},
@@ -160,25 +166,34 @@ TEST(CommandLine, UserDataNeedsAnAbsoluteHome) {
 TEST(CommandLine, RepliesGoToTheRightStreamWithTheRightStatus) {
     EXPECT_FALSE(platform::replyTo(parseCommandLine({"--window"}, kEnv)));
 
-    const auto help = platform::replyTo(parseCommandLine({"--help"}, kEnv));
-    ASSERT_TRUE(help);
-    EXPECT_EQ(help->out, platform::usageText());
-    EXPECT_EQ(help->err, "");
-    EXPECT_EQ(help->status, 0);
+    for (const std::string_view form : {"--help", "-h"}) {
+        SCOPED_TRACE(form);
+        const auto help = platform::replyTo(parseCommandLine({form}, kEnv));
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->out, platform::usageText());
+        EXPECT_EQ(help->err, "");
+        EXPECT_EQ(help->status, 0);
+    }
 
     const auto version = platform::replyTo(parseCommandLine({"--version"}, kEnv));
     ASSERT_TRUE(version);
     EXPECT_EQ(version->err, "");
     EXPECT_EQ(version->status, 0);
 
-    // One line naming the fault, then the usage, all on standard error.
+    // One line naming the fault and one pointing at --help, on standard error; not the usage,
+    // which would push the fault off a small terminal.
     const auto wrong = platform::replyTo(parseCommandLine({"--seed", "x"}, kEnv));
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->out, "");
     EXPECT_EQ(wrong->err, "tovrin: invalid seed 'x' (a whole number from 0 to "
-                          "18446744073709551615)\n" +
-                              platform::usageText());
+                          "18446744073709551615)\n"
+                          "Try 'tovrin --help' for more information.\n");
     EXPECT_EQ(wrong->status, 2);
+    const auto unknown = platform::replyTo(parseCommandLine({"-x"}, kEnv));
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->err, "tovrin: unrecognized option '-x'\n"
+                            "Try 'tovrin --help' for more information.\n");
+    EXPECT_EQ(unknown->status, 2);
 }
 
 std::string readSource(const std::string& relative) {
@@ -218,6 +233,20 @@ TEST(CommandLine, UsageAndManualPageNameEveryOption) {
         const std::string arg = std::string("--") + option + (needsValue ? "=1" : "");
         EXPECT_NE(parseCommandLine({arg}, kEnv).action, Action::error);
     }
+    // The short form of --help is named in both too.
+    EXPECT_NE(usage.find("-h, --help"), std::string::npos);
+    EXPECT_NE(manual.find(R"(.BR \-h ", " \-\-help)"), std::string::npos);
+}
+
+// The help and the manual page name the program the package ships to play a recording back,
+// not the test driver it is built from.
+TEST(CommandLine, RecordingsPointAtTheReplayProgramThePackageShips) {
+    const std::string usage = platform::usageText();
+    EXPECT_NE(usage.find("tovrin-replay"), std::string::npos);
+    EXPECT_EQ(usage.find("tovrin-script"), std::string::npos);
+    const std::string manual = readSource("packaging/tovrin.6");
+    EXPECT_NE(manual.find(".BR tovrin\\-replay (6)"), std::string::npos);
+    EXPECT_EQ(manual.find("tovrin\\-script"), std::string::npos);
 }
 
 } // namespace

@@ -143,13 +143,49 @@ TEST_F(ComposeFixture, DepartingCarIsDrawnShrunkAndShiftedOverTheBackdropPatch) 
     EXPECT_EQ(image(car).at(20, 30), sp.backdrop.at(312, 230));
 }
 
-TEST_F(ComposeFixture, SeatedHeadIsTheCustomersHeadShrunk) {
-    render::drawCustomers(f, sp, 1);
-    render::seatCustomer(f, 0, 5);
-    const Bitmap car = image(f.cars[5]), head = picture(f.customers[0].base);
-    for (int y = 0; y < 15; ++y)
-        for (int x = 0; x < 15; ++x)
-            ASSERT_EQ(car.at(x, y), head.at(x * 40 / 15, y * 40 / 15));
+struct SeatCase {
+    int customer;
+    int sheet;
+    int car;
+};
+
+// Customers from both rows of the pose sheets, in either pose.
+const SeatCase kSeatCases[] = {{0, 1, 5}, {4, 2, 7}, {6, 1, 0}, {11, 2, 11}};
+
+TEST_F(ComposeFixture, SeatedHeadShowsOnlyThePersonShrunkOverTheCar) {
+    for (const SeatCase& c : kSeatCases) {
+        SCOPED_TRACE(::testing::Message() << "customer " << c.customer << " sheet " << c.sheet);
+        render::drawCustomers(f, sp, c.sheet);
+        render::Box& car = f.cars[c.car];
+        render::composeCar(f, sp, c.car, Layer::backdrop, car.left, car.top, View::right);
+        const Bitmap before = image(car);
+        render::seatCustomer(f, c.customer, c.car);
+        const Bitmap after = image(car), head = picture(f.customers[c.customer].base);
+        int changed = 0;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 0; x < 15; ++x) {
+                if (after.at(x, y) == before.at(x, y)) continue;
+                ++changed;
+                // What shows is the customer's head shrunk 40 to 15 (to a pixel of rounding),
+                // never anything from beyond the square.
+                bool fromHead = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int hx = x * 40 / 15 + dx, hy = y * 40 / 15 + dy;
+                        if (hx >= 0 && hy >= 0 && hx < 40 && hy < 40 &&
+                            head.at(hx, hy) == after.at(x, y))
+                            fromHead = true;
+                    }
+                EXPECT_TRUE(fromHead) << "at " << x << ", " << y;
+            }
+        // The person shows, but not the square of grass round them: the corners, where the
+        // customer's picture holds only the backdrop they stood on, keep the car's pixels.
+        EXPECT_GT(changed, 20);
+        EXPECT_LT(changed, 15 * 15 - 40);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{14, 0}, std::pair{0, 14}})
+            EXPECT_EQ(after.at(x, y), before.at(x, y)) << "at " << x << ", " << y;
+        EXPECT_EQ(after.at(20, 20), before.at(20, 20)); // nothing past the square
+    }
 }
 
 } // namespace

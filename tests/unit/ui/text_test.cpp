@@ -199,3 +199,61 @@ TEST(UiFonts, AdvancesAddUpWithoutKerningAndRenderingCoversThem) {
 }
 
 } // namespace
+
+namespace {
+
+struct Ink {
+    int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
+};
+
+// Where a rendered line puts ink, relative to the top-left corner of its line box.
+Ink inkOf(const ui::Coverage& c) {
+    Ink ink;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (c.at(x, y) >= 128) {
+                ink.left = std::min(ink.left, x - c.originX);
+                ink.right = std::max(ink.right, x - c.originX + 1);
+                ink.top = std::min(ink.top, y - c.originY);
+                ink.bottom = std::max(ink.bottom, y - c.originY + 1);
+            }
+    return ink;
+}
+
+struct ScaledLineCase {
+    ui::Font font;
+    const char* text;
+};
+
+// Captions that sit tight in their boxes: the clock panel's title, whose last letter touches the
+// panel's edge at 1x, the end-of-day title, whose descenders reach the day menu's first button,
+// a ledger row, a button.
+const ScaledLineCase kScaledLineCases[] = {
+    {{"Arial", 9, true, false}, "Locations"},
+    {{"Times New Roman", 20.25, true, true}, "Day 1. Do You Want To"},
+    {{"Arial", 9, true, false}, "Tickets - No Registration"},
+    {{"Arial", 12, true, true}, "Start A New Day"},
+};
+
+TEST(UiFonts, ALineAtAnyScaleStaysWithinKTimesItsPlaceAt1x) {
+    platform::SdlFonts& g = fonts();
+    for (const ScaledLineCase& c : kScaledLineCases) {
+        const ui::FontKey f = ui::fontKey(c.font);
+        const Ink one = inkOf(ui::renderScaled(g, f, c.text, 1));
+        // Letters standing on the baseline show where it lies.
+        const Ink flat = inkOf(ui::renderScaled(g, f, "HIL", 1));
+        for (int k = 2; k <= 4; ++k) {
+            SCOPED_TRACE(::testing::Message() << c.text << " at " << k);
+            const Ink big = inkOf(ui::renderScaled(g, f, c.text, k));
+            // No further right than k times the 1x ink, to within a pixel of the 1x size, so a
+            // caption that fits its box at 1x is not cut at k.
+            EXPECT_LE(big.right, k * one.right + k - 1);
+            EXPECT_GE(big.left, k * one.left - (k - 1));
+            // The baseline k times as deep as at 1x, so descenders reach as far down.
+            EXPECT_EQ(inkOf(ui::renderScaled(g, f, "HIL", k)).bottom, k * flat.bottom);
+            EXPECT_NEAR(big.bottom, k * one.bottom, k - 1);
+        }
+    }
+}
+
+} // namespace
