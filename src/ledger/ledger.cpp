@@ -74,6 +74,13 @@ std::string money(int64_t v) {
     return "$" + std::to_string(v);
 }
 
+std::string grouped(int64_t v) {
+    std::string digits = std::to_string(v < 0 ? -v : v);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<size_t>(i), ",");
+    return v < 0 ? "-" + digits : digits;
+}
+
 void showLedger(model::World& w) {
     const GameState& s = w.state;
     model::setText(w, ControlId::beginningBalance, money(s.beginningBalance));
@@ -115,7 +122,7 @@ void book(model::World& w, Event event) {
         s.endingBalance = model::kStartingBalance;
         s.coverage = 0;
         model::setText(w, ControlId::newLocationReason,
-                       earned ? "You've Reached $100,000 In Earnings"
+                       earned ? "You've Reached $" + grouped(kLocationEarnings) + " In Earnings"
                               : "You've Been In Business For 5 Years");
         model::showOnlyPanel(w, model::Panel::newLocation);
     }

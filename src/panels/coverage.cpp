@@ -52,9 +52,10 @@ void buyCoverage(model::World& w) {
         // location never locks the player out of the next day.
         const int64_t sum = s.coverage + amount;
         if (amount != 0 && sum > kCoverageLimit) {
-            model::showMessage(w, {"Total coverage cannot exceed $100.",
-                                   number(s.coverage) + " + " + number(amount) + " = " +
-                                       number(sum) + " - Too Much!"});
+            model::showMessage(
+                w, {"Total coverage cannot exceed " + ledger::money(kCoverageLimit) + ".",
+                    number(s.coverage) + " + " + number(amount) + " = " + number(sum) +
+                        " - Too Much!"});
             return;
         }
         s.premium = static_cast<model::Money>(amount);

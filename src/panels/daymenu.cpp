@@ -30,9 +30,9 @@ void leaveDay(model::World& w, Tell tell) {
         if (s.currentCustomer < model::kCustomers) {
             s.endingBalance = ledger::saturate(int64_t{s.endingBalance} - kPenalty);
             if (tell == Tell::withMessage)
-                model::showMessage(w, {"You still have customers waiting.  $20",
-                                       "will be deducted from your earnings",
-                                       "for poor customer service."});
+                model::showMessage(
+                    w, {"You still have customers waiting.  " + ledger::money(kPenalty),
+                        "will be deducted from your earnings", "for poor customer service."});
         }
         lot::endPlay(w);
     }
@@ -67,7 +67,8 @@ void setUpNewDay(model::World& w) {
                        "Current Coverage: " + ledger::money(s.coverage));
         model::setText(w, ControlId::coverageInstructions,
                        "You have more than enough Insurance Coverage for now.  Insurance Coverage "
-                       "cannot exceed $100 at any given time.");
+                       "cannot exceed " +
+                           ledger::money(kCoverageLimit) + " at any given time.");
         entry.visible = false;
     }
 }

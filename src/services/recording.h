@@ -18,8 +18,11 @@ class RecordingServices : public Services {
     void beep() override { ++beeps; }
     double random() override;
     std::string historyPath() override { return history; }
-    // The draws after the queued ones come from a generator seeded with n instead of the clock.
+    // The draws after the queued ones come from a generator seeded with n.
     void seed(uint64_t n) { source_ = RandomSource(n); }
+    // Without a seed the draws are the same on every run, so a test or script never deals from
+    // the clock by accident.
+    static constexpr uint64_t kDefaultSeed = 0;
 
     std::vector<Sound> sounds;
     int beeps = 0;
@@ -27,7 +30,7 @@ class RecordingServices : public Services {
     std::string history = "bal.tvn";
 
   private:
-    RandomSource source_;
+    RandomSource source_{kDefaultSeed};
 };
 
 } // namespace services

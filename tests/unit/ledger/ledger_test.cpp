@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ledger/ledger.h"
@@ -46,6 +48,13 @@ TEST(LedgerFormat, NumbersAndBalances) {
     EXPECT_EQ(ledger::money(-35), "$-35");
     EXPECT_EQ(ledger::money(kMin), "$-2147483648");
     EXPECT_EQ(ledger::saturate(int64_t{kMax} + 1), kMax);
+    for (const auto& [v, text] :
+         std::initializer_list<std::pair<int64_t, const char*>>{{0, "0"},
+                                                                {999, "999"},
+                                                                {1000, "1,000"},
+                                                                {100000, "100,000"},
+                                                                {-1234567, "-1,234,567"}})
+        EXPECT_EQ(ledger::grouped(v), text) << v;
     EXPECT_EQ(ledger::saturate(int64_t{kMin} - 1), kMin);
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "services/random_source.h"
+#include "services/recording.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ TEST(RandomSource, TheSameSeedDrawsTheSameAndAnotherDiffers) {
     }
     EXPECT_TRUE(differs);
     EXPECT_FALSE(services::RandomSource().seeded());
+}
+
+// A test or script that gives no seed deals the same cards on every run, never from the clock.
+TEST(RecordingServices, WithoutASeedDrawTheSameOnEveryRun) {
+    services::RecordingServices a, b;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(a.random(), b.random());
+    services::RandomSource zero(services::RecordingServices::kDefaultSeed);
+    EXPECT_EQ(services::RecordingServices().random(), zero.draw());
 }
 
 } // namespace
