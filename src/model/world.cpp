@@ -104,6 +104,11 @@ void beep(World& w) {
     w.services.beep();
 }
 
+void setSoundLevel(World& w, services::SoundLevel level) {
+    w.sound = level;
+    w.services.setSoundLevel(level);
+}
+
 double drawRandom(World& w) {
     return w.services.random();
 }

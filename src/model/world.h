@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/journal.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "render/compose.h"
@@ -42,6 +43,13 @@ struct World {
     bool quitRequested = false; // the program ends after the last message's OK
     bool ended = false;         // the program has been told to end
 
+    // Around the rules, which never read them: the player's pause and the history view stop
+    // the clock as a message box does, and the sound plays at the level last set.
+    bool paused = false;
+    bool historyShown = false;
+    std::vector<journal::DayEntry> historyDays; // the journal as read when the view opened
+    services::SoundLevel sound;
+
     ui::Control& control(ControlId id) { return controls[static_cast<int>(id)]; }
     const ui::Control& control(ControlId id) const { return controls[static_cast<int>(id)]; }
     render::Box& panel(Panel p) { return panels[static_cast<int>(p)]; }
@@ -69,6 +77,7 @@ void setInterval(World& w, TimerId t, int ms);
 bool timerOn(const World& w, TimerId t);
 void play(World& w, services::Sound s);
 void beep(World& w);
+void setSoundLevel(World& w, services::SoundLevel level);
 double drawRandom(World& w); // reseeded from the clock, uniform in [0, 1)
 // A car drawn at random: floor(12 r) for a random r in [0, 1).
 int drawCarIndex(World& w);

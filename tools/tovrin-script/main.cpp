@@ -26,6 +26,7 @@
 #include "platform/program_dir.h"
 #include "platform/sdl_fonts.h"
 #include "services/recording.h"
+#include "settings/settings.h"
 #include "ui/entry.h"
 
 namespace {
@@ -200,6 +201,7 @@ struct Runner {
     int screenW, screenH;
     bool held = false;
     int heldX = 0, heldY = 0, heldButton = 0;
+    settings::Settings kept{}; // the settings last loaded, which saving keeps but for the sound
 
     std::pair<int, int> centre(const std::string& name) {
         const auto r = game.rectOf(lookup(name));
@@ -423,6 +425,28 @@ struct Runner {
                 else
                     fail("no such box property: " + prop);
             }
+        } else if (cmd == "focuslost") {
+            need(1);
+            if (live) game.focusLost();
+        } else if (cmd == "sound") {
+            if (words.size() != 2 && (words.size() != 3 || words[2] != "muted"))
+                fail("sound takes a volume and, after it, muted or nothing");
+            const int volume = toInt(words[1]);
+            if (volume < 0 || volume > services::kMaxVolume)
+                fail("a volume is a whole number from 0 to 100: " + words[1]);
+            if (live) game.setSoundLevel({volume, words.size() == 3});
+        } else if (cmd == "loadsettings") {
+            need(2);
+            const settings::Reading read = settings::load(workingFile(words[1]));
+            for (const std::string& complaint : read.complaints)
+                std::cout << "tovrin: " << complaint << "\n";
+            kept = read.settings;
+            if (live) game.setSoundLevel(kept.sound);
+        } else if (cmd == "savesettings") {
+            need(2);
+            settings::Settings now = kept;
+            now.sound = game.world().sound;
+            if (!settings::save(workingFile(words[1]), now)) fail("cannot write " + words[1]);
         } else {
             fail("unknown command: " + cmd);
         }

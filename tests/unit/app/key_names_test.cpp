@@ -7,7 +7,7 @@ namespace {
 // Every key the game knows reads back from the name a recording writes for it, with and
 // without Shift; a name outside the table is no key.
 TEST(KeyNames, EveryKeyReadsBackFromItsName) {
-    for (int k = 0; k <= static_cast<int>(ui::Key::other); ++k)
+    for (int k = 0; k <= static_cast<int>(ui::Key::rules); ++k)
         for (bool shift : {false, true}) {
             const auto key = static_cast<ui::Key>(k);
             const std::string name = app::keyName(key, shift);
