@@ -73,8 +73,8 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
         togglesDown_ |= bit;
         if (repeat) return true;
     }
-    // Letters and brackets are typed into the coverage entry while it has the focus.
-    const bool typing = focusedEntry() != nullptr;
+    // Letters and brackets are typed into the coverage entry while it takes typing.
+    const bool typing = focusedEntry() != nullptr && world_.messages.empty();
     if (isSoundKey(k) && !typing) {
         changeSound(k);
         return true;

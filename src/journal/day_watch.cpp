@@ -4,61 +4,60 @@ namespace journal {
 
 namespace {
 
-using model::DayEnd;
+using model::DayClosing;
+using model::Panel;
 using model::Phase;
 
-DayFigures figuresOf(const model::GameState& s) {
-    return {s.beginningBalance, s.coverage,    s.parkingIncome, s.collisionCost,
-            s.ticketCost,       s.busFareCost, s.complaintCost, s.endingBalance};
+DayEntry entryOf(const model::GameState& s, Ending ending) {
+    DayEntry e;
+    e.location = s.locations;
+    e.day = s.businessDay;
+    e.figures = {s.beginningBalance, s.coverage,    s.parkingIncome, s.collisionCost,
+                 s.ticketCost,       s.busFareCost, s.complaintCost, s.endingBalance};
+    e.ending = ending;
+    return e;
 }
 
-// The ending balance as the ledger books it, from the day's totals: a closure puts the new
-// business's balance in the state, but the totals that closed the location stay.
-model::Money bookedBalance(const model::GameState& s) {
-    return model::saturate(int64_t{s.beginningBalance} + s.parkingIncome - s.premium -
-                           s.collisionCost - s.ticketCost - s.busFareCost - s.complaintCost);
+Ending endingOf(DayClosing how, bool closing) {
+    switch (how) {
+    case DayClosing::left:
+        return closing ? Ending::windowClosed : Ending::quit;
+    case DayClosing::dropped:
+        return Ending::newBusiness;
+    case DayClosing::bankrupt:
+        return Ending::bankrupt;
+    case DayClosing::newLocation:
+        return Ending::newLocation;
+    }
+    return Ending::quit; // unreachable: every closing is listed above
 }
 
-std::optional<Ending> endingOf(const model::World& w, bool closing) {
-    const model::GameState& s = w.state;
-    if (w.panel(model::Panel::bankruptcy).visible) return Ending::bankrupt;
-    if (s.dayEnd == DayEnd::left) return closing ? Ending::windowClosed : Ending::quit;
-    if (s.dayEnd == DayEnd::dropped) return Ending::newBusiness;
-    // The bus has crossed the field once the phase timer is off in the bus phase.
-    if (s.phase == Phase::bus && !model::timerOn(w, model::TimerId::phase))
-        return Ending::allParked;
-    return std::nullopt;
+// The bus has crossed the field at the end of the day once the phase timer is off in the bus
+// phase, and the day was not left first.
+bool busGone(const model::World& w) {
+    return w.state.phase == Phase::bus && !model::timerOn(w, model::TimerId::phase) &&
+           w.state.dayEnd == model::DayEnd::none;
 }
 
 } // namespace
 
-std::optional<DayEntry> watchDay(DayWatch& watch, const model::World& w, bool closing) {
+std::optional<DayEntry> watchDay(DayWatch& watch, model::World& w, bool closing) {
+    std::optional<DayEntry> ended;
+    if (watch.running && !w.closedDays.empty())
+        ended = entryOf(w.closedDays.front().state, endingOf(w.closedDays.front().how, closing));
+    else if (watch.running && busGone(w))
+        ended = entryOf(w.state, Ending::allParked);
+    w.closedDays.clear();
+    if (ended) {
+        watch.running = false;
+        return ended;
+    }
     const model::GameState& s = w.state;
-    if (!watch.running) {
-        // Dealing the cars opens the next day to watch.
-        watch.running = s.dealt && s.dayOpen && !endingOf(w, closing) && s.phase != Phase::bus;
-        watch.day = s.businessDay;
-        watch.coverage = s.coverage;
-        return std::nullopt;
-    }
-    const std::optional<Ending> ending = endingOf(w, closing);
-    if (!ending) {
-        watch.day = s.businessDay;
-        watch.coverage = s.coverage;
-        return std::nullopt;
-    }
-    watch.running = false;
-    DayEntry e;
-    e.location = s.locations;
-    e.day = s.businessDay;
-    e.figures = figuresOf(s);
-    e.ending = *ending;
-    if (*ending == Ending::bankrupt) {
-        e.day = watch.day;
-        e.figures.coverage = watch.coverage;
-        e.figures.endingBalance = bookedBalance(s);
-    }
-    return e;
+    if (!watch.running)
+        watch.running = s.dealt && s.dayOpen && s.dayEnd == model::DayEnd::none &&
+                        s.phase != Phase::bus && !w.panel(Panel::coverage).visible &&
+                        !w.panel(Panel::newLocation).visible && !w.panel(Panel::bankruptcy).visible;
+    return std::nullopt;
 }
 
 } // namespace journal

@@ -14,12 +14,13 @@ namespace journal {
 
 namespace {
 
-constexpr std::array<std::pair<Ending, std::string_view>, 5> kEndings{{
+constexpr std::array<std::pair<Ending, std::string_view>, 6> kEndings{{
     {Ending::allParked, "all parked"},
     {Ending::quit, "quit"},
     {Ending::bankrupt, "bankrupt"},
     {Ending::windowClosed, "window closed"},
     {Ending::newBusiness, "new business"},
+    {Ending::newLocation, "new location"},
 }};
 
 // The figures in the order of their columns.

@@ -26,8 +26,9 @@ struct DayFigures {
 };
 
 // How a day ended: every car delivered and the bus gone, left by the day menu, closed for
-// debt, the window closed (or the program stopped by a signal), or dropped for a new business.
-enum class Ending { allParked, quit, bankrupt, windowClosed, newBusiness };
+// debt, the window closed (or the program stopped by a signal), dropped for a new business, or
+// cut short by the award of a new location.
+enum class Ending { allParked, quit, bankrupt, windowClosed, newBusiness, newLocation };
 
 struct DayEntry {
     std::string when; // local date and time, "YYYY-MM-DD HH:MM:SS"
@@ -39,7 +40,7 @@ struct DayEntry {
 };
 
 // The words a line uses for each ending: "all parked", "quit", "bankrupt", "window closed",
-// "new business".
+// "new business", "new location".
 std::string_view endingName(Ending e);
 std::optional<Ending> endingFromName(std::string_view name);
 

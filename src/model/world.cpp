@@ -104,6 +104,10 @@ void beep(World& w) {
     w.services.beep();
 }
 
+void noteDayClosed(World& w, DayClosing how) {
+    w.closedDays.push_back({how, w.state});
+}
+
 void setSoundLevel(World& w, services::SoundLevel level) {
     w.sound = level;
     w.services.setSoundLevel(level);

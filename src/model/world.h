@@ -20,6 +20,15 @@ namespace model {
 
 using timers::TimerId;
 
+// How a rule brought the day in play to its end (a day whose bus has left ends by itself):
+// left by the day menu or a closed window, dropped for a new business, the location closed for
+// debt, or a new location awarded.
+enum class DayClosing { left, dropped, bankrupt, newLocation };
+struct ClosedDay {
+    DayClosing how;
+    GameState state; // as the day ended, before anything starts afresh
+};
+
 struct World {
     World(const render::Sprites& sprites, services::Services& services);
 
@@ -48,6 +57,8 @@ struct World {
     bool paused = false;
     bool historyShown = false;
     std::vector<journal::DayEntry> historyDays; // the journal as read when the view opened
+    // Days the rules ended since the journal last looked; the rules only note them.
+    std::vector<ClosedDay> closedDays;
     services::SoundLevel sound;
 
     ui::Control& control(ControlId id) { return controls[static_cast<int>(id)]; }
@@ -78,6 +89,8 @@ bool timerOn(const World& w, TimerId t);
 void play(World& w, services::Sound s);
 void beep(World& w);
 void setSoundLevel(World& w, services::SoundLevel level);
+// Notes that the day in play ends now, as it stands, for the journal of days.
+void noteDayClosed(World& w, DayClosing how);
 double drawRandom(World& w); // reseeded from the clock, uniform in [0, 1)
 // A car drawn at random: floor(12 r) for a random r in [0, 1).
 int drawCarIndex(World& w);

@@ -61,6 +61,12 @@ double toDouble(const std::string& s) {
     return v;
 }
 
+uint8_t toByte(const std::string& s) {
+    const int v = toInt(s);
+    if (v < 0 || v > 255) fail("a colour channel is a whole number from 0 to 255: " + s);
+    return static_cast<uint8_t>(v);
+}
+
 bool toBool(const std::string& s) {
     if (s == "true" || s == "1") return true;
     if (s == "false" || s == "0") return false;
@@ -425,6 +431,19 @@ struct Runner {
                 else
                     fail("no such box property: " + prop);
             }
+        } else if (cmd == "expectpixel") {
+            need(6);
+            const int x = toInt(words[1]), y = toInt(words[2]);
+            if (!render::contains(render::kFieldRect, x, y)) fail("not a pixel of the play field");
+            const render::Rgb want{toByte(words[3]), toByte(words[4]), toByte(words[5])};
+            const render::Bitmap field = frame();
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    if (const render::Rgb got = field.at(x * scale + dx, y * scale + dy);
+                        !(got == want))
+                        fail("pixel " + words[1] + " " + words[2] + " is " + rgbText(got) +
+                                 ", expected " + rgbText(want),
+                             1);
         } else if (cmd == "focuslost") {
             need(1);
             if (live) game.focusLost();
