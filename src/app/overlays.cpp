@@ -63,9 +63,9 @@ void drawOutline(ui::Canvas cv, Rect clip, const Outline& o) {
         dottedRing(cv, clip, o.rect, render::kBlack, render::kWhite);
         return;
     }
+    // The same colours by the pixel's place in both rings: a checkerboard two dots wide.
     for (int ring = 0; ring < kWarningRings; ++ring)
-        dottedRing(cv, clip, grown(o.rect, -ring), ring == 0 ? kWarningRed : kWarningYellow,
-                   ring == 0 ? kWarningYellow : kWarningRed);
+        dottedRing(cv, clip, grown(o.rect, -ring), kWarningRed, kWarningYellow);
 }
 
 } // namespace app

@@ -128,13 +128,17 @@ std::string journalPath(const std::string& historyPath) {
 
 bool append(const std::string& path, const DayEntry& e) {
     // Never waits on a pipe, and writes through no terminal.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     std::string text;
-    if (ok && st.st_size == 0) text = std::string(kHeader) + "\n";
+    char last = '\n';
+    if (ok && st.st_size == 0)
+        text = std::string(kHeader) + "\n";
+    else if (ok && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+        text = "\n"; // a line left unfinished by a crash stays a line of its own
     text += formatLine(e) + "\n";
     ok = ok && writeAll(fd, text) && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;

@@ -55,9 +55,9 @@ std::optional<DayEntry> parseLine(std::string_view line);
 // days.tsv in the folder of the history file at `historyPath`.
 std::string journalPath(const std::string& historyPath);
 
-// Adds the line of `e` at the end of the journal, the header first when the file is new; the
-// line is handed to the system in one write and flushed to the disk. Only a regular file is
-// written. False when it could not be.
+// Adds the line of `e` at the end of the journal, the header first when the file is new and a
+// line break first when its last line was left unfinished; the line is handed to the system in
+// one write and flushed to the disk. Only a regular file is written. False when it could not be.
 bool append(const std::string& path, const DayEntry& e);
 
 // What the day earned: its ending balance less its beginning balance.

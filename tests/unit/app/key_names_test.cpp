@@ -17,6 +17,12 @@ TEST(KeyNames, EveryKeyReadsBackFromItsName) {
             EXPECT_EQ(back->shift, shift) << name;
         }
     EXPECT_EQ(app::keyName(ui::Key::pageDown, true), "Shift+Page_Down");
+    // The keys around the rules by the names scripts give them; the Pause key is P's other name.
+    EXPECT_EQ(app::keyName(ui::Key::pause, false), "P");
+    EXPECT_EQ(app::keyName(ui::Key::volumeDown, false), "bracketleft");
+    EXPECT_EQ(app::keyName(ui::Key::tab, true), "Shift+Tab");
+    EXPECT_EQ(app::keyFromName("Pause")->key, ui::Key::pause);
+    EXPECT_EQ(app::keyFromName("F1")->key, ui::Key::rules);
     for (const char* name : {"", "Shift+", "left", "Ctrl+Z", "Shift+Shift+Left", "Left "})
         EXPECT_FALSE(app::keyFromName(name)) << name;
 }
