@@ -128,14 +128,22 @@ void Game::keyUpAroundRules(ui::Key k) {
     togglesDown_ &= ~toggleBit(k);
 }
 
-bool Game::mouseAroundRules(bool down) {
+bool Game::mouseAroundRules(int x, int y, int button, bool down) {
     if (!world_.paused && !world_.historyShown) return false;
     if (down) {
         overlayPressed_ = true;
         return true;
     }
-    // A button held since before the pause goes up where it was pressed, as usual.
-    if (!overlayPressed_) return false;
+    if (!overlayPressed_) {
+        // A button held since before the pause goes up where it was pressed, so an arrow lets
+        // its car stop; but nothing is clicked behind the pause.
+        std::vector<ui::RoutedEvent> events = router_.release(targets(), x, y, button);
+        std::erase_if(events, [](const ui::RoutedEvent& e) {
+            return e.type == ui::RoutedEvent::Type::click;
+        });
+        route(events);
+        return true;
+    }
     overlayPressed_ = false;
     if (world_.paused)
         world_.paused = false;
@@ -184,13 +192,16 @@ const ui::Control* Game::focus() const {
 
 void Game::settleAroundRules() {
     // The focus stays on a stop of the panel in front: a panel that closes takes it along, and
-    // once the keyboard is in use the next panel gives it to its first stop.
-    const std::optional<Panel> front = panelInFront(world_);
-    const std::vector<ControlId> stops =
-        front ? tabStops(world_, *front) : std::vector<ControlId>{};
-    if (keyFocus_ && std::find(stops.begin(), stops.end(), *keyFocus_) == stops.end())
-        keyFocus_.reset();
-    if (!keyFocus_ && keyboardCues_ && !stops.empty()) keyFocus_ = stops.front();
+    // once the keyboard is in use the next panel gives it to its first stop. Until Tab is
+    // pressed nothing has that focus, and the steps cost nothing here.
+    if (keyboardCues_) {
+        const std::optional<Panel> front = panelInFront(world_);
+        const std::vector<ControlId> stops =
+            front ? tabStops(world_, *front) : std::vector<ControlId>{};
+        if (keyFocus_ && std::find(stops.begin(), stops.end(), *keyFocus_) == stops.end())
+            keyFocus_.reset();
+        if (!keyFocus_ && !stops.empty()) keyFocus_ = stops.front();
+    }
 
     if (auto day = journal::watchDay(dayWatch_, world_, closing_)) {
         day->when = world_.services.localTime();

@@ -195,14 +195,14 @@ std::vector<ui::Target> Game::targets() const {
 
 void Game::mouseDown(int x, int y, int button) {
     if (world_.ended) return;
-    if (mouseAroundRules(true)) return settle();
+    if (mouseAroundRules(x, y, button, true)) return settle();
     route(router_.press(targets(), x, y, button));
     settle();
 }
 
 void Game::mouseUp(int x, int y, int button) {
     if (world_.ended) return;
-    if (mouseAroundRules(false)) return settle();
+    if (mouseAroundRules(x, y, button, false)) return settle();
     route(router_.release(targets(), x, y, button));
     settle();
 }

@@ -102,7 +102,7 @@ class Game {
     // Each takes the input (true) or leaves it to the game's own handling (false).
     bool keyAroundRules(ui::Key k, bool shift);
     void keyUpAroundRules(ui::Key k);
-    bool mouseAroundRules(bool down);
+    bool mouseAroundRules(int x, int y, int button, bool down);
     bool canPause() const;
     void changeSound(ui::Key k);
     // Tab: the next car on the lot, or the next button of the panel in front.

@@ -257,6 +257,19 @@ TEST_F(KeyboardPlay, PausedTheGameTakesNoInputButGoesOnFromAClick) {
     EXPECT_EQ(p.w().state.selectedCar, 0);
     p.key(Key::enter);
     EXPECT_FALSE(p.w().paused);
+    // A button pressed before the pause and let go behind it pops up without being clicked.
+    const render::Rect rules = *p.game.rectOf(Player::control(ControlId::rulesHotSpot));
+    p.game.mouseDown(rules.x + 2, rules.y + 2, 1);
+    p.key(Key::pause);
+    p.game.mouseUp(rules.x + 2, rules.y + 2, 1);
+    EXPECT_FALSE(p.w().panel(Panel::rules).visible);
+    EXPECT_TRUE(p.w().paused);
+    const render::Rect quit = *p.game.rectOf(Player::control(ControlId::quitHotSpot));
+    p.key(Key::pause);
+    p.game.mouseDown(quit.x + 2, quit.y + 2, 1);
+    p.game.focusLost();
+    p.game.mouseUp(quit.x + 2, quit.y + 2, 1);
+    EXPECT_FALSE(p.w().panel(Panel::dayMenu).visible);
 }
 
 } // namespace
