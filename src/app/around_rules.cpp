@@ -8,8 +8,7 @@
 #include "app/game.h"
 #include "app/keyboard_focus.h"
 #include "journal/history_view.h"
-#include "panels/daymenu.h"
-#include "panels/rules.h"
+#include "journal/journal.h"
 
 namespace app {
 
