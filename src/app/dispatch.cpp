@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "journal/history_view.h"
 #include "lot/drive.h"
 #include "lot/line.h"
 #include "lot/phase.h"
@@ -77,6 +78,9 @@ void onClick(model::World& w, Hit hit) {
     case ControlId::quitHotSpot:
         panels::openDayMenu(w);
         return;
+    case ControlId::history:
+        journal::openHistory(w);
+        return;
     default:
         return;
     }
@@ -118,9 +122,10 @@ void onTimer(model::World& w, TimerId t) {
 
 void step(model::World& w) {
     // Nothing happens behind a message box: the clock stands still until its last OK, and then
-    // goes on from the same step. A box raised by a timer ends the step at once, so the timers
-    // after it in that step wait for the OK too.
-    if (w.ended || !w.messages.empty()) return;
+    // goes on from the same step. The player's pause and the history view hold it the same way.
+    // A box raised by a timer ends the step at once, so the timers after it in that step wait
+    // for the OK too.
+    if (w.ended || !w.messages.empty() || w.paused || w.historyShown) return;
     w.timers.step([&w](TimerId t) {
         if (!w.ended) onTimer(w, t);
         return !w.ended && w.messages.empty();

@@ -20,7 +20,8 @@ void onMouseUp(model::World& w, Hit hit, int button);
 void onTimer(model::World& w, model::TimerId t);
 
 // Runs one step of the virtual clock; nothing runs, and the clock does not advance, while a
-// message box waits for its OK or once the game has ended.
+// message box waits for its OK, while the game is paused or the history view shows, or once
+// the game has ended.
 void step(model::World& w);
 
 } // namespace app

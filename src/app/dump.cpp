@@ -97,6 +97,14 @@ Json dump(const model::World& w) {
         msgs.push(m);
     j.add("pending", static_cast<int>(w.messages.size()));
     j.add("ended", w.ended);
+    // Around the rules: the pause, the history view and the days it read, the sound level.
+    j.add("paused", w.paused);
+    Json& history = j.add("history", Json::object());
+    history.add("shown", w.historyShown);
+    history.add("days", static_cast<int>(w.historyDays.size()));
+    Json& sound = j.add("sound", Json::object());
+    sound.add("volume", w.sound.volume);
+    sound.add("muted", w.sound.muted);
     return j;
 }
 

@@ -195,18 +195,20 @@ std::vector<ui::Target> Game::targets() const {
 
 void Game::mouseDown(int x, int y, int button) {
     if (world_.ended) return;
+    if (mouseAroundRules(x, y, button, true)) return settle();
     route(router_.press(targets(), x, y, button));
     settle();
 }
 
 void Game::mouseUp(int x, int y, int button) {
     if (world_.ended) return;
+    if (mouseAroundRules(x, y, button, false)) return settle();
     route(router_.release(targets(), x, y, button));
     settle();
 }
 
 void Game::mouseMove(int x, int y) {
-    if (world_.ended) return;
+    if (world_.ended || world_.paused || world_.historyShown) return;
     route(router_.move(targets(), x, y));
     settle();
 }
@@ -265,7 +267,7 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
 }
 
 void Game::wheel(int x, int y, int notches) {
-    if (world_.ended || !world_.messages.empty()) return;
+    if (world_.ended || !world_.messages.empty() || world_.paused || world_.historyShown) return;
     ui::Control& view = world_.control(ControlId::rulesText);
     if (world_.panel(Panel::rules).visible) {
         (void)x;
@@ -277,7 +279,10 @@ void Game::wheel(int x, int y, int notches) {
 
 const ui::Control* Game::focusedEntry() const {
     const ui::Control& entry = world_.control(ControlId::coverageEntry);
-    if (world_.panel(Panel::coverage).visible && entry.visible && entry.enabled) return &entry;
+    // Tab may have moved the focus to the panel's OK button.
+    const bool tabbedAway = keyFocus_ && *keyFocus_ != ControlId::coverageEntry;
+    if (world_.panel(Panel::coverage).visible && entry.visible && entry.enabled && !tabbedAway)
+        return &entry;
     return nullptr;
 }
 
@@ -296,6 +301,7 @@ void Game::settle() {
     entryHadFocus_ = entry != nullptr;
     if (world_.panel(Panel::rules).visible)
         ui::textviewClamp(world_.control(ControlId::rulesText), fonts_);
+    settleAroundRules();
 }
 
 void Game::repeatHeldScroll() {
@@ -312,6 +318,7 @@ void Game::repeatHeldScroll() {
 
 void Game::key(ui::Key k, bool shift) {
     if (world_.ended) return;
+    if (keyAroundRules(k, shift)) return settle();
     const std::optional<KeyArrow> arrow = keyArrow(k);
     const bool repeat = arrow && arrowKeyDown_[arrow->slot];
     if (arrow) arrowKeyDown_[arrow->slot] = true;
@@ -355,6 +362,7 @@ void Game::pressArrowKey(ui::Key k) {
 
 void Game::keyUp(ui::Key k) {
     if (world_.ended) return;
+    keyUpAroundRules(k);
     const std::optional<KeyArrow> arrow = keyArrow(k);
     if (!arrow) return;
     arrowKeyDown_[arrow->slot] = false;
@@ -366,8 +374,9 @@ void Game::keyUp(ui::Key k) {
 }
 
 void Game::releaseArrow(Hit arrow, int button) {
-    // The car stops, or a collision is charged, in the game as it goes on, not behind the box.
-    if (!world_.messages.empty()) {
+    // The car stops, or a collision is charged, in the game as it goes on, not behind a box or
+    // the pause.
+    if (standsStill()) {
         heldRelease_ = std::pair{arrow, button};
         return;
     }
@@ -375,14 +384,14 @@ void Game::releaseArrow(Hit arrow, int button) {
 }
 
 void Game::applyHeldRelease() {
-    if (!heldRelease_ || !world_.messages.empty() || world_.ended) return;
+    if (!heldRelease_ || standsStill() || world_.ended) return;
     const auto [arrow, button] = *heldRelease_;
     heldRelease_.reset();
     onMouseUp(world_, arrow, button);
 }
 
 void Game::typeText(const std::string& text) {
-    if (world_.ended || !world_.messages.empty()) return;
+    if (world_.ended || !world_.messages.empty() || world_.paused || world_.historyShown) return;
     if (ui::Control* entry = focusedEntry()) ui::entryType(*entry, text);
     settle();
 }
@@ -398,6 +407,7 @@ bool Game::pressMessageOk() {
 
 void Game::closeWindow() {
     if (world_.ended) return;
+    closing_ = true;
     panels::quitAtOnce(world_);
     settle();
 }
@@ -408,7 +418,7 @@ void Game::step() {
     if (!world_.timers.midStep()) applyHeldRelease();
     app::step(world_);
     if (!world_.timers.midStep()) applyHeldRelease();
-    repeatHeldScroll();
+    if (!world_.paused && !world_.historyShown) repeatHeldScroll();
     settle();
 }
 

@@ -3,12 +3,14 @@
 // the virtual clock, and the picture of the whole screen.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/dispatch.h"
+#include "journal/day_watch.h"
 #include "model/world.h"
 #include "render/bitmap.h"
 #include "ui/entry.h"
@@ -45,6 +47,11 @@ class Game {
     // and the history written without a message box, a day already left is not charged again,
     // and the game has ended when this returns, whatever box was showing.
     void closeWindow();
+    // The window lost the keyboard focus: a day under way pauses, and stays paused when the
+    // focus comes back.
+    void focusLost();
+    // The level sounds play at from now on, as the settings or the command line give it.
+    void setSoundLevel(services::SoundLevel level);
 
     void step();
     bool ended() const { return world_.ended; }
@@ -57,8 +64,9 @@ class Game {
 
     // What the frame needs beyond the World.
     ui::Fonts& fonts() const { return fonts_; }
-    // The control that has the keyboard focus: the coverage entry while it shows.
-    const ui::Control* focus() const { return focusedEntry(); }
+    // The control that has the keyboard focus: the coverage entry while it shows, or the
+    // button of the panel in front that Tab moved to.
+    const ui::Control* focus() const;
     bool messageOkPressed() const { return messageOkPressed_; }
     // Where a control lies on the play field.
     render::Rect controlRect(model::ControlId id) const;
@@ -92,7 +100,34 @@ class Game {
     void pressArrowKey(ui::Key k);
     // An arrow let go of behind a message box is held over until the game goes on.
     void releaseArrow(Hit arrow, int button);
+    // A message box, the pause or the history view holds the clock.
+    bool standsStill() const {
+        return !world_.messages.empty() || world_.paused || world_.historyShown;
+    }
     void applyHeldRelease();
+
+    // The keys and clicks around the rules: pause, sound, history, Tab and the focused button.
+    // Each takes the input (true) or leaves it to the game's own handling (false).
+    bool keyAroundRules(ui::Key k, bool shift);
+    void keyUpAroundRules(ui::Key k);
+    bool mouseAroundRules(int x, int y, int button, bool down);
+    bool canPause() const;
+    void changeSound(ui::Key k);
+    // Tab: the next car on the lot, or the next button of the panel in front.
+    void tabCars(bool back);
+    void tabPanel(bool back);
+    bool pressFocusedButton();
+    // Keeps the keyboard focus on a control of the panel in front, and writes the journal
+    // line of a day that has just ended.
+    void settleAroundRules();
+
+    journal::DayWatch dayWatch_;
+    bool closing_ = false;                     // the window is being closed
+    bool journalFailed_ = false;               // told once on standard error
+    bool overlayPressed_ = false;              // a press on the pause box or the history view
+    bool keyboardCues_ = false;                // Tab was used: a panel's focused button shows it
+    uint32_t togglesDown_ = 0;                 // P, M, H and F1 held: their repeat toggles nothing
+    std::optional<model::ControlId> keyFocus_; // the control Tab gave the focus
 
     model::World world_;
     ui::Fonts& fonts_;
@@ -106,7 +141,7 @@ class Game {
     // and while an arrow key steers the mouse on the arrows does nothing.
     enum class Steerer { none, mouse, key };
     Steerer steerer_ = Steerer::none;
-    ui::Key steeringKey_ = ui::Key::other;
+    ui::Key steeringKey_ = ui::Key::left;
     bool mouseOnArrow_ = false;
     // Left, Right and Up as they are now, so that the keyboard's repeat is told from a press.
     std::array<bool, 3> arrowKeyDown_{};

@@ -9,9 +9,8 @@ namespace {
 
 constexpr std::string_view kShift = "Shift+";
 
-// Tab stands for every key no control uses: there is no focus to move.
 // clang-format off
-constexpr std::array<std::pair<ui::Key, std::string_view>, 17> kNames{{
+constexpr std::array<std::pair<ui::Key, std::string_view>, 24> kNames{{
     {ui::Key::enter, "Return"},
     {ui::Key::escape, "Escape"},
     {ui::Key::space, "Space"},
@@ -28,7 +27,14 @@ constexpr std::array<std::pair<ui::Key, std::string_view>, 17> kNames{{
     {ui::Key::selectAll, "Ctrl+A"},
     {ui::Key::copy, "Ctrl+C"},
     {ui::Key::paste, "Ctrl+V"},
-    {ui::Key::other, "Tab"},
+    {ui::Key::tab, "Tab"},
+    {ui::Key::pause, "P"},
+    {ui::Key::pause, "Pause"}, // the same key as P: a recording writes "P"
+    {ui::Key::mute, "M"},
+    {ui::Key::volumeDown, "bracketleft"},
+    {ui::Key::volumeUp, "bracketright"},
+    {ui::Key::history, "H"},
+    {ui::Key::rules, "F1"},
 }};
 // clang-format on
 

@@ -43,6 +43,10 @@ std::string typedLine(const std::string& text) {
 
 } // namespace
 
+std::string soundLine(services::SoundLevel level) {
+    return "sound " + std::to_string(level.volume) + (level.muted ? " muted" : "");
+}
+
 Json fileValue(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Json();
@@ -65,6 +69,7 @@ void Recorder::begin(uint64_t seed, const std::string& historyPath) {
     write("# A session of tovrin, recorded with --record: tovrin-script replays it.");
     write("seed " + std::to_string(seed));
     write("writefile bal.tvn " + fileValue(historyPath).str());
+    if (game_.world().sound != services::SoundLevel{}) write(soundLine(game_.world().sound));
 }
 
 void Recorder::mouseDown(int x, int y, int button) {
@@ -106,6 +111,11 @@ void Recorder::typeText(const std::string& text) {
 void Recorder::closeWindow() {
     write("close");
     game_.closeWindow();
+}
+
+void Recorder::focusLost() {
+    write("focuslost");
+    game_.focusLost();
 }
 
 void Recorder::step() {

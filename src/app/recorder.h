@@ -19,7 +19,8 @@ class Recorder {
     // flushed as it is written, so a session cut short leaves what was played until then.
     Recorder(Game& game, std::ostream* out);
 
-    // The opening lines: the seed of the random draws and the history file's bytes now.
+    // The opening lines: the seed of the random draws, the history file's bytes now, and the
+    // sound level when the player has one of their own.
     void begin(uint64_t seed, const std::string& historyPath);
 
     void mouseDown(int x, int y, int button);
@@ -30,6 +31,7 @@ class Recorder {
     void keyUp(ui::Key k);
     void typeText(const std::string& text);
     void closeWindow();
+    void focusLost();
     void step();
 
     // The closing lines: the steps since the last input, then the checks of the history file
@@ -42,6 +44,9 @@ class Recorder {
     std::ostream* out_;
     long pendingSteps_ = 0; // steps not written yet: they go out as one tick before the next line
 };
+
+// The script line that sets a sound level: "sound 70", or "sound 70 muted".
+std::string soundLine(services::SoundLevel level);
 
 // The bytes of a file as a JSON string, or null when there is no such file: the form
 // tovrin-script's expectfile and writefile take.

@@ -1,6 +1,7 @@
 #include "app/screen.h"
 
 #include "app/game.h"
+#include "app/history_screen.h"
 #include "render/drawing.h"
 #include "ui/draw.h"
 #include "ui/message.h"
@@ -162,6 +163,28 @@ void Screen::watchMessage(const Game& game) {
     damage(messageRect_);
 }
 
+void Screen::watchAroundRules(const Game& game) {
+    const model::World& w = game.world();
+    std::vector<Outline> now = carOutlines(w);
+    if (now != outlines_) {
+        for (const Outline& o : outlines_)
+            damage(o.rect);
+        for (const Outline& o : now)
+            damage(o.rect);
+        outlines_ = std::move(now);
+    }
+    const bool paused = w.paused && w.messages.empty();
+    if (paused != pausedShown_) {
+        pausedRect_ = ui::messageBoxRect(std::string(kPausedText), game.fonts());
+        damage(pausedRect_);
+        pausedShown_ = paused;
+    }
+    if (w.historyShown != historyShown_) {
+        damage(kHistoryRect);
+        historyShown_ = w.historyShown;
+    }
+}
+
 const render::Bitmap& Screen::image(const Game& game, int i) {
     const render::Box& b = boxAt(game.world(), i);
     BoxSeen& s = boxes_[static_cast<size_t>(i)];
@@ -207,7 +230,15 @@ void Screen::paint(const Game& game, Rect area) {
     };
 
     showBox(kFieldBox);
+    bool outlined = false;
     for (auto it = model::kStacking.rbegin(); it != model::kStacking.rend(); ++it) {
+        // The outlines lie over the cars and customers, under every panel.
+        if (!outlined && it->layer != Layer::car && it->layer != Layer::customer &&
+            it->layer != Layer::police) {
+            for (const Outline& o : outlines_)
+                drawOutline(cv, area, o);
+            outlined = true;
+        }
         const render::Box& b = model::boxOf(w, *it);
         if (!b.visible) continue;
         showBox(boxIndex(*it));
@@ -220,8 +251,11 @@ void Screen::paint(const Game& game, Rect area) {
         drawChildren(static_cast<int>(Panel::rules),
                      {rules.left + 2, rules.top + 2, rules.drawW(), rules.drawH()});
     }
+    if (w.historyShown) drawHistory(cv, area, w.historyDays, fonts, *art_);
     if (!w.messages.empty())
         ui::drawMessageBox(cv, area, w.messages.front(), fonts, game.messageOkPressed());
+    else if (w.paused)
+        ui::drawMessageBox(cv, area, std::string(kPausedText), fonts, false);
 }
 
 const std::vector<Rect>& Screen::draw(const Game& game, int k, const render::Sprites& art) {
@@ -234,6 +268,9 @@ const std::vector<Rect>& Screen::draw(const Game& game, int k, const render::Spr
             b = BoxSeen{};
         controls_.clear();
         messageShown_ = false;
+        outlines_.clear();
+        pausedShown_ = false;
+        historyShown_ = false;
         whole_ = true;
     }
     if (whole_) damage(render::kFieldRect);
@@ -241,6 +278,7 @@ const std::vector<Rect>& Screen::draw(const Game& game, int k, const render::Spr
     watchBoxes(game);
     watchControls(game);
     watchMessage(game);
+    watchAroundRules(game);
     for (const Rect& r : damage_)
         paint(game, r);
     return damage_;

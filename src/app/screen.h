@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/overlays.h"
 #include "model/layout.h"
 #include "render/bitmap.h"
 #include "render/sprites.h"
@@ -66,6 +67,7 @@ class Screen {
     void watchBoxes(const Game& game);
     void watchControls(const Game& game);
     void watchMessage(const Game& game);
+    void watchAroundRules(const Game& game);
     const render::Bitmap& image(const Game& game, int box);
     void paint(const Game& game, render::Rect area);
 
@@ -79,6 +81,11 @@ class Screen {
     std::string messageText_;
     bool messagePressed_ = false;
     render::Rect messageRect_;
+    // What the screen draws over the game around its rules.
+    std::vector<Outline> outlines_;
+    bool pausedShown_ = false;
+    render::Rect pausedRect_;
+    bool historyShown_ = false;
     std::vector<render::Rect> damage_;
 };
 

@@ -201,7 +201,10 @@ bool writeHistoryValues(const std::string& path, const std::array<std::int32_t, 
     std::string text;
     for (std::int32_t v : values)
         text += std::to_string(v) + "\r\n";
+    return replaceFileText(path, text);
+}
 
+bool replaceFileText(const std::string& path, std::string_view text) {
     const auto target = followLinks(path);
     if (!target) return false;
     mode_t mode = 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ledger {
 
@@ -25,6 +26,11 @@ int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines)
 // it. False when it could not be written, or when `path` names something other than a regular
 // file (a folder, a pipe, a device); the old file is then intact.
 bool writeHistoryValues(const std::string& path, const std::array<std::int32_t, 4>& values);
+
+// Replaces the file at `path` with `text` as writeHistoryValues replaces the history file:
+// through a link, keeping its permissions, in one rename. Other files the game keeps (the
+// settings) are written the same way.
+bool replaceFileText(const std::string& path, std::string_view text);
 
 // Where keepDamaged keeps a copy: beside the history file, under the same name plus ".bad".
 std::string damagedPath(const std::string& path);

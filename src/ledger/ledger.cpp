@@ -108,10 +108,14 @@ void book(model::World& w, Event event) {
 
     // Decided on the balance just booked, before an award replaces it.
     const bool closure = s.endingBalance < kClosureDebt;
+    const bool award = s.endingBalance >= kLocationEarnings || s.businessDay >= kLocationDays;
+    if (closure || award)
+        model::noteDayClosed(w, closure ? model::DayClosing::bankrupt
+                                        : model::DayClosing::newLocation);
 
     // A new location starts at $200, and that is the balance the history file stores from now
     // on; the label keeps showing the old location's balance until the next event.
-    if (s.endingBalance >= kLocationEarnings || s.businessDay >= kLocationDays) {
+    if (award) {
         const bool earned = s.endingBalance >= kLocationEarnings;
         s.newBusiness = true;
         s.locations = saturate(int64_t{s.locations} + 1);

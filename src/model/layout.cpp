@@ -116,6 +116,8 @@ const std::array<ControlRow, kControls> kControlRows{{
     ROW(upArrow, "imgdirect1", hotspot, kField, 424, 101, 27, 18, "", kDefault, kBlack, kWhite, left, false, 0, false),
     ROW(rulesHotSpot, "imgrules", hotspot, kField, 582, 6, 56, 21, "", kDefault, kBlack, kWhite, left, false, 0, true),
     ROW(quitHotSpot, "imgquitgame", hotspot, kField, 586, 30, 46, 23, "", kDefault, kBlack, kWhite, left, false, 0, true),
+    // Beside the menu's buttons, which keep their places.
+    ROW(history, "cmdhistory", button, kDayMenu, 300, 182, 64, 22, "History", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
 }};
 
 #undef ROW

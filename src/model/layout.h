@@ -74,6 +74,7 @@ enum class ControlId {
     upArrow,
     rulesHotSpot,
     quitHotSpot,
+    history, // the day menu's small button that opens the history of the days played
     count
 };
 inline constexpr int kControls = static_cast<int>(ControlId::count);

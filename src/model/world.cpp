@@ -104,6 +104,15 @@ void beep(World& w) {
     w.services.beep();
 }
 
+void noteDayClosed(World& w, DayClosing how) {
+    w.closedDays.push_back({how, w.state});
+}
+
+void setSoundLevel(World& w, services::SoundLevel level) {
+    w.sound = level;
+    w.services.setSoundLevel(level);
+}
+
 double drawRandom(World& w) {
     return w.services.random();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/journal.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "render/compose.h"
@@ -18,6 +19,15 @@
 namespace model {
 
 using timers::TimerId;
+
+// How a rule brought the day in play to its end (a day whose bus has left ends by itself):
+// left by the day menu or a closed window, dropped for a new business, the location closed for
+// debt, or a new location awarded.
+enum class DayClosing { left, dropped, bankrupt, newLocation };
+struct ClosedDay {
+    DayClosing how;
+    GameState state; // as the day ended, before anything starts afresh
+};
 
 struct World {
     World(const render::Sprites& sprites, services::Services& services);
@@ -41,6 +51,15 @@ struct World {
     int beepCount = 0;
     bool quitRequested = false; // the program ends after the last message's OK
     bool ended = false;         // the program has been told to end
+
+    // Around the rules, which never read them: the player's pause and the history view stop
+    // the clock as a message box does, and the sound plays at the level last set.
+    bool paused = false;
+    bool historyShown = false;
+    std::vector<journal::DayEntry> historyDays; // the journal as read when the view opened
+    // Days the rules ended since the journal last looked; the rules only note them.
+    std::vector<ClosedDay> closedDays;
+    services::SoundLevel sound;
 
     ui::Control& control(ControlId id) { return controls[static_cast<int>(id)]; }
     const ui::Control& control(ControlId id) const { return controls[static_cast<int>(id)]; }
@@ -69,6 +88,9 @@ void setInterval(World& w, TimerId t, int ms);
 bool timerOn(const World& w, TimerId t);
 void play(World& w, services::Sound s);
 void beep(World& w);
+void setSoundLevel(World& w, services::SoundLevel level);
+// Notes that the day in play ends now, as it stands, for the journal of days.
+void noteDayClosed(World& w, DayClosing how);
 double drawRandom(World& w); // reseeded from the clock, uniform in [0, 1)
 // A car drawn at random: floor(12 r) for a random r in [0, 1).
 int drawCarIndex(World& w);

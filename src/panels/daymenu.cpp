@@ -34,6 +34,7 @@ void leaveDay(model::World& w, Tell tell) {
                     w, {"You still have customers waiting.  " + ledger::money(kPenalty),
                         "will be deducted from your earnings", "for poor customer service."});
         }
+        model::noteDayClosed(w, model::DayClosing::left);
         lot::endPlay(w);
     }
     s.dayEnd = DayEnd::left;
@@ -93,7 +94,10 @@ void startNewDay(model::World& w) {
 // books nothing more and owes no penalty.
 void startNewBusiness(model::World& w) {
     model::GameState& s = w.state;
-    if (s.dayOpen && s.dayEnd == DayEnd::none) lot::endPlay(w);
+    if (s.dayOpen && s.dayEnd == DayEnd::none) {
+        model::noteDayClosed(w, model::DayClosing::dropped);
+        lot::endPlay(w);
+    }
     s.dayEnd = DayEnd::dropped;
     s.newBusiness = true;
     s.businessDay = 1;

@@ -15,10 +15,10 @@ struct RulesLine {
     std::string_view text; // may be empty
     int trail;             // blanks after the text, before CR LF
 };
-inline constexpr int kRulesLines = 49;
+inline constexpr int kRulesLines = 56;
 extern const std::array<RulesLine, kRulesLines> kRulesText;
 
-// The rules text, 49 lines each ending in CR LF.
+// The rules text, one CR LF at the end of every line.
 const std::string& rulesText();
 
 void openRules(model::World& w);

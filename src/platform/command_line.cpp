@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-enum class Name { window, dataDir, userData, seed, record, help, version };
+enum class Name { window, dataDir, userData, seed, record, volume, help, version };
 
 struct OptionForm {
     std::string_view option;
@@ -27,6 +27,7 @@ constexpr std::array kOptionForms{
     OptionForm{"--user-data", Name::userData, false},
     OptionForm{"--seed", Name::seed, true},
     OptionForm{"--record", Name::record, true},
+    OptionForm{"--volume", Name::volume, true},
     OptionForm{"--help", Name::help, false},
     OptionForm{"-h", Name::help, false},
     OptionForm{"--version", Name::version, false},
@@ -129,6 +130,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args, const En
             if (value.empty()) return fault("option '--record' needs a file name");
             o.recordFile = value;
             break;
+        case Name::volume: {
+            const auto v = wholeNumber(value);
+            if (!v || *v > 100)
+                return fault("invalid volume " + quoted(value) + " (a whole number from 0 to 100)");
+            o.volume = static_cast<int>(*v);
+            break;
+        }
         }
     }
     return result;
@@ -148,8 +156,27 @@ std::string usageText() {
            "                         the same seed and the same play give the same game\n"
            "      --record=FILE    write the session to FILE as a script, which\n"
            "                         tovrin-replay FILE plays back without a window\n"
+           "      --volume=N       play the sound at volume N, from 0 to 100, not muted\n"
+           "                         (kept for the next time, as M, [ and ] are)\n"
            "  -h, --help           print this help and exit\n"
            "      --version        print the version and exit\n"
+           "\n"
+           "Keys:\n"
+           "  Left, Right, Up  steer the chosen car: hold one as a mouse button on an arrow\n"
+           "  Tab, Shift+Tab   choose the next or previous car on the lot; in a panel,\n"
+           "                     move between its buttons\n"
+           "  Enter, Space     press the chosen button, or OK in a message box\n"
+           "  Escape           leave the rules or the history; in play, open the day menu\n"
+           "  F1               the rules\n"
+           "  P, Pause         pause and go on (losing the window's focus pauses too)\n"
+           "  M                sound off and on\n"
+           "  [ and ]          volume down and up\n"
+           "  H                how the business went: the last day, the best day, a chart\n"
+           "  F11, Alt+Enter   full screen or a window\n"
+           "\n"
+           "Files: bal.tvn (the business) and days.tsv (one line per ended day) in the\n"
+           "data folder; the sound and window settings in settings.ini in\n"
+           "$XDG_CONFIG_HOME/tovrin, or ~/.config/tovrin when XDG_CONFIG_HOME is not set.\n"
            "\n"
            "Exit status: 0 when the game ends normally, 1 when it cannot start,\n"
            "2 for a wrong command line. See tovrin(6).\n";

@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;          // where bal.tvn lives; empty for the current folder
     std::optional<uint64_t> seed; // the random draws start from it; none: from the clock
     std::string recordFile;       // the session is written there as a script; empty: not
+    std::optional<int> volume;    // 0 to 100: the sound's volume, not muted; none: as kept
 };
 
 enum class Action { run, printUsage, printVersion, error };

@@ -25,6 +25,7 @@
 #include "platform/session.h"
 #include "platform/signals.h"
 #include "platform/window.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -38,6 +39,24 @@ int fieldButton(Uint8 b) {
         return 4;
     default:
         return 0;
+    }
+}
+
+// The letters and brackets of the keys around the rules, without Ctrl.
+std::optional<ui::Key> keyAroundRules(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_p:
+        return ui::Key::pause;
+    case SDLK_m:
+        return ui::Key::mute;
+    case SDLK_h:
+        return ui::Key::history;
+    case SDLK_LEFTBRACKET:
+        return ui::Key::volumeDown;
+    case SDLK_RIGHTBRACKET:
+        return ui::Key::volumeUp;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -77,8 +96,14 @@ std::optional<ui::Key> keyOf(const SDL_Keysym& k) {
         return ctrl ? std::optional(ui::Key::copy) : std::nullopt;
     case SDLK_v:
         return ctrl ? std::optional(ui::Key::paste) : std::nullopt;
+    case SDLK_TAB:
+        return ui::Key::tab;
+    case SDLK_PAUSE:
+        return ui::Key::pause;
+    case SDLK_F1:
+        return ui::Key::rules;
     default:
-        return std::nullopt;
+        return ctrl ? std::nullopt : keyAroundRules(k.sym);
     }
 }
 
@@ -103,6 +128,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Session& session = std::get<platform::Session>(prepared);
+    // The player's settings: a line that cannot be used is told and left at its default.
+    const std::string settingsFile =
+        settings::settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const settings::Reading kept = settings::load(settingsFile);
+    for (const std::string& complaint : kept.complaints)
+        std::fprintf(stderr, "tovrin: %s\n", complaint.c_str());
     platform::catchQuitSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -130,7 +161,8 @@ int main(int argc, char** argv) {
     }
 
     {
-        platform::Window win(options.windowed, sprites->icon);
+        platform::Window win(options.windowed || !kept.settings.fullScreen, sprites->icon,
+                             kept.settings.windowWidth, kept.settings.windowHeight);
         if (!win.ok()) {
             std::fprintf(stderr, "tovrin: cannot open a window: %s\n", win.error().c_str());
             SDL_Quit();
@@ -141,6 +173,8 @@ int main(int argc, char** argv) {
         platform::SdlFonts fonts;
         app::Game game(*sprites, services, fonts);
         game.start();
+        game.setSoundLevel(options.volume ? services::SoundLevel{*options.volume, false}
+                                          : kept.settings.sound);
         // Every input and step goes through the recorder, which writes them down when asked.
         app::Recorder input(game, session.record.is_open() ? &session.record : nullptr);
         if (session.record.is_open()) input.begin(*session.seed, services.historyPath());
@@ -152,6 +186,30 @@ int main(int argc, char** argv) {
             leaving = true;
         };
         SDL_StartTextInput();
+        // The settings are written when the sound or the full screen changes, and at the end.
+        settings::Settings saved = kept.settings;
+        const auto keepSettings = [&](bool atEnd) {
+            settings::Settings now = saved;
+            now.sound = game.world().sound;
+            now.fullScreen = win.fullScreen();
+            if (atEnd) {
+                const render::Point size = win.windowSize();
+                now.windowWidth = size.x;
+                now.windowHeight = size.y;
+            }
+            if (now == saved || settingsFile.empty()) return;
+            if (!settings::save(settingsFile, now))
+                std::fprintf(stderr, "tovrin: the settings could not be written to %s\n",
+                             settingsFile.c_str());
+            saved = now; // a write that failed is tried again at the next change only
+        };
+        bool titleMuted = false;
+        const auto showMuted = [&] {
+            if (game.world().sound.muted == titleMuted) return;
+            titleMuted = game.world().sound.muted;
+            win.setTitle(titleMuted ? "Tovrin (muted)" : "Tovrin");
+        };
+        showMuted();
 
         const Uint64 freq = SDL_GetPerformanceFrequency();
         const double ticksPerStep = static_cast<double>(freq) * timers::kStepMs / 1000.0;
@@ -196,6 +254,9 @@ int main(int argc, char** argv) {
                 switch (ev.type) {
                 case SDL_QUIT:
                     leave();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
@@ -243,7 +304,10 @@ int main(int argc, char** argv) {
                     break;
                 }
             } while (!game.ended() && !leaving && SDL_PollEvent(&ev));
+            showMuted();
+            keepSettings(false);
         }
+        keepSettings(true);
         SDL_StopTextInput();
         if (session.record.is_open()) input.end(services.historyPath());
     }

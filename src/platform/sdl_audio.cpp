@@ -54,6 +54,7 @@ SdlAudio::SdlAudio(const std::string& assetDir) {
         return;
     }
     Mix_AllocateChannels(kChannels);
+    setLevel(level_);
     for (size_t i = 0; i < sounds_.size(); ++i)
         sounds_[i] = Mix_LoadWAV((assetDir + "/" + services::kSoundFiles[i]).c_str());
     beep_ = Mix_LoadWAV((assetDir + "/beep.wav").c_str());
@@ -77,6 +78,13 @@ void SdlAudio::play(services::Sound s) {
 
 void SdlAudio::beep() {
     start(beep_);
+}
+
+void SdlAudio::setLevel(services::SoundLevel level) {
+    level_ = level;
+    if (!mixerOpen_) return;
+    const int volume = level.muted ? 0 : level.volume * MIX_MAX_VOLUME / services::kMaxVolume;
+    Mix_Volume(-1, volume);
 }
 
 void SdlAudio::start(Mix_Chunk* chunk) {

@@ -20,6 +20,8 @@ class SdlAudio {
 
     void play(services::Sound s);
     void beep();
+    // Every channel, those playing now included, plays at this level.
+    void setLevel(services::SoundLevel level);
 
   private:
     void start(Mix_Chunk* chunk);
@@ -28,6 +30,7 @@ class SdlAudio {
     bool mixerOpen_ = false;
     std::array<Mix_Chunk*, static_cast<size_t>(services::Sound::count)> sounds_{};
     Mix_Chunk* beep_ = nullptr;
+    services::SoundLevel level_;
 };
 
 } // namespace platform

@@ -21,6 +21,8 @@ class SdlServices : public services::Services {
     void beep() override { audio_.beep(); }
     double random() override { return source_.draw(); }
     std::string historyPath() override { return historyPath_; }
+    void setSoundLevel(services::SoundLevel level) override { audio_.setLevel(level); }
+    std::string localTime() override;
 
   private:
     SdlAudio audio_;

@@ -209,9 +209,10 @@ struct Window::Impl {
     }
 };
 
-Window::Window(bool windowed, const render::Bitmap& icon) : impl_(std::make_unique<Impl>()) {
+Window::Window(bool windowed, const render::Bitmap& icon, int width, int height)
+    : impl_(std::make_unique<Impl>()) {
     Impl& w = *impl_;
-    w.windowed = windowedSize();
+    w.windowed = width > 0 && height > 0 ? SDL_Point{width, height} : windowedSize();
     SDL_DisplayMode mode{};
     SDL_GetDesktopDisplayMode(0, &mode);
     const SDL_Point size = windowed ? w.windowed
@@ -273,6 +274,22 @@ render::Point Window::toField(int x, int y) const {
 
 bool Window::show(const app::Game& game, assets::Catalogue& art) {
     return impl_->show(game, art);
+}
+
+bool Window::fullScreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+render::Point Window::windowSize() const {
+    const Impl& w = *impl_;
+    if (!w.window || fullScreen()) return {w.windowed.x, w.windowed.y};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w.window, &width, &height);
+    return {width, height};
+}
+
+void Window::setTitle(const std::string& title) {
+    if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
 } // namespace platform

@@ -22,8 +22,9 @@ class Window {
   public:
     // Opens the window on the whole screen, or (windowed) as a window whose field fits 90 % of
     // the desktop at the largest whole scale; `icon` is the window's icon. ok() tells whether it
-    // opened, error() why not.
-    Window(bool windowed, const render::Bitmap& icon);
+    // opened, error() why not. A window size kept from an earlier run (`width` x `height`, when
+    // both are given) is the size of the window instead.
+    Window(bool windowed, const render::Bitmap& icon, int width = 0, int height = 0);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -39,6 +40,12 @@ class Window {
     // Draws what changed in the game since the last call and shows it; nothing when nothing did.
     // True when it showed anything.
     bool show(const app::Game& game, assets::Catalogue& art);
+
+    // What the settings keep: whether it fills the screen, and its size as a window (the size
+    // it goes back to when it fills the screen).
+    bool fullScreen() const;
+    render::Point windowSize() const;
+    void setTitle(const std::string& title);
 
   private:
     struct Impl;

@@ -1,6 +1,6 @@
 #pragma once
 // Services for tests and the headless driver: every sound and beep is logged, random draws can
-// be queued, and the history file lives in the working folder.
+// be queued, the history file lives in the working folder, and the clock stands at one time.
 
 #include <cstdint>
 #include <deque>
@@ -18,6 +18,8 @@ class RecordingServices : public Services {
     void beep() override { ++beeps; }
     double random() override;
     std::string historyPath() override { return history; }
+    void setSoundLevel(SoundLevel level) override { levels.push_back(level); }
+    std::string localTime() override { return clock; }
     // The draws after the queued ones come from a generator seeded with n.
     void seed(uint64_t n) { source_ = RandomSource(n); }
     // Without a seed the draws are the same on every run, so a test or script never deals from
@@ -28,6 +30,8 @@ class RecordingServices : public Services {
     int beeps = 0;
     std::deque<double> queued; // returned first, in order, by random()
     std::string history = "bal.tvn";
+    std::vector<SoundLevel> levels;            // every level set, in order
+    std::string clock = "2000-01-01 00:00:00"; // a fixed time keeps journals comparable
 
   private:
     RandomSource source_{kDefaultSeed};

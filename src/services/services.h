@@ -7,6 +7,15 @@
 
 namespace services {
 
+// How loud the game plays: a volume from 0 to 100, and whether the player muted it (which
+// keeps the volume for when the sound comes back).
+struct SoundLevel {
+    int volume = 100;
+    bool muted = false;
+    friend bool operator==(SoundLevel, SoundLevel) = default;
+};
+inline constexpr int kMaxVolume = 100;
+
 enum class Sound { bumphorn, siren, annoyance, toolong, cartaken, pleasewait, count };
 
 // The WAV file behind each sound player, in the order of `Sound`.
@@ -24,6 +33,10 @@ class Services {
     virtual double random() = 0;
     // Where the business history lives: "bal.tvn" in the data folder.
     virtual std::string historyPath() = 0;
+    // Every sound and beep from now on plays at this level.
+    virtual void setSoundLevel(SoundLevel level) = 0;
+    // The local date and time as "YYYY-MM-DD HH:MM:SS", for the journal of days.
+    virtual std::string localTime() = 0;
 };
 
 } // namespace services

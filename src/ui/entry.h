@@ -11,8 +11,8 @@
 
 namespace ui {
 
-// Editing keys, as the platform layer translates them (selectAll, copy and paste are the
-// Ctrl+A, Ctrl+C and Ctrl+V shortcuts).
+// The keys the game uses, as the platform layer translates them (selectAll, copy and paste are
+// the Ctrl+A, Ctrl+C and Ctrl+V shortcuts). The entry uses the editing keys; the rest it leaves.
 enum class Key {
     enter,
     escape,
@@ -30,7 +30,13 @@ enum class Key {
     down,
     pageUp,
     pageDown,
-    other, // a key no control uses, such as Tab: there is no focus to move
+    tab,        // the next car or button; with Shift, the one before
+    pause,      // P or the Pause key
+    mute,       // M
+    volumeDown, // [
+    volumeUp,   // ]
+    history,    // H
+    rules,      // F1
 };
 
 // Applies an editing key; true when it was Enter. Copy and paste are left to the caller, who

@@ -26,6 +26,7 @@
 #include "platform/program_dir.h"
 #include "platform/sdl_fonts.h"
 #include "services/recording.h"
+#include "settings/settings.h"
 #include "ui/entry.h"
 
 namespace {
@@ -58,6 +59,12 @@ double toDouble(const std::string& s) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size()) fail("not a number: " + s);
     return v;
+}
+
+uint8_t toByte(const std::string& s) {
+    const int v = toInt(s);
+    if (v < 0 || v > 255) fail("a colour channel is a whole number from 0 to 255: " + s);
+    return static_cast<uint8_t>(v);
 }
 
 bool toBool(const std::string& s) {
@@ -200,6 +207,7 @@ struct Runner {
     int screenW, screenH;
     bool held = false;
     int heldX = 0, heldY = 0, heldButton = 0;
+    settings::Settings kept{}; // the settings last loaded, which saving keeps but for the sound
 
     std::pair<int, int> centre(const std::string& name) {
         const auto r = game.rectOf(lookup(name));
@@ -423,6 +431,41 @@ struct Runner {
                 else
                     fail("no such box property: " + prop);
             }
+        } else if (cmd == "expectpixel") {
+            need(6);
+            const int x = toInt(words[1]), y = toInt(words[2]);
+            if (!render::contains(render::kFieldRect, x, y)) fail("not a pixel of the play field");
+            const render::Rgb want{toByte(words[3]), toByte(words[4]), toByte(words[5])};
+            const render::Bitmap field = frame();
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    if (const render::Rgb got = field.at(x * scale + dx, y * scale + dy);
+                        !(got == want))
+                        fail("pixel " + words[1] + " " + words[2] + " is " + rgbText(got) +
+                                 ", expected " + rgbText(want),
+                             1);
+        } else if (cmd == "focuslost") {
+            need(1);
+            if (live) game.focusLost();
+        } else if (cmd == "sound") {
+            if (words.size() != 2 && (words.size() != 3 || words[2] != "muted"))
+                fail("sound takes a volume and, after it, muted or nothing");
+            const int volume = toInt(words[1]);
+            if (volume < 0 || volume > services::kMaxVolume)
+                fail("a volume is a whole number from 0 to 100: " + words[1]);
+            if (live) game.setSoundLevel({volume, words.size() == 3});
+        } else if (cmd == "loadsettings") {
+            need(2);
+            const settings::Reading read = settings::load(workingFile(words[1]));
+            for (const std::string& complaint : read.complaints)
+                std::cout << "tovrin: " << complaint << "\n";
+            kept = read.settings;
+            if (live) game.setSoundLevel(kept.sound);
+        } else if (cmd == "savesettings") {
+            need(2);
+            settings::Settings now = kept;
+            now.sound = game.world().sound;
+            if (!settings::save(workingFile(words[1]), now)) fail("cannot write " + words[1]);
         } else {
             fail("unknown command: " + cmd);
         }

@@ -129,4 +129,62 @@ TEST_F(RecorderTest, AReplayedSessionEndsInTheStateItRecorded) {
     EXPECT_NE(cutSaid.find("expected"), std::string::npos) << cutSaid;
 }
 
+// Pauses by P and by the window's lost focus are written down and replayed at their steps, and
+// a player's own sound level is the replay's too.
+TEST_F(RecorderTest, PausesAndTheSoundLevelReplay) {
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
+    const render::Sprites& sprites = std::get<render::Sprites>(loaded);
+    services.history = folder.history();
+    services.seed(kSeed);
+    app::Game game(sprites, services, fonts);
+    game.start();
+    game.setSoundLevel({60, true});
+    app::Recorder rec(game, &script);
+    rec.begin(kSeed, folder.history());
+    const auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            rec.step();
+    };
+    const auto press = [&](ui::Key k) {
+        rec.key(k, false);
+        rec.keyUp(k);
+    };
+    // The notice, a new day, OK on the missing file's message.
+    for (ui::Key k : {ui::Key::tab, ui::Key::enter, ui::Key::enter, ui::Key::enter})
+        press(k);
+    ASSERT_TRUE(game.world().panel(model::Panel::coverage).visible);
+    rec.typeText("10");
+    press(ui::Key::enter);
+    ASSERT_TRUE(game.world().state.dealt);
+    steps(300);
+    press(ui::Key::pause);
+    steps(200);
+    press(ui::Key::pause);
+    steps(100);
+    rec.focusLost();
+    steps(150);
+    rec.mouseDown(320, 240, 1);
+    rec.mouseUp(320, 240, 1);
+    press(ui::Key::volumeUp);
+    steps(100);
+    rec.end(folder.history());
+    EXPECT_EQ(game.world().timers.now(), 500u); // the 350 paused steps did not count
+    EXPECT_EQ(game.world().sound, (services::SoundLevel{70, true}));
+
+    const std::string text = script.str();
+    for (const char* line :
+         {"sound 60 muted\n", "keydown P\n", "keyup P\n", "focuslost\n", "keydown bracketright\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    const auto [status, said] = replay(text, "replay");
+    EXPECT_EQ(status, 0) << said;
+
+    // Without the lost focus the replay's clock runs on where the game's stood still.
+    std::string cut = text;
+    cut.erase(cut.find("focuslost\n"), std::string("focuslost\n").size());
+    const auto [cutStatus, cutSaid] = replay(cut, "cut");
+    EXPECT_EQ(cutStatus, 1);
+    EXPECT_NE(cutSaid.find("the dump differs at step"), std::string::npos) << cutSaid;
+}
+
 } // namespace

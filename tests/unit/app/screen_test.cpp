@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/overlays.h"
 #include "app/screen.h"
 #include "assets/catalogue.h"
 #include "lot/geometry.h"
@@ -47,6 +48,14 @@ const render::Sprites& artAt(int k) {
         std::abort();
     }
     return *sp;
+}
+
+// A car's box with the outline the screen draws round it while it is selected.
+Rect withOutline(const model::World& w, int car) {
+    Rect r = w.car(car).outer();
+    for (const app::Outline& o : app::carOutlines(w))
+        if (o.car == car) r = render::unite(r, o.rect);
+    return r;
 }
 
 bool samePixels(const Bitmap& a, const Bitmap& b) {
@@ -393,7 +402,7 @@ TEST_F(ScreenFixture, AStepMarksAndDrawsOnlyWhatMoved) {
     EXPECT_EQ(marks(w()), before);
 
     // A car driving right, the street traffic held still: only the car is marked, and only
-    // where it was and is is drawn.
+    // where it was and is (with the outline that follows it) is drawn.
     click(control(ControlId::newDay));
     ASSERT_TRUE(game->pressMessageOk());
     services.queued.assign(24, 0.5);
@@ -408,10 +417,10 @@ TEST_F(ScreenFixture, AStepMarksAndDrawsOnlyWhatMoved) {
     pressAt(control(ControlId::sidewaysArrow), 2);
     screen.draw(*game, 1, sprites(1));
     for (int i = 0; i < 10; ++i) {
-        const Rect was = w().car(car).outer();
+        const Rect was = withOutline(w(), car);
         before = marks(w());
         game->step();
-        const Rect now = w().car(car).outer();
+        const Rect now = withOutline(w(), car);
         std::vector<uint32_t> after = marks(w());
         for (size_t b = 0; b < after.size(); ++b)
             if (b != 1 + car) {

@@ -30,9 +30,9 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-TEST(RulesText, HasFortyNineLinesEachEndingInCrLf) {
+TEST(RulesText, HasFiftySixLinesEachEndingInCrLf) {
     const std::vector<std::string> lines = splitLines(panels::rulesText());
-    ASSERT_EQ(lines.size(), 50u); // 49 lines and nothing after the last CR LF
+    ASSERT_EQ(lines.size(), 57u); // 56 lines and nothing after the last CR LF
     EXPECT_EQ(lines.back(), "");
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_EQ(lines[i].find_first_of("\r\n\t"), std::string::npos) << "line " << i + 1;
@@ -60,22 +60,34 @@ TEST(RulesText, LinesKeepTheirExactBlanks) {
                  blanks(15)},
         {32, std::string(53, '\'') + blanks(55)},
         {39, blanks(5) +
-                 "You can also steer with the keyboard: hold the Left, Right or Up arrow key as "
-                 "you would the mouse button."},
-        {42, std::string(42, '\'') + blanks(14)},
-        {45, blanks(3) +
+                 "You can also play with the keyboard.  Hold the Left, Right or Up arrow key as "
+                 "you would the mouse button.  Tab" +
+                 blanks(1)},
+        {43, blanks(5) +
+                 "P (or Pause) pauses the game and goes on again, M turns the sound off and on, "
+                 "[ and ] turn it down and up, H shows" +
+                 blanks(1)},
+        {44, blanks(5) + "how your business went, and F11 (or Alt+Enter) switches between full "
+                         "screen and a window."},
+        {47, std::string(42, '\'') + blanks(14)},
+        {50, blanks(3) +
                  "-Trying to move another car before you have completed the \"total delivery\" of "
                  "the upward bound car" +
                  blanks(3)},
-        {48,
+        {53, blanks(4) +
+                 "When the street traffic hits a car, a red and yellow outline shows the car (or "
+                 "cars) it hit.  Drive it sideways out" +
+                 blanks(1)},
+        {54, blanks(4) + "of the road before the traffic goes on."},
+        {55,
          blanks(3) + "-Trying to move upward, but front wheels are not on the road" + blanks(48)},
-        {49,
+        {56,
          blanks(3) +
              "-Trying to move upward while a portion of another customer's car extends into the "
              "road"},
     };
     const std::vector<std::string> lines = splitLines(panels::rulesText());
-    ASSERT_GE(lines.size(), 49u);
+    ASSERT_GE(lines.size(), 56u);
     for (const Case& c : cases) {
         EXPECT_EQ(lines[static_cast<size_t>(c.line - 1)], c.expected) << "line " << c.line;
     }
@@ -83,8 +95,8 @@ TEST(RulesText, LinesKeepTheirExactBlanks) {
 
 TEST(RulesText, TotalLengthMatchesTheRulesAsWritten) {
     // Every line's blanks, text and CR LF added up from the rules as written: one slip of a
-    // blank or a character anywhere in the 49 lines changes it.
-    EXPECT_EQ(panels::rulesText().size(), 5225u);
+    // blank or a character anywhere in the 56 lines changes it.
+    EXPECT_EQ(panels::rulesText().size(), 5981u);
 }
 
 TEST(RulesText, StartUpPutsItIntoTheRulesView) {

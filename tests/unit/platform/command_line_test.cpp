@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/rules.h"
 #include "platform/command_line.h"
 
 namespace {
@@ -47,6 +48,11 @@ Options record(const char* file) {
     o.recordFile = file;
     return o;
 }
+Options volume(int v) {
+    Options o;
+    o.volume = v;
+    return o;
+}
 Options everything() {
     Options o;
     o.windowed = true;
@@ -72,6 +78,9 @@ const ParseCase kParseCases[] = {
     {{"--seed", "18446744073709551615"}, Action::run, seed(UINT64_MAX)},
     {{"--record", "day.tvs"}, Action::run, record("day.tvs")},
     {{"--record", "--window"}, Action::run, record("--window")},
+    {{"--volume", "0"}, Action::run, volume(0)},
+    {{"--volume=100"}, Action::run, volume(100)},
+    {{"--volume", "040"}, Action::run, volume(40)},
     {{"--window", "--data-dir", "saves", "--seed", "7", "--record", "day.tvs"}, Action::run, everything()},
     {{"--record=day.tvs", "--seed=7", "--data-dir=saves", "--window", "--"}, Action::run, everything()},
     {{"--help"}, Action::printUsage, {}},
@@ -104,6 +113,11 @@ const ParseCase kParseCases[] = {
     {{"--seed=12x"}, Action::error, {}, "invalid seed '12x' (a whole number from 0 to 18446744073709551615)"},
     {{"--seed="}, Action::error, {}, "invalid seed '' (a whole number from 0 to 18446744073709551615)"},
     {{"--seed", "18446744073709551616"}, Action::error, {}, "invalid seed '18446744073709551616' (a whole number from 0 to 18446744073709551615)"},
+    {{"--volume", "101"}, Action::error, {}, "invalid volume '101' (a whole number from 0 to 100)"},
+    {{"--volume=-5"}, Action::error, {}, "invalid volume '-5' (a whole number from 0 to 100)"},
+    {{"--volume=loud"}, Action::error, {}, "invalid volume 'loud' (a whole number from 0 to 100)"},
+    {{"--volume", "18446744073709551616"}, Action::error, {}, "invalid volume '18446744073709551616' (a whole number from 0 to 100)"},
+    {{"--volume"}, Action::error, {}, "option '--volume' requires an argument"},
     // clang-format on
 };
 
@@ -121,6 +135,7 @@ TEST(CommandLine, ParsesEveryOptionAndRefusesWhatItDoesNotKnow) {
         EXPECT_EQ(got.options.dataDir, c.options.dataDir);
         EXPECT_EQ(got.options.seed, c.options.seed);
         EXPECT_EQ(got.options.recordFile, c.options.recordFile);
+        EXPECT_EQ(got.options.volume, c.options.volume);
     }
 }
 
@@ -219,7 +234,7 @@ TEST(CommandLine, UsageAndManualPageNameEveryOption) {
     for (std::string line; std::getline(lines, line);)
         EXPECT_LE(line.size(), 80u) << line;
     for (const char* option :
-         {"window", "data-dir", "user-data", "seed", "record", "help", "version"}) {
+         {"window", "data-dir", "user-data", "seed", "record", "volume", "help", "version"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(usage.find(std::string("--") + option), std::string::npos);
         std::string roff; // the page writes every hyphen of an option as \-
@@ -227,9 +242,9 @@ TEST(CommandLine, UsageAndManualPageNameEveryOption) {
             roff += ch == '-' ? "\\-" : std::string(1, ch);
         EXPECT_NE(manual.find(roff), std::string::npos);
         // Each one is also taken by the parser, so none is documented but refused.
-        const bool needsValue = std::string_view(option) == "data-dir" ||
-                                std::string_view(option) == "seed" ||
-                                std::string_view(option) == "record";
+        const bool needsValue =
+            std::string_view(option) == "data-dir" || std::string_view(option) == "seed" ||
+            std::string_view(option) == "record" || std::string_view(option) == "volume";
         const std::string arg = std::string("--") + option + (needsValue ? "=1" : "");
         EXPECT_NE(parseCommandLine({arg}, kEnv).action, Action::error);
     }
@@ -247,6 +262,25 @@ TEST(CommandLine, RecordingsPointAtTheReplayProgramThePackageShips) {
     const std::string manual = readSource("packaging/tovrin.6");
     EXPECT_NE(manual.find(".BR tovrin\\-replay (6)"), std::string::npos);
     EXPECT_EQ(manual.find("tovrin\\-script"), std::string::npos);
+}
+
+// Every key the game answers to is told by the help, the manual page, the README and the rules
+// screen's key lines, each as a word of its own.
+TEST(CommandLine, HelpManualReadmeAndRulesTellEveryKey) {
+    const std::pair<const char*, std::string> texts[] = {
+        {"help", platform::usageText()},
+        {"manual page", readSource("packaging/tovrin.6")},
+        {"README", readSource("README.md")},
+        {"rules", panels::rulesText()},
+    };
+    for (const char* key : {"Left", "Right", "Up", "Tab", "Shift\\+Tab", "Enter", "Space", "Escape",
+                            "F1", "P", "Pause", "M", "\\[ and \\]", "H", "F11", "Alt\\+Enter"}) {
+        const std::regex word(std::string("(^|[^A-Za-z0-9])") + key + "($|[^A-Za-z0-9])");
+        for (const auto& [name, text] : texts) {
+            EXPECT_FALSE(text.empty()) << name;
+            EXPECT_TRUE(std::regex_search(text, word)) << key << " in the " << name;
+        }
+    }
 }
 
 } // namespace

@@ -169,7 +169,7 @@ TEST(UiEntry, EditingKeysAndTypingRespectSelectionAndLength) {
          1,
          1,
          0,
-         {Press{Key::escape}, Press{Key::copy}, Press{Key::paste}, Press{Key::other}},
+         {Press{Key::escape}, Press{Key::copy}, Press{Key::paste}, Press{Key::tab}},
          "abc",
          1,
          1},

@@ -1,0 +1,215 @@
+// The game's input around its rules: the pause, the sound level, the history view, Tab through
+// the cars and the buttons of a panel, Enter and Space on the focused button, and the journal
+// of the days. None of it changes a rule; the choices it makes are the events a click makes.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/game.h"
+#include "app/keyboard_focus.h"
+#include "journal/history_view.h"
+#include "journal/journal.h"
+
+namespace app {
+
+using model::ControlId;
+using model::Panel;
+
+namespace {
+
+constexpr int kVolumeStep = 10;
+
+bool isSoundKey(ui::Key k) {
+    return k == ui::Key::mute || k == ui::Key::volumeDown || k == ui::Key::volumeUp;
+}
+
+// The keys that press the OK of a box, and so also go on from the pause or close the history.
+bool isBoxKey(ui::Key k) {
+    return k == ui::Key::enter || k == ui::Key::space || k == ui::Key::escape;
+}
+
+uint32_t toggleBit(ui::Key k) {
+    switch (k) {
+    case ui::Key::pause:
+    case ui::Key::mute:
+    case ui::Key::history:
+    case ui::Key::rules:
+        return uint32_t{1} << static_cast<int>(k);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void Game::setSoundLevel(services::SoundLevel level) {
+    level.volume = std::clamp(level.volume, 0, services::kMaxVolume);
+    model::setSoundLevel(world_, level);
+}
+
+void Game::changeSound(ui::Key k) {
+    services::SoundLevel level = world_.sound;
+    if (k == ui::Key::mute) level.muted = !level.muted;
+    if (k == ui::Key::volumeDown) level.volume -= kVolumeStep;
+    if (k == ui::Key::volumeUp) level.volume += kVolumeStep;
+    setSoundLevel(level);
+}
+
+bool Game::canPause() const {
+    return !world_.ended && world_.messages.empty() && !world_.paused && !world_.historyShown &&
+           dayWatch_.running;
+}
+
+void Game::focusLost() {
+    if (canPause()) world_.paused = true;
+    settle();
+}
+
+bool Game::keyAroundRules(ui::Key k, bool shift) {
+    // A held key that switches something on and off does it once, however long it repeats.
+    if (const uint32_t bit = toggleBit(k)) {
+        const bool repeat = (togglesDown_ & bit) != 0;
+        togglesDown_ |= bit;
+        if (repeat) return true;
+    }
+    // Letters and brackets are typed into the coverage entry while it takes typing.
+    const bool typing = focusedEntry() != nullptr && world_.messages.empty();
+    if (isSoundKey(k) && !typing) {
+        changeSound(k);
+        return true;
+    }
+    if (!world_.messages.empty()) return false; // the box in front takes Enter, Space and Escape
+    if (world_.paused) {
+        if (k == ui::Key::pause || isBoxKey(k)) world_.paused = false;
+        return true; // nothing else moves while paused
+    }
+    if (world_.historyShown) {
+        if (k == ui::Key::history || isBoxKey(k)) journal::closeHistory(world_);
+        return true;
+    }
+    const std::optional<Panel> front = panelInFront(world_);
+    switch (k) {
+    case ui::Key::pause:
+        if (typing) return false;
+        if (canPause()) world_.paused = true;
+        return true;
+    case ui::Key::history:
+        if (typing) return false;
+        journal::openHistory(world_);
+        return true;
+    case ui::Key::rules:
+        if (front != Panel::rules)
+            onClick(world_, {Target::control, static_cast<int>(ControlId::rulesHotSpot)});
+        return true;
+    case ui::Key::tab:
+        keyboardCues_ = true;
+        if (front)
+            tabPanel(shift);
+        else
+            tabCars(shift);
+        return true;
+    case ui::Key::enter:
+    case ui::Key::space:
+        return pressFocusedButton();
+    case ui::Key::escape:
+        // Escape leaves the rules, and in play opens the day menu as QUIT does.
+        if (front == Panel::rules)
+            onClick(world_, {Target::control, static_cast<int>(ControlId::exitRules)});
+        else if (!front)
+            onClick(world_, {Target::control, static_cast<int>(ControlId::quitHotSpot)});
+        return front == Panel::rules || !front;
+    default:
+        return false;
+    }
+}
+
+void Game::keyUpAroundRules(ui::Key k) {
+    togglesDown_ &= ~toggleBit(k);
+}
+
+bool Game::mouseAroundRules(int x, int y, int button, bool down) {
+    if (!world_.paused && !world_.historyShown) return false;
+    if (down) {
+        overlayPressed_ = true;
+        return true;
+    }
+    if (!overlayPressed_) {
+        // A button held since before the pause goes up where it was pressed, so an arrow lets
+        // its car stop; but nothing is clicked behind the pause.
+        std::vector<ui::RoutedEvent> events = router_.release(targets(), x, y, button);
+        std::erase_if(events, [](const ui::RoutedEvent& e) {
+            return e.type == ui::RoutedEvent::Type::click;
+        });
+        route(events);
+        return true;
+    }
+    overlayPressed_ = false;
+    if (world_.paused)
+        world_.paused = false;
+    else
+        journal::closeHistory(world_);
+    return true;
+}
+
+void Game::tabCars(bool back) {
+    if (const std::optional<int> car = nextCar(world_, world_.state.selectedCar, back))
+        onClick(world_, {Target::car, *car});
+}
+
+void Game::tabPanel(bool back) {
+    const std::optional<Panel> front = panelInFront(world_);
+    if (!front) return;
+    const std::vector<ControlId> stops = tabStops(world_, *front);
+    if (stops.empty()) return;
+    auto at = keyFocus_ ? std::find(stops.begin(), stops.end(), *keyFocus_) : stops.end();
+    if (at == stops.end()) {
+        // Nothing had the focus yet: the panel's first stop, or its last one going back. The
+        // coverage entry had the focus all along.
+        const ui::Control* entry = focusedEntry();
+        at = entry ? std::find(stops.begin(), stops.end(), ControlId::coverageEntry) : stops.end();
+    }
+    size_t i = 0;
+    if (at == stops.end())
+        i = back ? stops.size() - 1 : 0;
+    else
+        i = (static_cast<size_t>(at - stops.begin()) + (back ? stops.size() - 1 : 1)) %
+            stops.size();
+    keyFocus_ = stops[i];
+}
+
+bool Game::pressFocusedButton() {
+    if (!keyFocus_ || world_.control(*keyFocus_).kind != ui::Kind::button) return false;
+    onClick(world_, {Target::control, static_cast<int>(*keyFocus_)});
+    return true;
+}
+
+const ui::Control* Game::focus() const {
+    if (const ui::Control* entry = focusedEntry()) return entry;
+    if (keyFocus_ && keyboardCues_) return &world_.control(*keyFocus_);
+    return nullptr;
+}
+
+void Game::settleAroundRules() {
+    // The focus stays on a stop of the panel in front: a panel that closes takes it along, and
+    // once the keyboard is in use the next panel gives it to its first stop. Until Tab is
+    // pressed nothing has that focus, and the steps cost nothing here.
+    if (keyboardCues_) {
+        const std::optional<Panel> front = panelInFront(world_);
+        const std::vector<ControlId> stops =
+            front ? tabStops(world_, *front) : std::vector<ControlId>{};
+        if (keyFocus_ && std::find(stops.begin(), stops.end(), *keyFocus_) == stops.end())
+            keyFocus_.reset();
+        if (!keyFocus_ && !stops.empty()) keyFocus_ = stops.front();
+    }
+
+    if (auto day = journal::watchDay(dayWatch_, world_, closing_)) {
+        day->when = world_.services.localTime();
+        const std::string path = journal::journalPath(world_.services.historyPath());
+        if (!journal::append(path, *day) && !journalFailed_) {
+            std::fprintf(stderr, "tovrin: the day could not be added to %s\n", path.c_str());
+            journalFailed_ = true;
+        }
+    }
+}
+
+} // namespace app

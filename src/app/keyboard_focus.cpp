@@ -1,0 +1,80 @@
+#include "app/keyboard_focus.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace app {
+
+using model::ControlId;
+using model::Heading;
+using model::Panel;
+
+namespace {
+
+// Reading order of two places on the field.
+auto place(int left, int top) {
+    return std::make_tuple(top, left);
+}
+
+} // namespace
+
+std::optional<Panel> panelInFront(const model::World& w) {
+    if (w.panel(Panel::rules).visible) return Panel::rules;
+    for (const model::StackEntry& e : model::kStacking) {
+        if (e.layer != model::Layer::panel) continue;
+        const auto p = static_cast<Panel>(e.index);
+        if (p == Panel::ledger || p == Panel::clock) continue; // always there, nothing to press
+        if (w.panel(p).visible) return p;
+    }
+    return std::nullopt;
+}
+
+std::vector<ControlId> tabStops(const model::World& w, Panel p) {
+    std::vector<ControlId> stops;
+    for (int k = 0; k < model::kControls; ++k) {
+        const ui::Control& c = w.controls[k];
+        if (c.panel != static_cast<int>(p) || !c.visible || !c.enabled) continue;
+        if (c.kind == ui::Kind::button || c.kind == ui::Kind::entry)
+            stops.push_back(static_cast<ControlId>(k));
+    }
+    std::stable_sort(stops.begin(), stops.end(), [&](ControlId a, ControlId b) {
+        const render::Rect ra = w.control(a).rect, rb = w.control(b).rect;
+        return place(ra.x, ra.y) < place(rb.x, rb.y);
+    });
+    return stops;
+}
+
+std::vector<int> carsInTabOrder(const model::World& w) {
+    std::vector<int> cars;
+    for (int i = 0; i < model::kCars; ++i) {
+        const render::Box& car = w.car(i);
+        if (car.visible && car.enabled && w.heading(i) != Heading::gone) cars.push_back(i);
+    }
+    std::sort(cars.begin(), cars.end(), [&](int a, int b) {
+        return place(w.car(a).left, w.car(a).top) < place(w.car(b).left, w.car(b).top);
+    });
+    return cars;
+}
+
+std::optional<int> nextCar(const model::World& w, int from, bool back) {
+    const std::vector<int> cars = carsInTabOrder(w);
+    if (cars.empty()) return std::nullopt;
+    const auto at = std::find(cars.begin(), cars.end(), from);
+    if (at != cars.end()) {
+        const auto i = static_cast<size_t>(at - cars.begin());
+        return cars[(i + (back ? cars.size() - 1 : 1)) % cars.size()];
+    }
+    // A car that has left the lot: the next one after where it stood.
+    const bool known = from >= 0 && from < model::kCars;
+    const auto here = known ? place(w.car(from).left, w.car(from).top) : place(-1, -1);
+    if (back) {
+        for (auto it = cars.rbegin(); it != cars.rend(); ++it)
+            if (place(w.car(*it).left, w.car(*it).top) < here) return *it;
+        return cars.back();
+    }
+    for (int c : cars)
+        if (place(w.car(c).left, w.car(c).top) > here) return c;
+    return cars.front();
+}
+
+} // namespace app

@@ -1,0 +1,63 @@
+#include "journal/day_watch.h"
+
+namespace journal {
+
+namespace {
+
+using model::DayClosing;
+using model::Panel;
+using model::Phase;
+
+DayEntry entryOf(const model::GameState& s, Ending ending) {
+    DayEntry e;
+    e.location = s.locations;
+    e.day = s.businessDay;
+    e.figures = {s.beginningBalance, s.coverage,    s.parkingIncome, s.collisionCost,
+                 s.ticketCost,       s.busFareCost, s.complaintCost, s.endingBalance};
+    e.ending = ending;
+    return e;
+}
+
+Ending endingOf(DayClosing how, bool closing) {
+    switch (how) {
+    case DayClosing::left:
+        return closing ? Ending::windowClosed : Ending::quit;
+    case DayClosing::dropped:
+        return Ending::newBusiness;
+    case DayClosing::bankrupt:
+        return Ending::bankrupt;
+    case DayClosing::newLocation:
+        return Ending::newLocation;
+    }
+    return Ending::quit; // unreachable: every closing is listed above
+}
+
+// The bus has crossed the field at the end of the day once the phase timer is off in the bus
+// phase, and the day was not left first.
+bool busGone(const model::World& w) {
+    return w.state.phase == Phase::bus && !model::timerOn(w, model::TimerId::phase) &&
+           w.state.dayEnd == model::DayEnd::none;
+}
+
+} // namespace
+
+std::optional<DayEntry> watchDay(DayWatch& watch, model::World& w, bool closing) {
+    std::optional<DayEntry> ended;
+    if (watch.running && !w.closedDays.empty())
+        ended = entryOf(w.closedDays.front().state, endingOf(w.closedDays.front().how, closing));
+    else if (watch.running && busGone(w))
+        ended = entryOf(w.state, Ending::allParked);
+    w.closedDays.clear();
+    if (ended) {
+        watch.running = false;
+        return ended;
+    }
+    const model::GameState& s = w.state;
+    if (!watch.running)
+        watch.running = s.dealt && s.dayOpen && s.dayEnd == model::DayEnd::none &&
+                        s.phase != Phase::bus && !w.panel(Panel::coverage).visible &&
+                        !w.panel(Panel::newLocation).visible && !w.panel(Panel::bankruptcy).visible;
+    return std::nullopt;
+}
+
+} // namespace journal

@@ -1,0 +1,137 @@
+#include "settings/settings.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "ledger/history_file.h"
+
+namespace settings {
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+constexpr std::size_t kReadLimit = 64 * 1024; // a settings file is a few lines
+
+std::string_view trimmed(std::string_view s) {
+    const size_t begin = s.find_first_not_of(" \t\r");
+    if (begin == std::string_view::npos) return {};
+    const size_t end = s.find_last_not_of(" \t\r");
+    return s.substr(begin, end - begin + 1);
+}
+
+std::optional<int> wholeIn(std::string_view s, int low, int high) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < low || v > high)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<bool> yesNo(std::string_view s) {
+    if (s == "true") return true;
+    if (s == "false") return false;
+    return std::nullopt;
+}
+
+const char* word(bool b) {
+    return b ? "true" : "false";
+}
+
+// Applies one key and value; the complaint when the line cannot be used.
+std::optional<std::string> apply(Settings& s, std::string_view key, std::string_view value) {
+    if (key == "volume") {
+        const auto v = wholeIn(value, 0, services::kMaxVolume);
+        if (!v) return "volume is a whole number from 0 to 100";
+        s.sound.volume = *v;
+    } else if (key == "muted" || key == "full_screen") {
+        const auto b = yesNo(value);
+        if (!b) return std::string(key) + " is true or false";
+        (key == "muted" ? s.sound.muted : s.fullScreen) = *b;
+    } else if (key == "window_width" || key == "window_height") {
+        const auto v = wholeIn(value, 1, kMaxWindowSide);
+        if (!v) return std::string(key) + " is a whole number of pixels from 1 to 16384";
+        (key == "window_width" ? s.windowWidth : s.windowHeight) = *v;
+    } else {
+        return "no such setting '" + std::string(key) + "'";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Reading parse(std::string_view text) {
+    Reading r;
+    int number = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view raw = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++number;
+        const std::string_view line = trimmed(raw);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        const size_t eq = line.find('=');
+        std::optional<std::string> complaint;
+        if (eq == std::string_view::npos)
+            complaint = "not a key=value line";
+        else
+            complaint =
+                apply(r.settings, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
+        if (complaint)
+            r.complaints.push_back("settings.ini line " + std::to_string(number) +
+                                   " ignored: " + *complaint);
+    }
+    return r;
+}
+
+std::string format(const Settings& s) {
+    std::ostringstream out;
+    out << "# Tovrin's settings, kept by the game as they change.\n"
+        << "volume=" << s.sound.volume << "\n"
+        << "muted=" << word(s.sound.muted) << "\n"
+        << "full_screen=" << word(s.fullScreen) << "\n";
+    if (s.windowWidth > 0 && s.windowHeight > 0)
+        out << "window_width=" << s.windowWidth << "\nwindow_height=" << s.windowHeight << "\n";
+    return out.str();
+}
+
+std::string settingsPath(const char* xdgConfigHome, const char* home) {
+    // A relative folder would move with the current folder; the XDG rules say to ignore it.
+    const auto absolute = [](const char* s) { return s && s[0] == '/'; };
+    namespace fs = std::filesystem;
+    if (absolute(xdgConfigHome))
+        return (fs::path(xdgConfigHome) / "tovrin" / "settings.ini").string();
+    if (absolute(home)) return (fs::path(home) / ".config" / "tovrin" / "settings.ini").string();
+    return {};
+}
+
+Reading load(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return {};
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Reading r;
+        r.complaints.push_back(path + " is not a file: the settings are not read");
+        return r;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(kReadLimit, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        Reading r;
+        r.complaints.push_back(path + " could not be read: the settings are not read");
+        return r;
+    }
+    return parse(text);
+}
+
+bool save(const std::string& path, const Settings& s) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return ledger::replaceFileText(path, format(s));
+}
+
+} // namespace settings
