@@ -281,10 +281,10 @@ int carAtRowStart(const model::World& w) {
     return -1;
 }
 
-// A release that comes while a message box shows, from the key or from the mouse holding the
-// arrow, books the collision it ends only when the game goes on.
+// A release that comes while a message box or the pause holds the game, from the key or from the
+// mouse holding the arrow, books the collision it ends only when the game goes on.
 struct ReleaseBehindBox : GameFixture {
-    void check(bool mouse) {
+    void check(bool mouse, bool pause = false) {
         openDay("0");
         model::World& w = game.world();
         const int c = carAtRowStart(w);
@@ -300,7 +300,12 @@ struct ReleaseBehindBox : GameFixture {
         ASSERT_TRUE(w.state.bumped);
         const size_t sounds = w.soundLog.size();
 
-        model::showMessage(w, {"A box"});
+        if (pause) {
+            game.key(ui::Key::pause, false);
+            game.keyUp(ui::Key::pause);
+        } else {
+            model::showMessage(w, {"A box"});
+        }
         if (mouse)
             game.mouseUp(ax, ay, 2);
         else
@@ -310,7 +315,12 @@ struct ReleaseBehindBox : GameFixture {
         EXPECT_EQ(w.state.collisionCost, 0);
         EXPECT_EQ(w.soundLog.size(), sounds);
         EXPECT_FALSE(model::timerOn(w, timers::TimerId::poses));
-        ASSERT_TRUE(game.pressMessageOk());
+        if (pause) {
+            game.key(ui::Key::pause, false);
+            game.keyUp(ui::Key::pause);
+        } else {
+            ASSERT_TRUE(game.pressMessageOk());
+        }
         EXPECT_EQ(w.state.collisionCost, 0);
 
         // At the step the game goes on, the car stops and the collision is booked before any
@@ -329,6 +339,12 @@ TEST_F(ReleaseBehindBox, OfTheKey) {
 }
 TEST_F(ReleaseBehindBox, OfTheMouse) {
     check(true);
+}
+TEST_F(ReleaseBehindBox, OfTheKeyDuringThePause) {
+    check(false, true);
+}
+TEST_F(ReleaseBehindBox, OfTheMouseDuringThePause) {
+    check(true, true);
 }
 
 // A box raised by a timer ends its step there: the wait clock's complaint closes the location,
