@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
         app::Game game(*sprites, services, fonts);
         game.start();
         // Every input and step goes through the recorder, which writes them down when asked.
-        app::Recorder input(game, session.record.is_open() ? &session.record : nullptr);
-        if (session.record.is_open()) input.begin(*session.seed, services.historyPath());
+        app::Recorder input(game, session.record.get());
+        if (session.record) input.begin(*session.seed, services.historyPath());
         // A quit signal or the window closed: leave as Quit For The Day does, without waiting
         // for an OK nobody may be there to press.
         bool leaving = false;
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
             } while (!game.ended() && !leaving && SDL_PollEvent(&ev));
         }
         SDL_StopTextInput();
-        if (session.record.is_open()) input.end(services.historyPath());
+        if (session.record) input.end(services.historyPath());
     }
     SDL_Quit();
     return 0;
