@@ -197,6 +197,11 @@ int main(int argc, char** argv) {
                 case SDL_QUIT:
                     leave();
                     break;
+                case SDL_WINDOWEVENT:
+                    // The window's own close request, whether or not SDL also makes it a quit
+                    // (it does for the last window, unless SDL_QUIT_ON_LAST_WINDOW_CLOSE says no).
+                    if (ev.window.event == SDL_WINDOWEVENT_CLOSE) leave();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
                     const int b = fieldButton(ev.button.button);
