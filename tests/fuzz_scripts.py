@@ -259,7 +259,7 @@ def judge(path, ending):
     err = Path(str(path) + ".err").read_bytes()
     status = status_of(ending)
     if status is None:
-        return f"ended with {ending}"
+        return f"{ending}; it said: {err[:1500].decode(errors='replace')}"
     if SANITIZER.search(err):
         return f"exit {status} with a report: {err[:1500].decode(errors='replace')}"
     if status not in (0, 1, 2):
@@ -322,7 +322,8 @@ def main():
         scripts[work / f"case{k:02d}" / "s.tvs"] = (what, text)
     made = 0
     while made < count:
-        base = rng.randrange(len(corpus))
+        # The recorded session, the kind of file players share, is one base in four.
+        base = len(corpus) - 1 if rng.randrange(4) == 0 else rng.randrange(len(corpus) - 1)
         text = mutator.mutate(corpus[base])
         if not harmless(text):
             continue

@@ -54,9 +54,11 @@ struct Failure {
 int toInt(const std::string& s) {
     long v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || v < std::numeric_limits<int>::min() ||
-        v > std::numeric_limits<int>::max())
+    if (p != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
         fail("not a whole number: " + s);
+    if (ec != std::errc() || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+        fail("out of range: " + s);
     return static_cast<int>(v);
 }
 
