@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 namespace app {
 
@@ -118,18 +120,42 @@ void write(std::string& out, const Json& j) {
 struct Parser {
     const std::string& t;
     size_t i = 0;
+    int depth = 0;
+    std::string error; // the first fault found, with where it is
+
+    std::nullopt_t fault(const std::string& what) {
+        if (error.empty()) error = what + " at character " + std::to_string(i + 1);
+        return std::nullopt;
+    }
     void ws() {
         while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r'))
             ++i;
     }
-    bool lit(const char* s) {
-        const std::string w(s);
+    bool lit(std::string_view w) {
         if (t.compare(i, w.size(), w) != 0) return false;
         i += w.size();
         return true;
     }
+    static int hexDigit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // The byte a \u escape names: exactly four hex digits, no more than 00ff.
+    std::optional<char> unicodeEscape() {
+        int code = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int d = i + k < t.size() ? hexDigit(t[i + k]) : -1;
+            if (d < 0) return fault("a \\u escape takes four hex digits");
+            code = code * 16 + d;
+        }
+        if (code > 0xFF) return fault("a \\u escape above \\u00ff names no byte");
+        i += 4;
+        return static_cast<char>(code);
+    }
     std::optional<std::string> str() {
-        if (i >= t.size() || t[i] != '"') return std::nullopt;
+        if (i >= t.size() || t[i] != '"') return fault("a string expected");
         ++i;
         std::string out;
         while (i < t.size() && t[i] != '"') {
@@ -146,84 +172,100 @@ struct Parser {
                 case 't':
                     c = '\t';
                     break;
-                case 'u':
-                    if (i + 4 > t.size()) return std::nullopt;
-                    c = static_cast<char>(std::stoi(t.substr(i, 4), nullptr, 16));
-                    i += 4;
+                case 'b':
+                    c = '\b';
                     break;
+                case 'f':
+                    c = '\f';
+                    break;
+                case 'u': {
+                    const auto byte = unicodeEscape();
+                    if (!byte) return std::nullopt;
+                    c = *byte;
+                    break;
+                }
                 default:
                     c = e;
                 }
             }
             out += c;
         }
-        if (i >= t.size()) return std::nullopt;
+        if (i >= t.size()) return fault("a string without its closing quote");
         ++i;
         return out;
     }
     std::optional<Json> value() {
         ws();
-        if (i >= t.size()) return std::nullopt;
+        if (i >= t.size()) return fault("a value expected");
         if (lit("null")) return Json();
         if (lit("true")) return Json(true);
         if (lit("false")) return Json(false);
         if (t[i] == '"') {
             auto s = str();
             if (!s) return std::nullopt;
-            return Json(*s);
+            return Json(std::move(*s));
         }
-        if (t[i] == '[') {
-            ++i;
-            Json a = Json::array();
-            ws();
-            if (i < t.size() && t[i] == ']') return ++i, a;
-            for (;;) {
-                auto v = value();
-                if (!v) return std::nullopt;
-                a.push(*v);
-                ws();
-                if (i < t.size() && t[i] == ',') {
-                    ++i;
-                    continue;
-                }
-                if (i < t.size() && t[i] == ']') {
-                    ++i;
-                    return a;
-                }
-                return std::nullopt;
-            }
-        }
-        if (t[i] == '{') {
-            ++i;
-            Json o = Json::object();
-            ws();
-            if (i < t.size() && t[i] == '}') return ++i, o;
-            for (;;) {
-                ws();
-                auto k = str();
-                ws();
-                if (!k || i >= t.size() || t[i] != ':') return std::nullopt;
-                ++i;
-                auto v = value();
-                if (!v) return std::nullopt;
-                o.add(*k, *v);
-                ws();
-                if (i < t.size() && t[i] == ',') {
-                    ++i;
-                    continue;
-                }
-                if (i < t.size() && t[i] == '}') {
-                    ++i;
-                    return o;
-                }
-                return std::nullopt;
-            }
+        if (t[i] == '[' || t[i] == '{') {
+            if (depth == kMaxJsonDepth)
+                return fault("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+            ++depth;
+            auto v = t[i] == '[' ? array() : object();
+            --depth;
+            return v;
         }
         double d = 0;
         auto [p, ec] = std::from_chars(t.data() + i, t.data() + t.size(), d);
-        if (ec != std::errc()) return std::nullopt;
+        if (ec != std::errc()) return fault("not a value");
         i = static_cast<size_t>(p - t.data());
         return Json(d);
+    }
+    std::optional<Json> array() {
+        ++i;
+        Json a = Json::array();
+        ws();
+        if (i < t.size() && t[i] == ']') return ++i, a;
+        for (;;) {
+            auto v = value();
+            if (!v) return std::nullopt;
+            a.push(std::move(*v));
+            ws();
+            if (i < t.size() && t[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < t.size() && t[i] == ']') {
+                ++i;
+                return a;
+            }
+            return fault("a comma or ] expected");
+        }
+    }
+    std::optional<Json> object() {
+        ++i;
+        Json o = Json::object();
+        ws();
+        if (i < t.size() && t[i] == '}') return ++i, o;
+        for (;;) {
+            ws();
+            auto k = str();
+            if (!k) return std::nullopt;
+            ws();
+            if (i >= t.size() || t[i] != ':') return fault("a colon expected");
+            ++i;
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.add(std::move(*k), std::move(*v));
+            ws();
+            if (i < t.size() && t[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < t.size() && t[i] == '}') {
+                ++i;
+                return o;
+            }
+            return fault("a comma or } expected");
+        }
     }
 };
 
@@ -239,11 +281,12 @@ bool Json::operator==(const Json& o) const {
     return str() == o.str();
 }
 
-std::optional<Json> parseJson(const std::string& text) {
-    Parser p{text};
+std::optional<Json> parseJson(const std::string& text, std::string* why) {
+    Parser p{text, 0, 0, {}};
     auto v = p.value();
     p.ws();
-    if (!v || p.i != text.size()) return std::nullopt;
+    if (v && p.i != text.size()) v = p.fault("more after the value");
+    if (!v && why) *why = p.error;
     return v;
 }
 

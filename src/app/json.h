@@ -42,8 +42,14 @@ struct Json {
     bool operator==(const Json& o) const;
 };
 
-// Parses one JSON value; nothing when the text isn't JSON.
-std::optional<Json> parseJson(const std::string& text);
+// Nesting deeper than this is refused: the dump nests three levels, and a reader that recurses
+// must stop long before the stack does.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Parses one JSON value; nothing when the text isn't JSON, and then `why`, when given, tells
+// what is wrong and at which character (counted from 1). Strings hold bytes: a \u escape names
+// one, from \u0000 to \u00ff.
+std::optional<Json> parseJson(const std::string& text, std::string* why = nullptr);
 
 // The dotted path of the first place where the two values differ ("" for the values
 // themselves), or nothing when they are equal.

@@ -1,11 +1,9 @@
 #include "app/recorder.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/dump.h"
 #include "app/json.h"
 #include "app/key_names.h"
+#include "ledger/history_file.h"
 #include "lot/steering.h"
 
 namespace app {
@@ -47,12 +45,9 @@ std::string soundLine(services::SoundLevel level) {
     return "sound " + std::to_string(level.volume) + (level.muted ? " muted" : "");
 }
 
-Json fileValue(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Json();
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return Json(bytes.str());
+Json fileValue(const std::string& path, std::size_t limit) {
+    const auto bytes = ledger::readRegularFile(path, limit);
+    return bytes ? Json(*bytes) : Json();
 }
 
 Recorder::Recorder(Game& game, std::ostream* out) : game_(game), out_(out) {}
@@ -68,7 +63,9 @@ void Recorder::write(const std::string& line) {
 void Recorder::begin(uint64_t seed, const std::string& historyPath) {
     write("# A session of tovrin, recorded with --record: tovrin-script replays it.");
     write("seed " + std::to_string(seed));
-    write("writefile bal.tvn " + fileValue(historyPath).str());
+    // The history file as the game reads it: a pipe, a device or a huge file in its place can
+    // never hold the session up, and a replay given these bytes reads the same lines.
+    write("writefile bal.tvn " + fileValue(historyPath, ledger::kHistoryBytes).str());
     if (game_.world().sound != services::SoundLevel{}) write(soundLine(game_.world().sound));
 }
 
@@ -124,7 +121,7 @@ void Recorder::step() {
 }
 
 void Recorder::end(const std::string& historyPath) {
-    write("expectfile bal.tvn " + fileValue(historyPath).str());
+    write("expectfile bal.tvn " + fileValue(historyPath, ledger::kHistoryBytes).str());
     write("expectdump " + dump(game_.world()).str());
 }
 

@@ -4,6 +4,7 @@
 // steps. It starts from the same seed and history file and ends by checking the whole state
 // and the history file, so replaying a recording proves itself.
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -48,8 +49,9 @@ class Recorder {
 // The script line that sets a sound level: "sound 70", or "sound 70 muted".
 std::string soundLine(services::SoundLevel level);
 
-// The bytes of a file as a JSON string, or null when there is no such file: the form
-// tovrin-script's expectfile and writefile take.
-Json fileValue(const std::string& path);
+// The bytes of a file as a JSON string, at most `limit` of them, or null when there is no regular
+// file to read (nothing there, a folder, a pipe, a device): the form tovrin-script's expectfile
+// and writefile take. The read never waits.
+Json fileValue(const std::string& path, std::size_t limit = SIZE_MAX);
 
 } // namespace app

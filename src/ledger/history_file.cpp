@@ -1,5 +1,6 @@
 #include "ledger/history_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -49,12 +50,14 @@ Fd openRegular(const std::string& path, struct stat& st) {
     return fd;
 }
 
-// Up to `limit` bytes; nothing on a read error.
+// Up to `limit` bytes, taken a chunk at a time so a large limit costs only what the file holds;
+// nothing on a read error.
 std::optional<std::string> readUpTo(int fd, std::size_t limit) {
-    std::string buf(limit, '\0');
+    std::string buf;
     std::size_t got = 0;
     while (got < limit) {
-        const ssize_t n = ::read(fd, buf.data() + got, limit - got);
+        buf.resize(got + std::min(kCopyChunk, limit - got));
+        const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
@@ -170,11 +173,15 @@ template <typename Fill> bool replaceFile(const std::string& target, mode_t mode
 
 } // namespace
 
-int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines) {
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit) {
     struct stat st;
     const Fd fd = openRegular(path, st);
-    if (!fd.valid()) return 0;
-    const auto read = readUpTo(fd.get(), kHistoryReadLimit + 1);
+    if (!fd.valid()) return std::nullopt;
+    return readUpTo(fd.get(), limit);
+}
+
+int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines) {
+    const auto read = readRegularFile(path, kHistoryBytes);
     if (!read) return 0;
     std::string_view text = *read;
     const bool truncated = text.size() > kHistoryReadLimit;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,15 @@ namespace ledger {
 
 // Reading stops after this many bytes, so a huge or binary file is just a damaged one.
 inline constexpr std::size_t kHistoryReadLimit = 4096;
+
+// Up to `limit` bytes of the regular file at `path` (through links, to the file they point to),
+// read without ever waiting: the open cannot block on a named pipe and only a regular file is
+// read. Nothing when there is no regular file there or it cannot be read.
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit);
+
+// The bytes the history reader takes from a file: one more than it reads as lines, so a file
+// cut off there is still known to be too long.
+inline constexpr std::size_t kHistoryBytes = kHistoryReadLimit + 1;
 
 // Reads up to four lines of the file at `path` into `lines` and returns how many it read: 4 on
 // success, fewer when the file is missing, unreadable, not a regular file or short. A line ends

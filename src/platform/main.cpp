@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
         game.setSoundLevel(options.volume ? services::SoundLevel{*options.volume, false}
                                           : kept.settings.sound);
         // Every input and step goes through the recorder, which writes them down when asked.
-        app::Recorder input(game, session.record.is_open() ? &session.record : nullptr);
-        if (session.record.is_open()) input.begin(*session.seed, services.historyPath());
+        app::Recorder input(game, session.record.get());
+        if (session.record) input.begin(*session.seed, services.historyPath());
         // A quit signal or the window closed: leave as Quit For The Day does, without waiting
         // for an OK nobody may be there to press.
         bool leaving = false;
@@ -257,6 +257,9 @@ int main(int argc, char** argv) {
                     break;
                 case SDL_WINDOWEVENT:
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost();
+                    // The window's own close request, whether or not SDL also makes it a quit
+                    // (it does for the last window, unless SDL_QUIT_ON_LAST_WINDOW_CLOSE says no).
+                    if (ev.window.event == SDL_WINDOWEVENT_CLOSE) leave();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
@@ -309,7 +312,7 @@ int main(int argc, char** argv) {
         }
         keepSettings(true);
         SDL_StopTextInput();
-        if (session.record.is_open()) input.end(services.historyPath());
+        if (session.record) input.end(services.historyPath());
     }
     SDL_Quit();
     return 0;

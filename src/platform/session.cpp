@@ -1,12 +1,94 @@
 #include "platform/session.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <streambuf>
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// Writes to a file descriptor it owns, through a buffer that flush() empties.
+class FileBuffer : public std::streambuf {
+  public:
+    explicit FileBuffer(int fd) : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }
+    ~FileBuffer() override {
+        sync();
+        ::close(fd_);
+    }
+    FileBuffer(const FileBuffer&) = delete;
+    FileBuffer& operator=(const FileBuffer&) = delete;
+
+  protected:
+    int_type overflow(int_type ch) override {
+        if (sync() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override {
+        const char* at = pbase();
+        while (at < pptr()) {
+            const ssize_t n = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return -1;
+            at += n;
+        }
+        setp(buf_.data(), buf_.data() + buf_.size());
+        return 0;
+    }
+
+  private:
+    int fd_;
+    std::array<char, 4096> buf_{};
+};
+
+class FileStream : public std::ostream {
+  public:
+    explicit FileStream(int fd) : std::ostream(nullptr), buffer_(fd) { rdbuf(&buffer_); }
+
+  private:
+    FileBuffer buffer_;
+};
+
+// Opens the recording, a regular file or a new one, emptied. The open never waits (a named pipe
+// would hold a plain open until something reads it), and the type is checked on what was opened.
+std::variant<std::unique_ptr<std::ostream>, std::string> openRecording(const std::string& path) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const std::string notRegular = "cannot write the recording " + path + ": not a regular file";
+    if (fd < 0) {
+        const int error = errno;
+        // A pipe nothing reads refuses a writer that will not wait: that is the pipe, not an error.
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notRegular;
+        return "cannot write the recording " + path + ": " + std::strerror(error);
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular;
+    }
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return "cannot write the recording " + path + ": " + std::strerror(error);
+    }
+    return std::make_unique<FileStream>(fd);
+}
+
+} // namespace
 
 std::variant<Session, std::string> prepareSession(const Options& options) {
     Session s;
@@ -19,9 +101,9 @@ std::variant<Session, std::string> prepareSession(const Options& options) {
     }
     s.seed = options.seed;
     if (!options.recordFile.empty()) {
-        s.record.open(options.recordFile, std::ios::binary | std::ios::trunc);
-        if (!s.record)
-            return "cannot write the recording " + options.recordFile + ": " + std::strerror(errno);
+        auto opened = openRecording(options.recordFile);
+        if (auto* err = std::get_if<std::string>(&opened)) return std::move(*err);
+        s.record = std::move(std::get<std::unique_ptr<std::ostream>>(opened));
         // Without a seed the draws come from the clock, which no replay can repeat: any seed
         // will do, as long as the recording names it.
         if (!s.seed) {

@@ -3,8 +3,9 @@
 // told at once: the data folder made ready, the recording opened, the seed chosen.
 
 #include <cstdint>
-#include <fstream>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -13,8 +14,8 @@
 namespace platform {
 
 struct Session {
-    std::ofstream record;         // open when the session is recorded
-    std::optional<uint64_t> seed; // always set when recording: a recording replays from it
+    std::unique_ptr<std::ostream> record; // the recording, when the session is recorded
+    std::optional<uint64_t> seed;         // always set when recording: a recording replays from it
 };
 
 // The session, or the line that tells the player what went wrong (without the program's name).

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -12,6 +14,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/dump.h"
 #include "app/game.h"
@@ -48,16 +53,25 @@ struct Failure {
 int toInt(const std::string& s) {
     long v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || v < std::numeric_limits<int>::min() ||
-        v > std::numeric_limits<int>::max())
+    if (p != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
         fail("not a whole number: " + s);
+    if (ec != std::errc() || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+        fail("out of range: " + s);
     return static_cast<int>(v);
+}
+
+// Text of the script in a message: a line may be of any length, a message is one short line.
+std::string shown(const std::string& text) {
+    constexpr size_t kShown = 80;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
 }
 
 double toDouble(const std::string& s) {
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) fail("not a number: " + s);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+        fail("not a number: " + shown(s));
     return v;
 }
 
@@ -66,6 +80,28 @@ uint8_t toByte(const std::string& s) {
     if (v < 0 || v > 255) fail("a colour channel is a whole number from 0 to 255: " + s);
     return static_cast<uint8_t>(v);
 }
+
+// The JSON value of `text`, or the line fails, telling what is wrong with it.
+Json jsonOf(const std::string& text) {
+    std::string why;
+    auto value = app::parseJson(text, &why);
+    if (!value) fail("not a JSON value (" + why + "): " + shown(text));
+    return std::move(*value);
+}
+
+// Where the first `n` words end in `rest`, the line from its command word on; each word is
+// sought after the one before, so a name that also occurs inside the command word is found in
+// its own place.
+size_t endOfWords(const std::string& rest, const std::vector<std::string>& words, size_t n) {
+    size_t at = 0;
+    for (size_t k = 0; k < n; ++k)
+        at = rest.find(words[k], at) + words[k].size();
+    return at;
+}
+
+// No session runs the clock this long (over 18 days): a larger count is a mistake, refused
+// rather than run for ever.
+constexpr long kMaxSteps = 100'000'000;
 
 bool toBool(const std::string& s) {
     if (s == "true" || s == "1") return true;
@@ -281,26 +317,22 @@ struct Runner {
             shot(words[1]);
         } else if (cmd == "expect") {
             if (words.size() < 3) fail("expect takes a path and a value");
-            const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
-            const auto want = app::parseJson(valueText);
-            if (!want) fail("not a JSON value: " + valueText);
+            const Json want = jsonOf(rest.substr(endOfWords(rest, words, 2)));
             const Json d = app::dump(game.world());
             const Json* got = d.find(words[1]);
-            if (!got) fail("no such path: " + words[1]);
-            if (!(*got == *want))
-                fail(words[1] + " is " + got->str() + ", expected " + want->str(), 1);
+            if (!got) fail("no such path: " + shown(words[1]));
+            if (!(*got == want))
+                fail(words[1] + " is " + got->str() + ", expected " + want.str(), 1);
         } else if (cmd == "expectshot") {
             need(6);
             expectShot(words[1],
                        {toInt(words[2]), toInt(words[3]), toInt(words[4]), toInt(words[5])});
         } else if (cmd == "expectfile") {
             if (words.size() < 3) fail("expectfile takes a file name and a value");
-            const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
-            const auto want = app::parseJson(valueText);
-            if (!want) fail("not a JSON value: " + valueText);
+            const Json want = jsonOf(rest.substr(endOfWords(rest, words, 2)));
             const Json got = app::fileValue(words[1]);
-            if (!(got == *want))
-                fail(words[1] + " holds " + got.str() + ", expected " + want->str(), 1);
+            if (!(got == want))
+                fail(words[1] + " holds " + got.str() + ", expected " + want.str(), 1);
         } else if (cmd == "click") {
             need(2);
             const auto [x, y] = centre(words[1]);
@@ -327,17 +359,16 @@ struct Runner {
             if (hit.target != Target::control ||
                 game.world().controls[hit.index].kind != ui::Kind::entry)
                 fail("not a text entry: " + words[1]);
-            const size_t at = rest.find(words[1]) + words[1].size();
+            const size_t at = endOfWords(rest, words, 2);
             const std::string value = at < rest.size() ? rest.substr(at + 1) : "";
             if (live) ui::entrySetText(game.world().controls[hit.index], value);
         } else if (cmd == "expectdump") {
             if (words.size() < 2) fail("expectdump takes the JSON of a whole dump");
-            const auto want = app::parseJson(rest.substr(cmd.size()));
-            if (!want) fail("not a JSON value: " + rest.substr(cmd.size()));
+            const Json want = jsonOf(rest.substr(cmd.size()));
             const Json got = app::dump(game.world());
-            if (const auto where = app::firstDifference(got, *want)) {
+            if (const auto where = app::firstDifference(got, want)) {
                 const Json* g = got.find(*where);
-                const Json* w = want->find(*where);
+                const Json* w = want.find(*where);
                 fail("the dump differs at " + (where->empty() ? "the top" : *where) + ": " +
                          (g ? g->str() : "nothing") + ", expected " + (w ? w->str() : "nothing"),
                      1);
@@ -345,11 +376,11 @@ struct Runner {
         } else if (cmd == "writefile") {
             if (words.size() < 3) fail("writefile takes a file name and a value");
             const std::string name = workingFile(words[1]);
-            const std::string valueText = rest.substr(rest.find(words[1]) + words[1].size());
-            const auto value = app::parseJson(valueText);
-            const auto* bytes = value ? std::get_if<std::string>(&value->v) : nullptr;
-            if (!value || (!bytes && !(*value == Json())))
-                fail("writefile takes a JSON string or null: " + valueText);
+            const std::string valueText = rest.substr(endOfWords(rest, words, 2));
+            const Json value = jsonOf(valueText);
+            const auto* bytes = std::get_if<std::string>(&value.v);
+            if (!bytes && !(value == Json()))
+                fail("writefile takes a JSON string or null: " + shown(valueText));
             if (!bytes) {
                 std::remove(name.c_str());
             } else {
@@ -403,6 +434,8 @@ struct Runner {
             if (n < 0) fail("negative time: " + words[1]);
             const long steps =
                 cmd == "tick" ? n : static_cast<long>(std::ceil(n / timers::kStepMs));
+            if (steps > kMaxSteps)
+                fail("more than " + std::to_string(kMaxSteps) + " steps: " + words[1]);
             for (long k = 0; k < steps && !game.ended(); ++k)
                 game.step();
         } else if (cmd == "set") {
@@ -484,67 +517,8 @@ bool parseScreen(const std::string& s, int& w, int& h) {
     return w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    constexpr const char* kUsage = "usage: tovrin-script [--screen WxH] [--scale K] [FILE]\n";
-    int screenW = 0, screenH = 0, scale = 1;
-    std::string file;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--screen" && i + 1 < argc) {
-            if (!parseScreen(argv[++i], screenW, screenH)) {
-                std::cerr << "tovrin-script: --screen takes WIDTHxHEIGHT\n";
-                return 2;
-            }
-        } else if (a == "--scale" && i + 1 < argc) {
-            const std::string k = argv[++i];
-            if (k.size() != 1 || k[0] < '1' || k[0] > '0' + assets::kArtScales) {
-                std::cerr << "tovrin-script: --scale takes 1 to " << assets::kArtScales << "\n";
-                return 2;
-            }
-            scale = k[0] - '0';
-        } else if (a == "--help") {
-            std::cout << kUsage;
-            return 0;
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            std::cerr << kUsage;
-            return 2;
-        }
-    }
-    if (screenW == 0) { // the field's own size at the scale
-        screenW = render::kFieldW * scale;
-        screenH = render::kFieldH * scale;
-    }
-    std::ifstream fin;
-    if (!file.empty()) {
-        fin.open(file);
-        if (!fin) {
-            std::cerr << "tovrin-script: cannot read " << file << "\n";
-            return 2;
-        }
-    }
-    std::istream& in = file.empty() ? std::cin : fin;
-
-    const auto dir = assets::findAssetDir(platform::programDir(argv[0]));
-    if (!dir) {
-        std::cerr << "tovrin-script: the assets folder is missing beside the program\n";
-        return 1;
-    }
-    assets::Catalogue art(*dir, platform::loadPicture);
-    const render::Sprites* sprites = art.sprites(1);
-    if (!sprites) {
-        std::cerr << "tovrin-script: " << art.error(1) << "\n";
-        return 1;
-    }
-    services::RecordingServices services;
-    platform::SdlFonts fonts;
-    app::Game game(*sprites, services, fonts);
-    game.start();
-    Runner runner{game, services, art, scale, screenW, screenH};
-
+// Runs the script read from `in` on the runner's game, in the current folder; its exit status.
+int runScript(std::istream& in, Runner& runner) {
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
@@ -562,9 +536,154 @@ int main(int argc, char** argv) {
             runner.run(words, rest);
         } catch (const Failure& f) {
             std::cout.flush();
-            std::cerr << "line " << lineNo << ": " << f.message << "\n";
+            // A malformed line is told in one short line, however long the line was.
+            const std::string message = f.code == 2 && f.message.size() > 300
+                                            ? f.message.substr(0, 300) + "..."
+                                            : f.message;
+            std::cerr << "line " << lineNo << ": " << message << "\n";
             return f.code;
         }
     }
     return 0;
+}
+
+// What every script of a run shares: the art, the fonts and the screen the shots are taken at.
+struct Setup {
+    assets::Catalogue& art;
+    const render::Sprites& sprites;
+    platform::SdlFonts& fonts;
+    int scale;
+    int screenW, screenH;
+};
+
+// Runs the script read from `in` on a game started afresh; its exit status.
+int runFresh(std::istream& in, Setup& setup) {
+    services::RecordingServices services;
+    app::Game game(setup.sprites, services, setup.fonts);
+    game.start();
+    Runner runner{game, services, setup.art, setup.scale, setup.screenW, setup.screenH};
+    return runScript(in, runner);
+}
+
+// A script run by --each that has not ended after this long stops the whole run: it hangs.
+constexpr unsigned kEachSeconds = 10;
+
+// Points the descriptor `fd` at the file `name`, made afresh.
+bool sendTo(int fd, const std::string& name) {
+    const int to = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (to < 0) return false;
+    const bool ok = ::dup2(to, fd) >= 0;
+    ::close(to);
+    return ok;
+}
+
+// The scripts one after another, each on a game started afresh in the folder that holds it, so
+// the art and the fonts are loaded once for them all. What a script prints goes to FILE.out and
+// FILE.err beside it; then a line on standard output tells the status it ends with.
+int runEach(const std::vector<std::string>& files, Setup& setup) {
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        paths.push_back(std::filesystem::absolute(file, ec));
+        if (ec) {
+            std::cerr << "tovrin-script: no such file: " << file << "\n";
+            return 2;
+        }
+    }
+    const int out = ::dup(STDOUT_FILENO), err = ::dup(STDERR_FILENO);
+    for (size_t k = 0; k < files.size(); ++k) {
+        const std::string name = paths[k].filename().string();
+        std::cout.flush();
+        std::fflush(nullptr);
+        const auto began = std::chrono::steady_clock::now();
+        int status = 2;
+        if (::chdir(paths[k].parent_path().c_str()) == 0 && sendTo(STDOUT_FILENO, name + ".out") &&
+            sendTo(STDERR_FILENO, name + ".err")) {
+            std::ifstream in(name);
+            ::alarm(kEachSeconds);
+            if (in)
+                status = runFresh(in, setup);
+            else
+                std::cerr << "tovrin-script: cannot read " << files[k] << "\n";
+            ::alarm(0);
+        }
+        std::cout.flush();
+        std::fflush(nullptr);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, " (%.2f s)", took.count());
+        std::cout << files[k] << ": exit " << status << seconds << std::endl;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    constexpr const char* kUsage =
+        "usage: tovrin-script [--screen WxH] [--scale K] [FILE]\n"
+        "       tovrin-script [--screen WxH] [--scale K] --each FILE...\n";
+    int screenW = 0, screenH = 0, scale = 1;
+    bool each = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--screen" && i + 1 < argc) {
+            if (!parseScreen(argv[++i], screenW, screenH)) {
+                std::cerr << "tovrin-script: --screen takes WIDTHxHEIGHT\n";
+                return 2;
+            }
+        } else if (a == "--scale" && i + 1 < argc) {
+            const std::string k = argv[++i];
+            if (k.size() != 1 || k[0] < '1' || k[0] > '0' + assets::kArtScales) {
+                std::cerr << "tovrin-script: --scale takes 1 to " << assets::kArtScales << "\n";
+                return 2;
+            }
+            scale = k[0] - '0';
+        } else if (a == "--each") {
+            each = true;
+        } else if (a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (files.empty() || each) {
+            files.push_back(a);
+        } else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    if (screenW == 0) { // the field's own size at the scale
+        screenW = render::kFieldW * scale;
+        screenH = render::kFieldH * scale;
+    }
+    if (!each && files.size() > 1) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::ifstream fin;
+    if (!each && !files.empty()) {
+        fin.open(files[0]);
+        if (!fin) {
+            std::cerr << "tovrin-script: cannot read " << files[0] << "\n";
+            return 2;
+        }
+    }
+
+    const auto dir = assets::findAssetDir(platform::programDir(argv[0]));
+    if (!dir) {
+        std::cerr << "tovrin-script: the assets folder is missing beside the program\n";
+        return 1;
+    }
+    assets::Catalogue art(*dir, platform::loadPicture);
+    const render::Sprites* sprites = art.sprites(1);
+    if (!sprites) {
+        std::cerr << "tovrin-script: " << art.error(1) << "\n";
+        return 1;
+    }
+    platform::SdlFonts fonts;
+    Setup setup{art, *sprites, fonts, scale, screenW, screenH};
+    if (each) return runEach(files, setup);
+    return runFresh(files.empty() ? std::cin : fin, setup);
 }

@@ -85,3 +85,87 @@ TEST(ScriptJson, FirstDifferenceNamesThePathWhereTwoValuesPart) {
 }
 
 } // namespace
+
+namespace {
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k)
+        out += s;
+    return out;
+}
+
+// A recording is a file players share: whatever its lines hold, the reader ends with a value or
+// with the reason there is none, and never runs the stack out.
+TEST(ScriptJson, MalformedTextIsRefusedWithItsReason) {
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {repeat("[", 65) + repeat("]", 65), "nested deeper than 64 levels at character 65"},
+        {repeat("{\"a\":", 100000) + "1" + repeat("}", 100000), "nested deeper than 64 levels"},
+        {repeat("[", 1000000), "nested deeper than 64 levels"},
+        {R"("\u12G4")", "a \\u escape takes four hex digits"},
+        {R"("\u12")", "a \\u escape takes four hex digits"},
+        {R"("\u+123")", "a \\u escape takes four hex digits"},
+        {R"("\u 123")", "a \\u escape takes four hex digits"},
+        {R"("\u")", "a \\u escape takes four hex digits"},
+        {R"("\u263A")", "a \\u escape above \\u00ff names no byte"},
+        {R"("abc)", "a string without its closing quote"},
+        {"[1,2", "a comma or ] expected at character 5"},
+        {"[1,x]", "not a value at character 4"},
+        {R"({"a" 1})", "a colon expected at character 6"},
+        {R"({"a":1 "b":2})", "a comma or } expected"},
+        {"{1:2}", "a string expected at character 2"},
+        {"1 2", "more after the value at character 3"},
+        {"", "a value expected at character 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::string why;
+        EXPECT_FALSE(app::parseJson(c.text, &why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+}
+
+TEST(ScriptJson, NestingUpToTheLimitReadsBackAsWritten) {
+    const std::string deep =
+        repeat("[", app::kMaxJsonDepth) + "1" + repeat("]", app::kMaxJsonDepth);
+    const auto parsed = app::parseJson(deep);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->str(), deep);
+    const std::string objects =
+        repeat(R"({"a":)", app::kMaxJsonDepth) + "true" + repeat("}", app::kMaxJsonDepth);
+    ASSERT_TRUE(app::parseJson(objects));
+    EXPECT_EQ(app::parseJson(objects)->str(), objects);
+}
+
+// Strings hold bytes: the file values of expectfile and writefile are any bytes at all.
+TEST(ScriptJson, EscapesNameBytes) {
+    struct Case {
+        const char* text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {R"("\u0041\u007a")", "Az"},
+        {R"("\u00e9\u00FF")", "\xe9\xff"},
+        {R"("a\u0000b")", std::string("a\0b", 3)},
+        {R"("\b\f\/\n\r\t\"\\")", "\b\f/\n\r\t\"\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = app::parseJson(c.text);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(std::get<std::string>(parsed->v), c.bytes);
+    }
+    // Every byte goes through the writer and back.
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    const auto back = app::parseJson(Json(all).str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::get<std::string>(back->v), all);
+}
+
+} // namespace

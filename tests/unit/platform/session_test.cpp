@@ -1,17 +1,42 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <variant>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/game.h"
+#include "app/json.h"
+#include "app/recorder.h"
+#include "ledger/history_file.h"
 #include "ledger/temp_history.h"
+#include "platform/sdl_fonts.h"
 #include "platform/session.h"
+#include "support/fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::Options;
 using platform::prepareSession;
 using platform::Session;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+// Nothing here may wait on a pipe: should an open or a read block, the alarm ends the test run
+// with a failure instead of hanging it.
+class NoHang {
+  public:
+    NoHang() { ::alarm(10); }
+    ~NoHang() { ::alarm(0); }
+};
 
 TEST(Session, TheDataFolderIsMadeAndARecordingGetsASeed) {
     testing_support::TempFolder folder;
@@ -21,7 +46,7 @@ TEST(Session, TheDataFolderIsMadeAndARecordingGetsASeed) {
     auto s = prepareSession(o);
     ASSERT_TRUE(std::holds_alternative<Session>(s)) << std::get<std::string>(s);
     EXPECT_TRUE(std::filesystem::is_directory(folder.dir / "a" / "b"));
-    EXPECT_TRUE(std::get<Session>(s).record.is_open());
+    EXPECT_TRUE(std::get<Session>(s).record);
     EXPECT_TRUE(std::get<Session>(s).seed); // without --seed, one the recording can name
 
     // The seed given stays; without a recording there is none to choose.
@@ -53,6 +78,135 @@ TEST(Session, WhatCannotBeMadeIsToldInOneLine) {
         const std::string& message = std::get<std::string>(s);
         EXPECT_EQ(message.rfind(c.starts, 0), 0u) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+// The recording is opened before the window: a pipe or a device named for it must be refused at
+// once, never waited on until something reads it.
+TEST(Session, ARecordingGoesOnlyToARegularFileOrANewOne) {
+    testing_support::TempFolder folder;
+    const fs::path at = folder.dir / "session.tvs";
+    int reader = -1;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool taken; // false: refused, and what is there is left as it was
+    };
+    const Case cases[] = {
+        {"a new file", [] {}, true},
+        {"an old recording, emptied", [&] { writeFile(at.string(), "old lines\n"); }, true},
+        {"a link to a file",
+         [&] {
+             writeFile((folder.dir / "real.tvs").string(), "old");
+             fs::create_symlink("real.tvs", at);
+         },
+         true},
+        {"a pipe nothing reads", [&] { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, false},
+        {"a pipe something reads",
+         [&] {
+             ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+             reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(reader, 0);
+         },
+         false},
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", at); }, false},
+        {"a folder", [&] { fs::create_directory(at); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.dir);
+        fs::create_directories(folder.dir);
+        c.make();
+        const fs::file_type before = fs::symlink_status(at).type();
+        Options o;
+        o.recordFile = at.string();
+        auto s = [&] {
+            NoHang guard;
+            return prepareSession(o);
+        }();
+        if (reader >= 0) ::close(reader), reader = -1;
+        if (!c.taken) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(s));
+            const std::string& message = std::get<std::string>(s);
+            EXPECT_EQ(message,
+                      "cannot write the recording " + at.string() + ": not a regular file");
+            EXPECT_EQ(fs::symlink_status(at).type(), before);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Session>(s)) << std::get<std::string>(s);
+        std::ostream& out = *std::get<Session>(s).record;
+        out << "seed 1\n";
+        out.flush();
+        EXPECT_TRUE(out.good());
+        EXPECT_EQ(readFile(at.string()), "seed 1\n");
+        EXPECT_EQ(fs::symlink_status(at).type(),
+                  before == fs::file_type::not_found ? fs::file_type::regular : before);
+    }
+}
+
+// The recording's copy of the history file, at its start and its end: taken as the game reads
+// the file, so whatever is in its place the session starts and ends.
+TEST(Session, TheRecordingCopiesTheHistoryFileAsTheGameReadsIt) {
+    testing_support::TempFolder folder;
+    const std::string history = folder.history();
+    std::string big;
+    while (big.size() < 1000000)
+        big += "1234567\r\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::optional<std::string> recorded; // nothing: recorded as no file (null)
+    };
+    const Case cases[] = {
+        {"a huge file: its first bytes, as many as the game reads",
+         [&] { writeFile(history, big); }, big.substr(0, ledger::kHistoryBytes)},
+        {"a plain history", [&] { writeFile(history, "500\r\n10\r\n3\r\n1\r\n"); },
+         "500\r\n10\r\n3\r\n1\r\n"},
+        {"no file", [] {}, std::nullopt},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(history.c_str(), 0644), 0); }, std::nullopt},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", history); },
+         std::nullopt},
+        {"a folder", [&] { fs::create_directory(history); }, std::nullopt},
+    };
+    auto world = testing_support::startedWorld();
+    platform::SdlFonts fonts;
+    services::RecordingServices services;
+    app::Game game(world->sprites, services, fonts);
+    game.start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.dir);
+        fs::create_directories(folder.dir);
+        c.make();
+        std::ostringstream script;
+        app::Recorder rec(game, &script);
+        {
+            NoHang guard;
+            rec.begin(7, history);
+            rec.end(history);
+        }
+        // The value of the line that starts with `command`.
+        const auto value = [&](const std::string& command) -> std::optional<app::Json> {
+            const std::string text = script.str();
+            const size_t at = text.find("\n" + command + " bal.tvn ");
+            if (at == std::string::npos) return std::nullopt;
+            const size_t from = at + command.size() + 10;
+            return app::parseJson(text.substr(from, text.find('\n', from) - from));
+        };
+        const app::Json want = c.recorded ? app::Json(*c.recorded) : app::Json();
+        for (const char* command : {"writefile", "expectfile"}) {
+            const auto got = value(command);
+            ASSERT_TRUE(got) << command << " in " << script.str().substr(0, 300);
+            EXPECT_TRUE(*got == want) << command << " " << got->str().substr(0, 100);
+        }
+        if (!c.recorded) continue;
+        // A replay given those bytes reads the same lines as the game read from the file.
+        const std::string copy = (folder.dir / "copy.tvn").string();
+        writeFile(copy, *c.recorded);
+        std::array<std::string, 4> original, replayed;
+        const int count = ledger::readHistoryLines(history, original);
+        EXPECT_EQ(ledger::readHistoryLines(copy, replayed), count);
+        EXPECT_EQ(replayed, original);
     }
 }
 
