@@ -218,7 +218,9 @@ Window::Window(bool windowed, const render::Bitmap& icon, int width, int height)
     const SDL_Point size = windowed ? w.windowed
                                     : SDL_Point{mode.w > 0 ? mode.w : render::kFieldW,
                                                 mode.h > 0 ? mode.h : render::kFieldH};
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    // Hidden until the renderer is chosen: trying OpenGL makes SDL put a new window in place of
+    // the first, and a close request sent to a window seen in that moment would be lost.
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w.window = SDL_CreateWindow("Tovrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                                 size.y, flags);
@@ -226,6 +228,8 @@ Window::Window(bool windowed, const render::Bitmap& icon, int width, int height)
         error_ = SDL_GetError();
         return;
     }
+    SDL_ShowWindow(w.window);
+    w.measure();
     // A window smaller than the field at 1x would cut its edges off, RULES and QUIT among them.
     SDL_SetWindowMinimumSize(w.window, render::kFieldW, render::kFieldH);
     if (SDL_Surface* s = makeSurface(icon)) {
