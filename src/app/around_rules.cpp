@@ -56,8 +56,7 @@ void Game::changeSound(ui::Key k) {
 }
 
 bool Game::canPause() const {
-    return !world_.ended && world_.messages.empty() && !world_.paused && !world_.historyShown &&
-           dayWatch_.running;
+    return !world_.ended && !model::clockHeld(world_) && dayWatch_.running;
 }
 
 void Game::focusLost() {

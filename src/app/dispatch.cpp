@@ -125,7 +125,7 @@ void step(model::World& w) {
     // goes on from the same step. The player's pause and the history view hold it the same way.
     // A box raised by a timer ends the step at once, so the timers after it in that step wait
     // for the OK too.
-    if (w.ended || !w.messages.empty() || w.paused || w.historyShown) return;
+    if (w.ended || model::clockHeld(w)) return;
     w.timers.step([&w](TimerId t) {
         if (!w.ended) onTimer(w, t);
         return !w.ended && w.messages.empty();

@@ -267,7 +267,7 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
 }
 
 void Game::wheel(int x, int y, int notches) {
-    if (world_.ended || !world_.messages.empty() || world_.paused || world_.historyShown) return;
+    if (world_.ended || model::clockHeld(world_)) return;
     ui::Control& view = world_.control(ControlId::rulesText);
     if (world_.panel(Panel::rules).visible) {
         (void)x;
@@ -376,7 +376,7 @@ void Game::keyUp(ui::Key k) {
 void Game::releaseArrow(Hit arrow, int button) {
     // The car stops, or a collision is charged, in the game as it goes on, not behind a box or
     // the pause.
-    if (standsStill()) {
+    if (model::clockHeld(world_)) {
         heldRelease_ = std::pair{arrow, button};
         return;
     }
@@ -384,14 +384,14 @@ void Game::releaseArrow(Hit arrow, int button) {
 }
 
 void Game::applyHeldRelease() {
-    if (!heldRelease_ || standsStill() || world_.ended) return;
+    if (!heldRelease_ || model::clockHeld(world_) || world_.ended) return;
     const auto [arrow, button] = *heldRelease_;
     heldRelease_.reset();
     onMouseUp(world_, arrow, button);
 }
 
 void Game::typeText(const std::string& text) {
-    if (world_.ended || !world_.messages.empty() || world_.paused || world_.historyShown) return;
+    if (world_.ended || model::clockHeld(world_)) return;
     if (ui::Control* entry = focusedEntry()) ui::entryType(*entry, text);
     settle();
 }
@@ -418,7 +418,7 @@ void Game::step() {
     if (!world_.timers.midStep()) applyHeldRelease();
     app::step(world_);
     if (!world_.timers.midStep()) applyHeldRelease();
-    if (!world_.paused && !world_.historyShown) repeatHeldScroll();
+    if (!model::clockHeld(world_)) repeatHeldScroll();
     settle();
 }
 

@@ -100,10 +100,6 @@ class Game {
     void pressArrowKey(ui::Key k);
     // An arrow let go of behind a message box is held over until the game goes on.
     void releaseArrow(Hit arrow, int button);
-    // A message box, the pause or the history view holds the clock.
-    bool standsStill() const {
-        return !world_.messages.empty() || world_.paused || world_.historyShown;
-    }
     void applyHeldRelease();
 
     // The keys and clicks around the rules: pause, sound, history, Tab and the focused button.

@@ -151,4 +151,8 @@ void showOnlyPanel(World& w, Panel shown) {
     showPanel(w, shown, true);
 }
 
+bool clockHeld(const World& w) {
+    return !w.messages.empty() || w.paused || w.historyShown;
+}
+
 } // namespace model

@@ -78,6 +78,10 @@ struct World {
 // The box a stacking entry stands for.
 const render::Box& boxOf(const World& w, StackEntry e);
 
+// The clock stands still: a message box waits for its OK, or the player paused or looks at the
+// history.
+bool clockHeld(const World& w);
+
 // Services the handlers use.
 void showMessage(World& w, std::initializer_list<std::string> lines);
 void requestQuit(World& w);
