@@ -6,6 +6,7 @@
 
 #include "model/state.h"
 #include "render/bitmap.h"
+#include "render/sprites.h"
 #include "ui/control.h"
 
 namespace model {
@@ -106,13 +107,15 @@ extern const std::array<int, kCustomers> kCustomerLefts;
 inline constexpr int kCustomerTop = 153;
 
 // Sizes of the sprite boxes.
-inline constexpr int kSideWidth = 117; // a car facing sideways
-inline constexpr int kUpWidth = 63;    // a car turned up the road
-inline constexpr int kCarHeight = 40;
-inline constexpr int kCustomerWidth = 48, kCustomerHeight = 123;
-inline constexpr render::Rect kPolicemanBox{313, 91, 22, 57};
+using render::kCarHeight;
+using render::kCustomerHeight;
+using render::kCustomerWidth;
+using render::kSideWidth;
+using render::kUpWidth;
+inline constexpr render::Rect kPolicemanBox{313, 91, render::kPolicemanWidth,
+                                            render::kPolicemanHeight};
 // The bus box as laid out; each day's bus starts one pixel further left and crosses the field.
-inline constexpr render::Rect kBusBox{-129, 278, 142, 67};
+inline constexpr render::Rect kBusBox{-129, 278, render::kBusWidth, render::kBusHeight};
 inline constexpr int kBusStartLeft = -130;
 
 // What a stacking entry refers to.

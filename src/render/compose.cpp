@@ -53,8 +53,8 @@ Source layerSource(const Field& f, const Sprites& sp, Layer layer) {
 // size, in scale with the distant car he stops.
 constexpr Rect kPoliceSource{21, 149, 12, 35};
 constexpr Rect kPoliceInBox{5, 17, 12, 35};
-constexpr Rect kBusFrameA{87, 0, 142, 67};
-constexpr Rect kBusFrameB{92, 194, 142, 67};
+constexpr Rect kBusFrameA{87, 0, kBusWidth, kBusHeight};
+constexpr Rect kBusFrameB{92, 194, kBusWidth, kBusHeight};
 
 Command draw(Op op, Rect clip, Rect d, const Source& src, Rect s) {
     Command c;
@@ -122,10 +122,14 @@ void composeDeparture(Field& f, const Sprites& sp, int i, int px, int py, double
 
 void composeCustomer(Field& f, const Sprites& sp, int i, int sheet, int column, int row) {
     Box& b = f.customers[i];
-    pastePatch(b, backdrop(sp), {b.left, b.top, 48, 123}, {0, 0, 48, 123});
-    stampSprite(b, sheet == 1 ? ArtId::mskpose1 : ArtId::mskpose2,
-                artSource(sp, sheet == 1 ? ArtId::pose1 : ArtId::pose2),
-                {48 * column, 123 * row, 49, 124}, {0, 0, 48, 123});
+    constexpr Rect kFigure{0, 0, kCustomerWidth, kCustomerHeight};
+    pastePatch(b, backdrop(sp), {b.left, b.top, kCustomerWidth, kCustomerHeight}, kFigure);
+    // The cut takes one more column and row of the sheet, shrunk into the box.
+    stampSprite(
+        b, sheet == 1 ? ArtId::mskpose1 : ArtId::mskpose2,
+        artSource(sp, sheet == 1 ? ArtId::pose1 : ArtId::pose2),
+        {kCustomerWidth * column, kCustomerHeight * row, kCustomerWidth + 1, kCustomerHeight + 1},
+        kFigure);
     commitBox(b);
 }
 
@@ -138,7 +142,8 @@ void drawCustomers(Field& f, const Sprites& sp, int posesheet) {
 void postFace(Field& f, int cust, int car) {
     const Box& c = f.customers[cust];
     if (c.base.empty()) return; // a customer with no picture has no face to post
-    pastePatch(f.cars[car], snapshot(c.base), {0, 0, 48, 40}, {0, 0, 48, 40});
+    constexpr Rect kFace{0, 0, kCustomerWidth, kCarHeight};
+    pastePatch(f.cars[car], snapshot(c.base), kFace, kFace);
 }
 
 void seatCustomer(Field& f, int cust, int car) {
@@ -161,21 +166,24 @@ void seatCustomer(Field& f, int cust, int car) {
 }
 
 void drawCarHint(Field& f, const Sprites& sp, int cust, int car) {
-    pastePatch(f.customers[cust], artSource(sp, ArtId::right, car), {0, 0, 117, 40},
-               {0, 60, 48, 20});
+    // The car shrunk to half its height, across the customer's middle.
+    pastePatch(f.customers[cust], artSource(sp, ArtId::right, car), {0, 0, kSideWidth, kCarHeight},
+               {0, 60, kCustomerWidth, kCarHeight / 2});
 }
 
 void composePoliceman(Field& f, const Sprites& sp) {
     Box& b = f.policeman;
-    pastePatch(b, backdrop(sp), {b.left, b.top, 22, 57}, {0, 0, 22, 57});
+    pastePatch(b, backdrop(sp), {b.left, b.top, kPolicemanWidth, kPolicemanHeight},
+               {0, 0, kPolicemanWidth, kPolicemanHeight});
     stampSprite(b, ArtId::mskmain, artSource(sp, ArtId::main), kPoliceSource, kPoliceInBox);
 }
 
 void composeBus(Field& f, const Sprites& sp, BusFrame frame) {
     Box& b = f.bus;
-    pastePatch(b, backdrop(sp), {b.left, b.top, 142, 67}, {0, 0, 142, 67});
+    constexpr Rect kWhole{0, 0, kBusWidth, kBusHeight};
+    pastePatch(b, backdrop(sp), {b.left, b.top, kBusWidth, kBusHeight}, kWhole);
     stampSprite(b, ArtId::mskmain, artSource(sp, ArtId::main),
-                frame == BusFrame::a ? kBusFrameA : kBusFrameB, {0, 0, 142, 67});
+                frame == BusFrame::a ? kBusFrameA : kBusFrameB, kWhole);
 }
 
 // The scene differs from the backdrop only under the last traffic car, and so does the play
@@ -186,8 +194,8 @@ void drawStreetTraffic(Field& f, const Sprites& sp, View view, int trafpic, Rect
         const Rect whole{0, 0, b.width, b.height};
         if (!isEmpty(dirty))
             record(b.image, whole, draw(Op::copy, kTrafficRegion, dirty, backdrop(sp), dirty));
-        Command c =
-            draw(Op::stamp, clip, dest, artSource(sp, carArt(view), trafpic), {0, 0, 63, 40});
+        Command c = draw(Op::stamp, clip, dest, artSource(sp, carArt(view), trafpic),
+                         {0, 0, kUpWidth, kCarHeight});
         c.mask = viewMask(view);
         record(b.image, whole, c);
         dirty = dest;

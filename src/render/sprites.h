@@ -10,6 +10,14 @@ namespace render {
 inline constexpr int kCars = 12;
 inline constexpr int kCustomers = kCars; // one customer for each car
 
+// Sizes of the sprite boxes, which the layout places and the compose recipes cut by.
+inline constexpr int kSideWidth = 117; // a car facing sideways
+inline constexpr int kUpWidth = 63;    // a car turned up the road
+inline constexpr int kCarHeight = 40;
+inline constexpr int kCustomerWidth = 48, kCustomerHeight = 123;
+inline constexpr int kPolicemanWidth = 22, kPolicemanHeight = 57;
+inline constexpr int kBusWidth = 142, kBusHeight = 67;
+
 struct Sprites {
     Bitmap backdrop;                          // 640 x 480, the play field's base picture
     std::array<Bitmap, kCars> left;           // 117 x 40, facing left
