@@ -25,8 +25,8 @@ using render::View;
 // Parks car i facing right wherever its box stands now, as its committed picture.
 void parkCar(model::World& w, int i) {
     render::Box& car = w.car(i);
-    render::composeCar(w.field, w.sprites, i, Layer::backdrop, car.left, car.top, View::right);
-    render::commitBox(car);
+    model::emit(w, model::ComposeCar{i, Layer::backdrop, car.left, car.top, View::right});
+    model::emit(w, model::CommitCar{i});
 }
 
 void setArrows(model::World& w, bool enabled) {
@@ -81,7 +81,7 @@ void startDay(model::World& w) {
     s.lotCollision = false;
     model::showPanel(w, model::Panel::rules, false);
 
-    render::resetScene(w.field, w.sprites);
+    model::emit(w, model::ResetScene{});
 
     model::setTimer(w, TimerId::waitClock, false);
     model::setInterval(w, TimerId::phase, model::kPhaseMs);
@@ -99,11 +99,11 @@ void startDay(model::World& w) {
     // Each car is parked where the last day left it; dealing parks it again in its new bay.
     for (int i = 0; i < kCars; ++i) {
         render::Box& car = w.car(i);
-        render::resizeBox(car, kSideWidth, kCarHeight);
+        model::resizeCar(w, i, kSideWidth, kCarHeight);
         w.heading(i) = Heading::right;
         parkCar(w, i);
         car.visible = true;
-        render::clearCustomer(w.field, i);
+        model::emit(w, model::ClearCustomer{i});
         car.enabled = false;
         w.customer(i).enabled = false;
     }
@@ -121,7 +121,7 @@ void startDay(model::World& w) {
         s.ownedCar[i] = static_cast<int16_t>(i);
     }
     s.poseSheet = 1;
-    render::drawCustomers(w.field, w.sprites, s.poseSheet);
+    model::emit(w, model::DrawCustomers{s.poseSheet});
 
     dealCars(w);
 }
@@ -162,7 +162,7 @@ void dealCars(model::World& w) {
     model::setTimer(w, TimerId::delivery, true);
 
     for (int i = 0; i < kCars; ++i)
-        render::postFace(w.field, i, s.ownedCar[i]);
+        model::emit(w, model::PostFace{i, s.ownedCar[i]});
     s.phase = Phase::showFaces;
     s.phaseTick = 0;
     s.dealt = true;

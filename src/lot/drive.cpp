@@ -57,21 +57,21 @@ bool moveCar(model::World& w, int c) {
             // The target lies partly off the field, so its patch would leave the box's first
             // columns as they were (with a posted face's grass): the car is repainted where it
             // stands instead.
-            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, View::left);
+            model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, View::left});
             s.stopped = true;
             return true;
         }
-        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::left);
+        model::emit(w, model::ComposeCar{c, Layer::scene, s.nextX, s.nextY, View::left});
         break;
     case Heading::right:
         if (s.nextX + kSideWidth > render::kFieldW) {
             // As at the left edge: a patch reaching past the field would cover the box only in
             // part and pile up under the next one, so the car is repainted where it stands.
-            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, View::right);
+            model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, View::right});
             s.stopped = true;
             return true;
         }
-        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::right);
+        model::emit(w, model::ComposeCar{c, Layer::scene, s.nextX, s.nextY, View::right});
         break;
     case Heading::up:
         if (car.top <= kPoliceLine && s.wrongCar) return false;
@@ -79,10 +79,10 @@ bool moveCar(model::World& w, int c) {
             s.departScaleX -= kDepartShrink;
             s.departScaleY -= kDepartShrink;
             if (car.top > kShiftZone) s.departShift = static_cast<int16_t>(s.departShift + 1);
-            render::composeDeparture(w.field, w.sprites, c, s.nextX, s.nextY, s.departScaleX,
-                                     s.departScaleY, s.departShift);
+            model::emit(w, model::ComposeDeparture{c, s.nextX, s.nextY, s.departScaleX,
+                                                   s.departScaleY, s.departShift});
         } else {
-            render::composeCar(w.field, w.sprites, c, Layer::backdrop, s.nextX, s.nextY, View::up);
+            model::emit(w, model::ComposeCar{c, Layer::backdrop, s.nextX, s.nextY, View::up});
         }
         if (car.top < kTopOfRoad && !leaveLot(w, c)) return false;
         if (s.nextY < kDeliveryStop && s.delivery != Delivery::depart) {
@@ -119,9 +119,9 @@ bool moveCar(model::World& w, int c) {
         // A street-traffic collision holds every car that is not part of it.
         markCar(w, c);
         if (s.direction == Heading::left)
-            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, s.lastY, View::left);
+            model::emit(w, model::ComposeCar{c, Layer::scene, car.left, s.lastY, View::left});
         else if (s.direction == Heading::right)
-            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, s.lastY, View::right);
+            model::emit(w, model::ComposeCar{c, Layer::scene, car.left, s.lastY, View::right});
     }
     return true;
 }
@@ -135,7 +135,7 @@ void repaintCollision(model::World& w, int c) {
     const View view = s.direction == Heading::left    ? View::left
                       : s.direction == Heading::right ? View::right
                                                       : View::up;
-    render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, view);
+    model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, view});
 }
 
 void applyStop(model::World& w, int c) {
@@ -163,7 +163,7 @@ void driveStep(model::World& w) {
     if (gated) {
         markCar(w, c);
     } else {
-        render::unframeCars(w.field);
+        model::unframeCars(w);
         s.lastX = s.nextX;
         s.lastY = s.nextY;
         s.nextX = static_cast<int16_t>(w.car(c).left + s.stepX);

@@ -1,5 +1,7 @@
 #include "support/fixture.h"
 
+#include "app/apply_effects.h"
+
 namespace testing_support {
 
 namespace {
@@ -45,7 +47,9 @@ render::Sprites makeTestSprites() {
 }
 
 TestWorld::TestWorld()
-    : sprites(makeTestSprites()), world(std::make_unique<model::World>(sprites, services)) {}
+    : sprites(makeTestSprites()), world(std::make_unique<model::World>(sprites, services)) {
+    world->applyEffects = app::applyEffects;
+}
 
 render::Bitmap image(const model::World& w, const render::Box& b) {
     return render::pictureOf(b, w.sprites);
