@@ -34,9 +34,8 @@ void setArrows(model::World& w, bool enabled) {
     w.control(ControlId::upArrow).enabled = enabled;
 }
 
-} // namespace
-
-void startDay(model::World& w) {
+// The day's totals start at nothing but the premium, and the ledger shows them.
+void openLedger(model::World& w) {
     model::GameState& s = w.state;
     model::setText(w, ControlId::coverageEntry, "0");
 
@@ -49,7 +48,12 @@ void startDay(model::World& w) {
     s.dayOpen = true;
     s.dayEnd = model::DayEnd::none;
     ledger::showLedger(w);
+}
 
+// Every count of the day's play back to its start: the first car selected, the road free, the
+// traffic and the bus waiting out of sight, nobody delivered.
+void resetPlay(model::World& w) {
+    model::GameState& s = w.state;
     s.selectedCar = 0;
     s.previousCar = 0;
     s.roadInUse = false;
@@ -79,10 +83,10 @@ void startDay(model::World& w) {
     s.stopped = false;
     s.bumped = false;
     s.lotCollision = false;
-    model::showPanel(w, model::Panel::rules, false);
+}
 
-    model::emit(w, model::ResetScene{});
-
+// Every timer of the day's play off, the wait clock at 00:00.
+void stopClocks(model::World& w) {
     model::setTimer(w, TimerId::waitClock, false);
     model::setInterval(w, TimerId::phase, model::kPhaseMs);
     model::setTimer(w, TimerId::phase, false);
@@ -90,12 +94,15 @@ void startDay(model::World& w) {
     model::setTimer(w, TimerId::delivery, false);
     model::setTimer(w, TimerId::poses, false);
 
-    s.waitSeconds = 0;
-    s.waitMinutes = 0;
+    w.state.waitSeconds = 0;
+    w.state.waitMinutes = 0;
     model::setText(w, ControlId::waitClock, "00:00");
+}
 
-    setArrows(w, false);
-
+// The cars back in their bays facing right and the customers in line, each owning the car of
+// the same number, none of them to be clicked yet.
+void lineUp(model::World& w) {
+    model::GameState& s = w.state;
     // Each car is parked where the last day left it; dealing parks it again in its new bay.
     for (int i = 0; i < kCars; ++i) {
         render::Box& car = w.car(i);
@@ -122,7 +129,18 @@ void startDay(model::World& w) {
     }
     s.poseSheet = 1;
     model::emit(w, model::DrawCustomers{s.poseSheet});
+}
 
+} // namespace
+
+void startDay(model::World& w) {
+    openLedger(w);
+    resetPlay(w);
+    model::showPanel(w, model::Panel::rules, false);
+    model::emit(w, model::ResetScene{});
+    stopClocks(w);
+    setArrows(w, false);
+    lineUp(w);
     dealCars(w);
 }
 
