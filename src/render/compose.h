@@ -1,6 +1,7 @@
 #pragma once
 // Every named way of composing the play field's boxes from the pictures.
 
+#include "render/drawing.h"
 #include "render/field.h"
 #include "render/sprites.h"
 

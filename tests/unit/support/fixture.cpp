@@ -1,6 +1,7 @@
 #include "support/fixture.h"
 
 #include "app/apply_effects.h"
+#include "render/drawing.h"
 
 namespace testing_support {
 
