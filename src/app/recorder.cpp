@@ -3,7 +3,7 @@
 #include "app/dump.h"
 #include "app/json.h"
 #include "app/key_names.h"
-#include "ledger/history_file.h"
+#include "files/history_file.h"
 #include "lot/steering.h"
 
 namespace app {
@@ -46,7 +46,7 @@ std::string soundLine(services::SoundLevel level) {
 }
 
 Json fileValue(const std::string& path, std::size_t limit) {
-    const auto bytes = ledger::readRegularFile(path, limit);
+    const auto bytes = files::readRegularFile(path, limit);
     return bytes ? Json(*bytes) : Json();
 }
 
@@ -65,7 +65,7 @@ void Recorder::begin(uint64_t seed, const std::string& historyPath) {
     write("seed " + std::to_string(seed));
     // The history file as the game reads it: a pipe, a device or a huge file in its place can
     // never hold the session up, and a replay given these bytes reads the same lines.
-    write("writefile bal.tvn " + fileValue(historyPath, ledger::kHistoryBytes).str());
+    write("writefile bal.tvn " + fileValue(historyPath, files::kHistoryBytes).str());
     if (game_.world().sound != services::SoundLevel{}) write(soundLine(game_.world().sound));
 }
 
@@ -121,7 +121,7 @@ void Recorder::step() {
 }
 
 void Recorder::end(const std::string& historyPath) {
-    write("expectfile bal.tvn " + fileValue(historyPath, ledger::kHistoryBytes).str());
+    write("expectfile bal.tvn " + fileValue(historyPath, files::kHistoryBytes).str());
     write("expectdump " + dump(game_.world()).str());
 }
 

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
+#include "app/apply_effects.h"
 #include "panels/rules.h"
+#include "render/compose.h"
 
 namespace app {
 
@@ -9,6 +11,8 @@ using model::Panel;
 
 // The platform sizes the window and centres the field; this draws what the field shows first.
 void startUp(model::World& w) {
+    // From here on what the rules decide is drawn and played as they decide it.
+    w.applyEffects = applyEffects;
     w.state.dayOpen = false;
 
     // Panel backgrounds, in this order, painted once from the backdrop.

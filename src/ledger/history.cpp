@@ -82,7 +82,7 @@ void tellNotSaved(model::World& w) {
 }
 
 void writeOrTell(model::World& w, const std::array<int32_t, 4>& values) {
-    if (!writeHistoryValues(w.services.historyPath(), values)) tellNotSaved(w);
+    if (!w.services.writeHistory(values)) tellNotSaved(w);
 }
 
 } // namespace
@@ -95,7 +95,7 @@ void saveHistory(model::World& w) {
 void readHistoryForNewDay(model::World& w) {
     model::GameState& s = w.state;
     std::array<std::string, 4> lines;
-    const int count = readHistoryLines(w.services.historyPath(), lines);
+    const int count = w.services.readHistory(lines);
     storeLines(s, lines, count);
 
     // Values are taken one by one, so those converted before a failure stay (the ending balance
@@ -123,7 +123,7 @@ void readHistoryForNewDay(model::World& w) {
         w, {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
     // A damaged file may still be a business worth mending by hand: a copy is kept first, and
     // without one it is not overwritten.
-    if (keepDamaged(w.services.historyPath()))
+    if (w.services.keepDamagedHistory())
         writeOrTell(w, kNewBusinessHistory);
     else
         tellNotSaved(w);
@@ -135,7 +135,7 @@ void readHistoryForNewDay(model::World& w) {
 
 void readLocationsForNewBusiness(model::World& w) {
     std::array<std::string, 4> lines;
-    const int count = readHistoryLines(w.services.historyPath(), lines);
+    const int count = w.services.readHistory(lines);
     storeLines(w.state, lines, count);
     if (count == 4) {
         if (const auto locs = parseWhole(lines[3])) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/history_file.h"
 #include "model/world.h"
 
 namespace ledger {
@@ -22,8 +21,8 @@ std::optional<int32_t> parseWhole(std::string_view text);
 void saveHistory(model::World& w);
 
 // The new-day read of "Start A New Day", with its fallback to a new business. The fallback keeps
-// a copy of a damaged file (see keepDamaged) before it writes the new business's file, and
-// leaves the file alone when no copy could be made.
+// a copy of a damaged file (see Services::keepDamagedHistory) before it writes the new business's
+// file, and leaves the file alone when no copy could be made.
 void readHistoryForNewDay(model::World& w);
 
 // The new-business read of "Start A New Business": only the number of locations is taken.

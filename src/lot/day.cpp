@@ -25,8 +25,8 @@ using render::View;
 // Parks car i facing right wherever its box stands now, as its committed picture.
 void parkCar(model::World& w, int i) {
     render::Box& car = w.car(i);
-    render::composeCar(w.field, w.sprites, i, Layer::backdrop, car.left, car.top, View::right);
-    render::commitBox(car);
+    model::emit(w, model::ComposeCar{i, Layer::backdrop, car.left, car.top, View::right});
+    model::emit(w, model::CommitCar{i});
 }
 
 void setArrows(model::World& w, bool enabled) {
@@ -34,9 +34,8 @@ void setArrows(model::World& w, bool enabled) {
     w.control(ControlId::upArrow).enabled = enabled;
 }
 
-} // namespace
-
-void startDay(model::World& w) {
+// The day's totals start at nothing but the premium, and the ledger shows them.
+void openLedger(model::World& w) {
     model::GameState& s = w.state;
     model::setText(w, ControlId::coverageEntry, "0");
 
@@ -49,7 +48,12 @@ void startDay(model::World& w) {
     s.dayOpen = true;
     s.dayEnd = model::DayEnd::none;
     ledger::showLedger(w);
+}
 
+// Every count of the day's play back to its start: the first car selected, the road free, the
+// traffic and the bus waiting out of sight, nobody delivered.
+void resetPlay(model::World& w) {
+    model::GameState& s = w.state;
     s.selectedCar = 0;
     s.previousCar = 0;
     s.roadInUse = false;
@@ -79,10 +83,10 @@ void startDay(model::World& w) {
     s.stopped = false;
     s.bumped = false;
     s.lotCollision = false;
-    model::showPanel(w, model::Panel::rules, false);
+}
 
-    render::resetScene(w.field, w.sprites);
-
+// Every timer of the day's play off, the wait clock at 00:00.
+void stopClocks(model::World& w) {
     model::setTimer(w, TimerId::waitClock, false);
     model::setInterval(w, TimerId::phase, model::kPhaseMs);
     model::setTimer(w, TimerId::phase, false);
@@ -90,20 +94,23 @@ void startDay(model::World& w) {
     model::setTimer(w, TimerId::delivery, false);
     model::setTimer(w, TimerId::poses, false);
 
-    s.waitSeconds = 0;
-    s.waitMinutes = 0;
+    w.state.waitSeconds = 0;
+    w.state.waitMinutes = 0;
     model::setText(w, ControlId::waitClock, "00:00");
+}
 
-    setArrows(w, false);
-
+// The cars back in their bays facing right and the customers in line, each owning the car of
+// the same number, none of them to be clicked yet.
+void lineUp(model::World& w) {
+    model::GameState& s = w.state;
     // Each car is parked where the last day left it; dealing parks it again in its new bay.
     for (int i = 0; i < kCars; ++i) {
         render::Box& car = w.car(i);
-        render::resizeBox(car, kSideWidth, kCarHeight);
+        model::resizeCar(w, i, kSideWidth, kCarHeight);
         w.heading(i) = Heading::right;
         parkCar(w, i);
         car.visible = true;
-        render::clearCustomer(w.field, i);
+        model::emit(w, model::ClearCustomer{i});
         car.enabled = false;
         w.customer(i).enabled = false;
     }
@@ -121,8 +128,19 @@ void startDay(model::World& w) {
         s.ownedCar[i] = static_cast<int16_t>(i);
     }
     s.poseSheet = 1;
-    render::drawCustomers(w.field, w.sprites, s.poseSheet);
+    model::emit(w, model::DrawCustomers{s.poseSheet});
+}
 
+} // namespace
+
+void startDay(model::World& w) {
+    openLedger(w);
+    resetPlay(w);
+    model::showPanel(w, model::Panel::rules, false);
+    model::emit(w, model::ResetScene{});
+    stopClocks(w);
+    setArrows(w, false);
+    lineUp(w);
     dealCars(w);
 }
 
@@ -162,7 +180,7 @@ void dealCars(model::World& w) {
     model::setTimer(w, TimerId::delivery, true);
 
     for (int i = 0; i < kCars; ++i)
-        render::postFace(w.field, i, s.ownedCar[i]);
+        model::emit(w, model::PostFace{i, s.ownedCar[i]});
     s.phase = Phase::showFaces;
     s.phaseTick = 0;
     s.dealt = true;

@@ -44,12 +44,17 @@ bool leaveLot(model::World& w, int c) {
     return true;
 }
 
-// Draws the car at its next place and checks it against the field's edges, the delivery spot
-// and the other cars, then moves it there unless a street-traffic collision holds it. False
-// means the car has not moved and only the end-of-tick checks remain.
-bool moveCar(model::World& w, int c) {
+// What drawing the car at its next place left to do: the drive goes on to the checks against
+// the other cars, the car stopped where it is, or it stays put with only the end-of-tick checks
+// to come.
+enum class Drawn { goOn, stopped, stays };
+
+// Draws the car at its next place, or where it stands when the next place would reach past the
+// field's edge; stops it at the field's edges and at the delivery spot, and sends it off the lot
+// at the top of the road.
+Drawn drawAtNextPlace(model::World& w, int c) {
     model::GameState& s = w.state;
-    render::Box& car = w.car(c);
+    const render::Box& car = w.car(c);
 
     switch (s.direction) {
     case Heading::left:
@@ -57,72 +62,103 @@ bool moveCar(model::World& w, int c) {
             // The target lies partly off the field, so its patch would leave the box's first
             // columns as they were (with a posted face's grass): the car is repainted where it
             // stands instead.
-            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, View::left);
+            model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, View::left});
             s.stopped = true;
-            return true;
+            return Drawn::stopped;
         }
-        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::left);
-        break;
+        model::emit(w, model::ComposeCar{c, Layer::scene, s.nextX, s.nextY, View::left});
+        return Drawn::goOn;
     case Heading::right:
         if (s.nextX + kSideWidth > render::kFieldW) {
             // As at the left edge: a patch reaching past the field would cover the box only in
             // part and pile up under the next one, so the car is repainted where it stands.
-            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, View::right);
+            model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, View::right});
             s.stopped = true;
-            return true;
+            return Drawn::stopped;
         }
-        render::composeCar(w.field, w.sprites, c, Layer::scene, s.nextX, s.nextY, View::right);
-        break;
+        model::emit(w, model::ComposeCar{c, Layer::scene, s.nextX, s.nextY, View::right});
+        return Drawn::goOn;
     case Heading::up:
-        if (car.top <= kPoliceLine && s.wrongCar) return false;
+        if (car.top <= kPoliceLine && s.wrongCar) return Drawn::stays;
         if (s.delivery == Delivery::depart && car.top >= kShrinkZone) {
             s.departScaleX -= kDepartShrink;
             s.departScaleY -= kDepartShrink;
             if (car.top > kShiftZone) s.departShift = static_cast<int16_t>(s.departShift + 1);
-            render::composeDeparture(w.field, w.sprites, c, s.nextX, s.nextY, s.departScaleX,
-                                     s.departScaleY, s.departShift);
+            model::emit(w, model::ComposeDeparture{c, s.nextX, s.nextY, s.departScaleX,
+                                                   s.departScaleY, s.departShift});
         } else {
-            render::composeCar(w.field, w.sprites, c, Layer::backdrop, s.nextX, s.nextY, View::up);
+            model::emit(w, model::ComposeCar{c, Layer::backdrop, s.nextX, s.nextY, View::up});
         }
-        if (car.top < kTopOfRoad && !leaveLot(w, c)) return false;
+        if (car.top < kTopOfRoad && !leaveLot(w, c)) return Drawn::stays;
         if (s.nextY < kDeliveryStop && s.delivery != Delivery::depart) {
             s.stopped = true;
-            return true;
+            return Drawn::stopped;
         }
-        break;
+        return Drawn::goOn;
     case Heading::none:
     case Heading::gone:
         break;
     }
+    return Drawn::goOn;
+}
 
+// The car, where it stands, runs into another car of the lot on its way sideways.
+bool bumpsLotCar(const model::World& w, int c) {
+    const model::GameState& s = w.state;
+    const render::Box& car = w.car(c);
     // Every car counts as sideways-wide here, also one turned up.
-    const int L = car.left, R = car.left + kSideWidth, T = car.top;
+    const int carLeft = car.left, carRight = car.left + kSideWidth, carTop = car.top;
     for (int j = 0; j < kCars; ++j) {
         if (j == c) continue;
         const render::Box& other = w.car(j);
-        const int Lj = other.left, Rj = other.left + kSideWidth, Tj = other.top;
-        const bool touch = T == Tj && ((Lj <= L && L <= Rj) || (Lj <= R && R <= Rj));
+        const int otherLeft = other.left, otherRight = other.left + kSideWidth,
+                  otherTop = other.top;
+        const bool touch =
+            carTop == otherTop && ((otherLeft <= carLeft && carLeft <= otherRight) ||
+                                   (otherLeft <= carRight && carRight <= otherRight));
         if (!touch) continue;
-        const bool hit = (s.direction == Heading::left && Lj < L && L <= Rj) ||
-                         (s.direction == Heading::right && R >= Lj && L < Lj);
-        if (hit) {
-            s.lotCollision = true;
-            s.bumped = true;
-            return true;
-        }
+        const bool hit =
+            (s.direction == Heading::left && otherLeft < carLeft && carLeft <= otherRight) ||
+            (s.direction == Heading::right && carRight >= otherLeft && carLeft < otherLeft);
+        if (hit) return true;
     }
+    return false;
+}
 
+// The car takes its next place, unless a street-traffic collision it is no part of holds it.
+void moveOrHold(model::World& w, int c) {
+    model::GameState& s = w.state;
+    render::Box& car = w.car(c);
     if (!s.trafficCollision || c == s.hitCar1 || c == s.hitCar2) {
         car.left = s.nextX;
         car.top = s.nextY;
-    } else {
-        // A street-traffic collision holds every car that is not part of it.
-        markCar(w, c);
-        if (s.direction == Heading::left)
-            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, s.lastY, View::left);
-        else if (s.direction == Heading::right)
-            render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, s.lastY, View::right);
+        return;
     }
+    markCar(w, c);
+    if (s.direction == Heading::left)
+        model::emit(w, model::ComposeCar{c, Layer::scene, car.left, s.lastY, View::left});
+    else if (s.direction == Heading::right)
+        model::emit(w, model::ComposeCar{c, Layer::scene, car.left, s.lastY, View::right});
+}
+
+// Draws the car at its next place and checks it against the field's edges, the delivery spot
+// and the other cars, then moves it there unless a street-traffic collision holds it. False
+// means the car has not moved and only the end-of-tick checks remain.
+bool moveCar(model::World& w, int c) {
+    switch (drawAtNextPlace(w, c)) {
+    case Drawn::stopped:
+        return true;
+    case Drawn::stays:
+        return false;
+    case Drawn::goOn:
+        break;
+    }
+    if (bumpsLotCar(w, c)) {
+        w.state.lotCollision = true;
+        w.state.bumped = true;
+        return true;
+    }
+    moveOrHold(w, c);
     return true;
 }
 
@@ -135,7 +171,7 @@ void repaintCollision(model::World& w, int c) {
     const View view = s.direction == Heading::left    ? View::left
                       : s.direction == Heading::right ? View::right
                                                       : View::up;
-    render::composeCar(w.field, w.sprites, c, Layer::scene, car.left, car.top, view);
+    model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, view});
 }
 
 void applyStop(model::World& w, int c) {
@@ -163,7 +199,7 @@ void driveStep(model::World& w) {
     if (gated) {
         markCar(w, c);
     } else {
-        render::unframeCars(w.field);
+        model::unframeCars(w);
         s.lastX = s.nextX;
         s.lastY = s.nextY;
         s.nextX = static_cast<int16_t>(w.car(c).left + s.stepX);

@@ -26,7 +26,7 @@ constexpr int kClockMinutes = 2;
 
 void redrawLine(model::World& w) {
     w.state.poseSheet = 1;
-    render::drawCustomers(w.field, w.sprites, w.state.poseSheet);
+    model::emit(w, model::DrawCustomers{w.state.poseSheet});
 }
 
 // Everybody still in line moves one place towards the front; the ring wraps from the right edge
@@ -45,7 +45,7 @@ void advanceOnePlace(model::World& w) {
 void pickUp(model::World& w) {
     model::GameState& s = w.state;
     w.customer(s.currentCustomer).visible = false;
-    render::seatCustomer(w.field, s.currentCustomer, s.selectedCar);
+    model::emit(w, model::SeatCustomer{s.currentCustomer, s.selectedCar});
     s.customerAboard = true;
     s.departScaleX = 1;
     s.departScaleY = 1;
@@ -128,13 +128,13 @@ void flipPoses(model::World& w) {
     }
     if (s.delivery == Delivery::advanceLine) return;
     s.poseSheet = s.poseCount % 2 == 1 ? 2 : 1;
-    render::drawCustomers(w.field, w.sprites, s.poseSheet);
+    model::emit(w, model::DrawCustomers{s.poseSheet});
 }
 
 void askCustomer(model::World& w, int customer) {
     if (customer < 0 || customer >= kCustomers) return;
     ledger::book(w, Event::annoyed);
-    render::drawCarHint(w.field, w.sprites, customer, w.state.ownedCar[customer]);
+    model::emit(w, model::DrawCarHint{customer, w.state.ownedCar[customer]});
 }
 
 } // namespace lot

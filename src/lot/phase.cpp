@@ -33,8 +33,8 @@ void busStep(model::World& w) {
     model::setInterval(w, TimerId::phase, model::kBusMs);
     f.bus.visible = true;
     f.bus.left += 1;
-    render::composeBus(f, w.sprites,
-                       s.phaseTick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b);
+    model::emit(
+        w, model::ComposeBus{s.phaseTick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b});
 
     const int b = f.bus.left;
     for (render::Box& cust : f.customers) {
@@ -69,20 +69,20 @@ void redrawWithoutFace(model::World& w, int i) {
         return;
     case Heading::up:
         if (i == s.selectedCar && s.delivery == Delivery::depart)
-            render::composeDeparture(w.field, w.sprites, i, car.left, car.top, s.departScaleX,
-                                     s.departScaleY, s.departShift);
+            model::emit(w, model::ComposeDeparture{i, car.left, car.top, s.departScaleX,
+                                                   s.departScaleY, s.departShift});
         else
-            render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
-                               render::View::up);
+            model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
+                                             render::View::up});
         return;
     case Heading::left:
-        render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
-                           render::View::left);
+        model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
+                                         render::View::left});
         return;
     case Heading::none:
     case Heading::right:
-        render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
-                           render::View::right);
+        model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
+                                         render::View::right});
         return;
     }
 }
@@ -111,7 +111,7 @@ void phaseStep(model::World& w) {
 void policeStop(model::World& w) {
     // One ticket per appearance, however long the wrong car is held in front of him.
     if (!w.field.policeman.visible) ledger::book(w, Event::ticket);
-    render::composePoliceman(w.field, w.sprites);
+    model::emit(w, model::ComposePoliceman{});
     w.field.policeman.visible = true;
     w.state.phaseTick = 0;
 }

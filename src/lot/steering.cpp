@@ -39,7 +39,7 @@ void pressSideways(model::World& w, int c, int button) {
     const bool left = button == kLeftButton;
     w.state.direction = left ? Heading::left : Heading::right;
     w.heading(c) = w.state.direction;
-    render::resizeBox(w.car(c), kSideWidth, kCarHeight);
+    model::resizeCar(w, c, kSideWidth, kCarHeight);
     w.state.stepX = static_cast<int16_t>(left ? -kSideStep : kSideStep);
     w.state.stepY = 0;
     model::setTimer(w, TimerId::drive, true);
@@ -65,12 +65,12 @@ void pressUp(model::World& w, int c) {
     car.left = kRoadLeft;
     w.state.direction = Heading::up;
     w.heading(c) = Heading::up;
-    render::resizeBox(car, kUpWidth, kCarHeight);
+    model::resizeCar(w, c, kUpWidth, kCarHeight);
     // While the customer is aboard the drive step draws the car shrinking; a full-size
     // picture here would flash between two of its ticks.
     if (w.state.delivery != Delivery::depart)
-        render::composeCar(w.field, w.sprites, c, render::Layer::backdrop, kRoadLeft, car.top,
-                           render::View::up);
+        model::emit(
+            w, model::ComposeCar{c, render::Layer::backdrop, kRoadLeft, car.top, render::View::up});
     w.state.stepX = 0;
     w.state.stepY = -kUpStep;
     model::setTimer(w, TimerId::drive, true);
@@ -79,13 +79,13 @@ void pressUp(model::World& w, int c) {
 } // namespace
 
 void markCar(model::World& w, int car) {
-    render::frameCar(w.field, car);
+    model::frameCar(w, car);
     model::beep(w);
 }
 
 void selectCar(model::World& w, int car) {
     if (car < 0 || car >= kCars) return;
-    render::unframeCars(w.field);
+    model::unframeCars(w);
     // A click on a car takes the faces off at the phase timer's next tick.
     if (w.state.phase == Phase::showFaces) {
         w.state.phase = Phase::eraseFaces;

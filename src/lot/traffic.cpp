@@ -59,12 +59,14 @@ void moveTraffic(model::World& w) {
     const render::Rect grown{s.trafficX, s.trafficY, render::scaled(s.trafficScaleX, kTrafficWidth),
                              render::scaled(s.trafficScaleY, kTrafficHeight)};
     if (!s.roadInUse)
-        render::drawStreetTraffic(w.field, w.sprites, View::down, s.trafficCar, grown);
+        model::emit(w, model::DrawStreetTraffic{View::down, s.trafficCar, grown});
     else if (roadTop > s.trafficY)
-        render::drawStreetTraffic(w.field, w.sprites, View::up, s.trafficCar, grown);
+        model::emit(w, model::DrawStreetTraffic{View::up, s.trafficCar, grown});
     else
-        render::drawStreetTraffic(w.field, w.sprites, View::down, s.trafficCar,
-                                  {kTrafficLane, s.trafficY, kTrafficWidth, kTrafficHeight});
+        model::emit(
+            w, model::DrawStreetTraffic{View::down,
+                                        s.trafficCar,
+                                        {kTrafficLane, s.trafficY, kTrafficWidth, kTrafficHeight}});
 }
 
 void hit(model::World& w, int i) {
@@ -98,8 +100,8 @@ void streetTrafficStep(model::World& w) {
         if (!inRoadBand(car.left)) continue;
         const Heading h = w.heading(i);
         if (model::sideways(h))
-            render::composeCar(w.field, w.sprites, i, render::Layer::scene, car.left, car.top,
-                               h == Heading::left ? View::left : View::right);
+            model::emit(w, model::ComposeCar{i, render::Layer::scene, car.left, car.top,
+                                             h == Heading::left ? View::left : View::right});
         if (s.trafficY - kPleaseWaitReach * s.trafficScaleX >= car.top &&
             s.trafficY <= car.top + kPleaseWaitBelow && car.left <= kPleaseWaitMax) {
             model::play(w, services::Sound::pleasewait);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/timing.h"
+#include "render/compose.h"
 
 namespace model {
 
@@ -65,8 +66,12 @@ void showMessage(World& w, std::initializer_list<std::string> lines) {
         if (!text.empty() || &line != lines.begin()) text += "\r\n";
         text += line;
     }
-    w.messages.push_back(text);
-    w.messageLog.push_back(text);
+    emit(w, ShowMessage{std::move(text)});
+}
+
+void emit(World& w, Effect e) {
+    w.effects.push_back(std::move(e));
+    if (w.applyEffects) w.applyEffects(w);
 }
 
 void requestQuit(World& w) {
@@ -95,13 +100,24 @@ bool timerOn(const World& w, TimerId t) {
 }
 
 void play(World& w, services::Sound s) {
-    w.soundLog.push_back(s);
-    w.services.play(s);
+    emit(w, PlaySound{s});
 }
 
 void beep(World& w) {
-    ++w.beepCount;
-    w.services.beep();
+    emit(w, Beep{});
+}
+
+void resizeCar(World& w, int car, int width, int height) {
+    emit(w, ResizeCar{car, width, height});
+}
+
+void frameCar(World& w, int car) {
+    w.car(car).framed = true;
+}
+
+void unframeCars(World& w) {
+    for (render::Box& b : w.field.cars)
+        b.framed = false;
 }
 
 void noteDayClosed(World& w, DayClosing how) {

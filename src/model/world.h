@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "journal/journal.h"
+#include "model/effect.h"
 #include "model/layout.h"
 #include "model/state.h"
-#include "render/compose.h"
+#include "render/field.h"
 #include "services/services.h"
 #include "timers/scheduler.h"
 #include "ui/control.h"
@@ -42,6 +43,13 @@ struct World {
     timers::Scheduler timers;
     const render::Sprites& sprites;
     services::Services& services;
+
+    // What the rules did to the screen and the speakers that the scene has not carried out yet.
+    std::vector<Effect> effects;
+    // The scene that carries the effects out, in order, as each is given, so that every draw
+    // meets the boxes as the rule left them at that moment. While none is set the effects stay
+    // in `effects`, where a rule's test reads them.
+    void (*applyEffects)(World&) = nullptr;
 
     // Message boxes waiting for OK, front first; texts have their lines joined by CR LF.
     std::deque<std::string> messages;
@@ -83,6 +91,8 @@ const render::Box& boxOf(const World& w, StackEntry e);
 bool clockHeld(const World& w);
 
 // Services the handlers use.
+// Hands an effect to the scene.
+void emit(World& w, Effect e);
 void showMessage(World& w, std::initializer_list<std::string> lines);
 void requestQuit(World& w);
 void setText(World& w, ControlId id, std::string text);
@@ -92,6 +102,11 @@ void setInterval(World& w, TimerId t, int ms);
 bool timerOn(const World& w, TimerId t);
 void play(World& w, services::Sound s);
 void beep(World& w);
+// The car's box takes a new size (its drawn image keeps its top-left part).
+void resizeCar(World& w, int car, int width, int height);
+// The illegal-move frame round a car, and off every car again.
+void frameCar(World& w, int car);
+void unframeCars(World& w);
 void setSoundLevel(World& w, services::SoundLevel level);
 // Notes that the day in play ends now, as it stands, for the journal of days.
 void noteDayClosed(World& w, DayClosing how);

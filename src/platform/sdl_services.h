@@ -2,6 +2,7 @@
 // The services of the real program: sounds through SDL_mixer, the random draws from a seed or
 // the clock, and the history file in the data folder.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ class SdlServices : public services::Services {
     void beep() override { audio_.beep(); }
     double random() override { return source_.draw(); }
     std::string historyPath() override { return historyPath_; }
+    int readHistory(std::array<std::string, 4>& lines) override;
+    bool writeHistory(const std::array<std::int32_t, 4>& values) override;
+    bool keepDamagedHistory() override;
     void setSoundLevel(services::SoundLevel level) override { audio_.setLevel(level); }
     std::string localTime() override;
 

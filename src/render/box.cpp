@@ -1,5 +1,7 @@
 #include "render/box.h"
 
+#include "render/drawing.h"
+
 namespace render {
 
 Box makeBox(int left, int top, int width, int height, Rgb back) {

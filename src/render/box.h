@@ -4,7 +4,8 @@
 #include <string>
 
 #include "render/bitmap.h"
-#include "render/drawing.h"
+#include "render/draw_list.h"
+#include "render/sprites.h"
 
 namespace render {
 

@@ -2,6 +2,7 @@
 // Services for tests and the headless driver: every sound and beep is logged, random draws can
 // be queued, the history file lives in the working folder, and the clock stands at one time.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -18,6 +19,10 @@ class RecordingServices : public Services {
     void beep() override { ++beeps; }
     double random() override;
     std::string historyPath() override { return history; }
+    // The history is the file at `history`, as on the desktop.
+    int readHistory(std::array<std::string, 4>& lines) override;
+    bool writeHistory(const std::array<std::int32_t, 4>& values) override;
+    bool keepDamagedHistory() override;
     void setSoundLevel(SoundLevel level) override { levels.push_back(level); }
     std::string localTime() override { return clock; }
     // The draws after the queued ones come from a generator seeded with n.

@@ -3,6 +3,8 @@
 // the headless driver each provide one; tests use the recording one. The namespace names the
 // boundary: the implementations for the window live in src/platform, this side needs none.
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace services {
@@ -33,6 +35,12 @@ class Services {
     virtual double random() = 0;
     // Where the business history lives: "bal.tvn" in the data folder.
     virtual std::string historyPath() = 0;
+    // Reads up to four lines of the business history; returns how many (4 = success).
+    virtual int readHistory(std::array<std::string, 4>& lines) = 0;
+    // Replaces the history with the four values; false when it could not be written.
+    virtual bool writeHistory(const std::array<std::int32_t, 4>& values) = 0;
+    // Keeps a copy of a damaged history before it is overwritten; true when nothing would be lost.
+    virtual bool keepDamagedHistory() = 0;
     // Every sound and beep from now on plays at this level.
     virtual void setSoundLevel(SoundLevel level) = 0;
     // The local date and time as "YYYY-MM-DD HH:MM:SS", for the journal of days.

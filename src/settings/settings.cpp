@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "ledger/history_file.h"
+#include "files/history_file.h"
 
 namespace settings {
 
@@ -131,7 +131,7 @@ bool save(const std::string& path, const Settings& s) {
     if (path.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return ledger::replaceFileText(path, format(s));
+    return files::replaceFileText(path, format(s));
 }
 
 } // namespace settings

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/dispatch.h"
+#include "files/history_file.h"
 #include "journal/day_watch.h"
-#include "ledger/history_file.h"
 #include "ledger/ledger.h"
 #include "ledger/temp_history.h"
 #include "lot/phase.h"
@@ -36,7 +36,7 @@ struct Watched {
     }
     // Day `day` of a business whose file holds `balance`, 30 of coverage bought.
     void openDay(int balance, int day) {
-        ASSERT_TRUE(ledger::writeHistoryValues(tmp.history(), {balance, 0, day - 1, 1}));
+        ASSERT_TRUE(files::writeHistoryValues(tmp.history(), {balance, 0, day - 1, 1}));
         panels::startNewDay(w());
         w().control(ControlId::coverageEntry).text = "30";
         t->services.queued.assign(24, 0.5);

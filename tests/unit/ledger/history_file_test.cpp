@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ledger/history_file.h"
+#include "files/history_file.h"
 #include "ledger/temp_history.h"
 
 namespace {
@@ -60,14 +60,14 @@ TEST_F(HistoryFile, ReadsOnlyRegularFilesAndNeverWaits) {
     std::array<std::string, 4> lines;
     {
         NoHang guard;
-        EXPECT_EQ(ledger::readHistoryLines(history(), lines), 0);
-        EXPECT_EQ(ledger::readHistoryLines("/dev/zero", lines), 0);
-        EXPECT_EQ(ledger::readHistoryLines(tmp.dir.string(), lines), 0);
+        EXPECT_EQ(files::readHistoryLines(history(), lines), 0);
+        EXPECT_EQ(files::readHistoryLines("/dev/zero", lines), 0);
+        EXPECT_EQ(files::readHistoryLines(tmp.dir.string(), lines), 0);
     }
     // Through a link the file it points to is read.
     writeFile(at("real.tvn"), kOld);
     fs::create_symlink("real.tvn", at("link.tvn"));
-    ASSERT_EQ(ledger::readHistoryLines(at("link.tvn"), lines), 4);
+    ASSERT_EQ(files::readHistoryLines(at("link.tvn"), lines), 4);
     EXPECT_EQ(lines[0], "100000");
     EXPECT_EQ(lines[2], "5");
 }
@@ -79,7 +79,7 @@ TEST_F(HistoryFile, NeverReplacesAnythingButARegularFile) {
     for (const std::string name : {"bal.tvn", "folder.tvn", "device.tvn"}) {
         SCOPED_TRACE(name);
         NoHang guard;
-        EXPECT_FALSE(ledger::writeHistoryValues(at(name), kValues));
+        EXPECT_FALSE(files::writeHistoryValues(at(name), kValues));
     }
     EXPECT_TRUE(fs::is_fifo(history()));
     EXPECT_TRUE(fs::is_directory(at("folder.tvn")));
@@ -92,7 +92,7 @@ TEST_F(HistoryFile, ASymlinkedFileIsWrittenThroughAndStaysALink) {
     writeFile(at("saves/business.tvn"), kOld);
     ::chmod(at("saves/business.tvn").c_str(), 0640);
     fs::create_symlink("saves/business.tvn", history());
-    ASSERT_TRUE(ledger::writeHistoryValues(history(), kValues));
+    ASSERT_TRUE(files::writeHistoryValues(history(), kValues));
     EXPECT_TRUE(isLink(history()));
     EXPECT_EQ(fs::read_symlink(history()), "saves/business.tvn");
     EXPECT_EQ(readFile(at("saves/business.tvn")), kValuesText);
@@ -103,7 +103,7 @@ TEST_F(HistoryFile, ASymlinkedFileIsWrittenThroughAndStaysALink) {
 TEST_F(HistoryFile, ALinkToAFileNotYetThereMakesThatFile) {
     fs::create_symlink("chain.tvn", history());
     fs::create_symlink("new.tvn", at("chain.tvn"));
-    ASSERT_TRUE(ledger::writeHistoryValues(history(), kValues));
+    ASSERT_TRUE(files::writeHistoryValues(history(), kValues));
     EXPECT_TRUE(isLink(history()));
     EXPECT_TRUE(isLink(at("chain.tvn")));
     EXPECT_EQ(readFile(at("new.tvn")), kValuesText);
@@ -112,7 +112,7 @@ TEST_F(HistoryFile, ALinkToAFileNotYetThereMakesThatFile) {
 TEST_F(HistoryFile, ALoopOfLinksIsNotWritten) {
     fs::create_symlink("other.tvn", history());
     fs::create_symlink("bal.tvn", at("other.tvn"));
-    EXPECT_FALSE(ledger::writeHistoryValues(history(), kValues));
+    EXPECT_FALSE(files::writeHistoryValues(history(), kValues));
     EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "other.tvn"}));
 }
 
@@ -120,7 +120,7 @@ TEST_F(HistoryFile, APlantedTemporaryLinkIsNeitherFollowedNorUsed) {
     writeFile(history(), kOld);
     writeFile(at("victim"), "precious");
     fs::create_symlink("victim", history() + ".tmp");
-    ASSERT_TRUE(ledger::writeHistoryValues(history(), kValues));
+    ASSERT_TRUE(files::writeHistoryValues(history(), kValues));
     EXPECT_EQ(readFile(history()), kValuesText);
     EXPECT_FALSE(isLink(history()));
     EXPECT_EQ(readFile(at("victim")), "precious");
@@ -131,11 +131,11 @@ TEST_F(HistoryFile, APlantedTemporaryLinkIsNeitherFollowedNorUsed) {
 TEST_F(HistoryFile, KeepsThePermissionsOrMakesANewFileAsTheUmaskSays) {
     writeFile(history(), kOld);
     ::chmod(history().c_str(), 0604);
-    ASSERT_TRUE(ledger::writeHistoryValues(history(), kValues));
+    ASSERT_TRUE(files::writeHistoryValues(history(), kValues));
     EXPECT_EQ(modeOf(history()), 0604u);
 
     const mode_t mask = ::umask(027);
-    ASSERT_TRUE(ledger::writeHistoryValues(at("fresh.tvn"), kValues));
+    ASSERT_TRUE(files::writeHistoryValues(at("fresh.tvn"), kValues));
     ::umask(mask);
     EXPECT_EQ(modeOf(at("fresh.tvn")), 0640u);
 }
@@ -150,7 +150,7 @@ TEST_F(HistoryFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     tight.rlim_cur = 8;
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool written = ledger::writeHistoryValues(history(), kValues);
+    const bool written = files::writeHistoryValues(history(), kValues);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
@@ -163,9 +163,9 @@ TEST_F(HistoryFile, KeepDamagedCopiesTheFileAndReplacesAnOlderCopy) {
                                 "garbage\r\n0\r\n5\r\n";
     writeFile(history(), damaged);
     ::chmod(history().c_str(), 0600);
-    writeFile(ledger::damagedPath(history()), "an older copy");
-    ASSERT_TRUE(ledger::keepDamaged(history()));
-    EXPECT_EQ(ledger::damagedPath(history()), history() + ".bad");
+    writeFile(files::damagedPath(history()), "an older copy");
+    ASSERT_TRUE(files::keepDamaged(history()));
+    EXPECT_EQ(files::damagedPath(history()), history() + ".bad");
     EXPECT_EQ(readFile(history() + ".bad"), damaged);
     EXPECT_EQ(modeOf(history() + ".bad"), 0600u);
     // The file itself stays for the fallback to replace.
@@ -175,13 +175,13 @@ TEST_F(HistoryFile, KeepDamagedCopiesTheFileAndReplacesAnOlderCopy) {
 
 TEST_F(HistoryFile, KeepDamagedWithNothingToKeep) {
     // No file: nothing to keep, and nothing made.
-    EXPECT_TRUE(ledger::keepDamaged(history()));
+    EXPECT_TRUE(files::keepDamaged(history()));
     EXPECT_TRUE(names().empty());
     // A pipe or a folder is never replaced by the writer, so there is nothing to keep either.
     makeFifo(history());
     {
         NoHang guard;
-        EXPECT_TRUE(ledger::keepDamaged(history()));
+        EXPECT_TRUE(files::keepDamaged(history()));
     }
     EXPECT_TRUE(fs::is_fifo(history()));
     EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn"}));
@@ -195,7 +195,7 @@ TEST_F(HistoryFile, KeepDamagedThroughLinks) {
     fs::create_symlink("saves/business.tvn", history());
     writeFile(at("victim"), "precious");
     fs::create_symlink("victim", history() + ".bad");
-    ASSERT_TRUE(ledger::keepDamaged(history()));
+    ASSERT_TRUE(files::keepDamaged(history()));
     EXPECT_FALSE(isLink(history() + ".bad"));
     EXPECT_EQ(readFile(history() + ".bad"), "damaged\r\n");
     EXPECT_EQ(readFile(at("victim")), "precious");
@@ -206,7 +206,7 @@ TEST_F(HistoryFile, KeepDamagedThroughLinks) {
 TEST_F(HistoryFile, KeepDamagedReportsACopyThatCouldNotBeMade) {
     writeFile(history(), kOld);
     fs::create_directory(history() + ".bad"); // a folder cannot be replaced by the copy
-    EXPECT_FALSE(ledger::keepDamaged(history()));
+    EXPECT_FALSE(files::keepDamaged(history()));
     EXPECT_EQ(readFile(history()), kOld);
     EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "bal.tvn.bad"}));
 }

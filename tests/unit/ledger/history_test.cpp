@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "files/history_file.h"
 #include "ledger/history.h"
 #include "ledger/temp_history.h"
 #include "support/fixture.h"
@@ -88,7 +89,7 @@ struct LinesCase {
     std::array<std::string, 4> lines;
 };
 
-const std::string kHuge(ledger::kHistoryReadLimit + 100, '7');
+const std::string kHuge(files::kHistoryReadLimit + 100, '7');
 
 const LinesCase kLinesCases[] = {
     {"crlf", "200\r\n0\r\n1\r\n1\r\n", 4, {"200", "0", "1", "1"}},
@@ -140,7 +141,7 @@ TEST(HistoryReadLines, Table) {
         SCOPED_TRACE(c.name);
         writeFile(tmp.history(), c.bytes);
         std::array<std::string, 4> lines;
-        EXPECT_EQ(ledger::readHistoryLines(tmp.history(), lines), c.count);
+        EXPECT_EQ(files::readHistoryLines(tmp.history(), lines), c.count);
         for (int k = 0; k < c.count; ++k)
             EXPECT_EQ(lines[k], c.lines[k]);
     }
@@ -149,8 +150,8 @@ TEST(HistoryReadLines, Table) {
 TEST(HistoryReadLines, MissingFileOrFolderReadsNothing) {
     TempFolder tmp;
     std::array<std::string, 4> lines;
-    EXPECT_EQ(ledger::readHistoryLines(tmp.history(), lines), 0);
-    EXPECT_EQ(ledger::readHistoryLines(tmp.dir.string(), lines), 0);
+    EXPECT_EQ(files::readHistoryLines(tmp.history(), lines), 0);
+    EXPECT_EQ(files::readHistoryLines(tmp.dir.string(), lines), 0);
 }
 
 class HistoryWrite : public ::testing::Test {
@@ -183,7 +184,7 @@ TEST_F(HistoryWrite, ExtremeValuesRoundTrip) {
     t->s().locations = 1;
     ledger::saveHistory(t->w());
     std::array<std::string, 4> lines;
-    ASSERT_EQ(ledger::readHistoryLines(tmp.history(), lines), 4);
+    ASSERT_EQ(files::readHistoryLines(tmp.history(), lines), 4);
     EXPECT_EQ(ledger::parseWhole(lines[0]), kMin);
     EXPECT_EQ(ledger::parseWhole(lines[1]), kMax);
 }
@@ -278,7 +279,7 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
     for (const DamagedCase& c : kDamagedFiles) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(tmp.history());
-        std::filesystem::remove(ledger::damagedPath(tmp.history()));
+        std::filesystem::remove(files::damagedPath(tmp.history()));
         if (!c.bytes.empty()) writeFile(tmp.history(), c.bytes);
         t->w().messages.clear();
         t->s() = model::GameState{};
@@ -299,16 +300,16 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
         EXPECT_EQ(t->s().endingBalance, c.endbalAfter);
         // The damaged file is kept beside the new one, byte for byte.
         if (c.bytes.empty())
-            EXPECT_FALSE(std::filesystem::exists(ledger::damagedPath(tmp.history())));
+            EXPECT_FALSE(std::filesystem::exists(files::damagedPath(tmp.history())));
         else
-            EXPECT_EQ(readFile(ledger::damagedPath(tmp.history())), c.bytes);
+            EXPECT_EQ(readFile(files::damagedPath(tmp.history())), c.bytes);
     }
 }
 
 TEST_F(HistoryNewDay, ADamagedFileThatCannotBeKeptIsNotOverwritten) {
     const std::string garbage = "garbage\r\n0\r\n";
     writeFile(tmp.history(), garbage);
-    std::filesystem::create_directory(ledger::damagedPath(tmp.history())); // no copy fits there
+    std::filesystem::create_directory(files::damagedPath(tmp.history())); // no copy fits there
     ledger::readHistoryForNewDay(t->w());
     ASSERT_EQ(t->w().messages.size(), 2u);
     EXPECT_EQ(t->w().messages.front(),

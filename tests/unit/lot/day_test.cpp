@@ -9,6 +9,7 @@
 #include "ledger/temp_history.h"
 #include "lot/day.h"
 #include "model/layout.h"
+#include "render/compose.h"
 #include "support/fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "lot/steering.h"
 #include "model/layout.h"
 #include "model/names.h"
+#include "render/compose.h"
 #include "support/fixture.h"
 
 namespace lot_testing {

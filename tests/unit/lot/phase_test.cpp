@@ -8,6 +8,7 @@
 #include "lot/day.h"
 #include "lot/phase.h"
 #include "lot/steering.h"
+#include "render/compose.h"
 #include "support/fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/game.h"
 #include "app/json.h"
 #include "app/recorder.h"
-#include "ledger/history_file.h"
+#include "files/history_file.h"
 #include "ledger/temp_history.h"
 #include "platform/sdl_fonts.h"
 #include "platform/session.h"
@@ -159,7 +159,7 @@ TEST(Session, TheRecordingCopiesTheHistoryFileAsTheGameReadsIt) {
     };
     const Case cases[] = {
         {"a huge file: its first bytes, as many as the game reads",
-         [&] { writeFile(history, big); }, big.substr(0, ledger::kHistoryBytes)},
+         [&] { writeFile(history, big); }, big.substr(0, files::kHistoryBytes)},
         {"a plain history", [&] { writeFile(history, "500\r\n10\r\n3\r\n1\r\n"); },
          "500\r\n10\r\n3\r\n1\r\n"},
         {"no file", [] {}, std::nullopt},
@@ -204,8 +204,8 @@ TEST(Session, TheRecordingCopiesTheHistoryFileAsTheGameReadsIt) {
         const std::string copy = (folder.dir / "copy.tvn").string();
         writeFile(copy, *c.recorded);
         std::array<std::string, 4> original, replayed;
-        const int count = ledger::readHistoryLines(history, original);
-        EXPECT_EQ(ledger::readHistoryLines(copy, replayed), count);
+        const int count = files::readHistoryLines(history, original);
+        EXPECT_EQ(files::readHistoryLines(copy, replayed), count);
         EXPECT_EQ(replayed, original);
     }
 }

@@ -1,5 +1,8 @@
 #include "support/fixture.h"
 
+#include "app/apply_effects.h"
+#include "render/drawing.h"
+
 namespace testing_support {
 
 namespace {
@@ -45,7 +48,9 @@ render::Sprites makeTestSprites() {
 }
 
 TestWorld::TestWorld()
-    : sprites(makeTestSprites()), world(std::make_unique<model::World>(sprites, services)) {}
+    : sprites(makeTestSprites()), world(std::make_unique<model::World>(sprites, services)) {
+    world->applyEffects = app::applyEffects;
+}
 
 render::Bitmap image(const model::World& w, const render::Box& b) {
     return render::pictureOf(b, w.sprites);

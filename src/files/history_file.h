@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace ledger {
+namespace files {
 
 // Reading stops after this many bytes, so a huge or binary file is just a damaged one.
 inline constexpr std::size_t kHistoryReadLimit = 4096;
@@ -51,4 +51,4 @@ std::string damagedPath(const std::string& path);
 // file to keep. False when a regular file is there but could not be copied.
 bool keepDamaged(const std::string& path);
 
-} // namespace ledger
+} // namespace files

@@ -1,4 +1,4 @@
-#include "ledger/history_file.h"
+#include "files/history_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ledger {
+namespace files {
 
 namespace {
 
@@ -244,4 +244,4 @@ bool keepDamaged(const std::string& path) {
                        [&](int fd) { return copyAll(from.get(), fd); });
 }
 
-} // namespace ledger
+} // namespace files

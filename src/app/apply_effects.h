@@ -1,0 +1,12 @@
+#pragma once
+// The scene: the one place where what the rules decided is drawn into the boxes, played, beeped
+// and shown.
+
+#include "model/world.h"
+
+namespace app {
+
+// Carries out every effect the rules have given so far, in order, and forgets them.
+void applyEffects(model::World& w);
+
+} // namespace app

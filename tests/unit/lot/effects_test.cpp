@@ -1,0 +1,127 @@
+// What the rules hand to the scene, read as values without drawing anything: the rules run on a
+// World with no scene, so their effects stay in w.effects in the order given.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ledger/history.h"
+#include "ledger/ledger.h"
+#include "ledger/temp_history.h"
+#include "lot/day.h"
+#include "lot/lot_fixture.h"
+#include "model/effect.h"
+
+namespace {
+
+using model::Effect;
+using render::Layer;
+using render::View;
+using services::Sound;
+
+// From here on the rules' effects are kept, not carried out.
+std::vector<Effect>& detachScene(model::World& w) {
+    w.applyEffects = nullptr;
+    w.effects.clear();
+    return w.effects;
+}
+
+TEST(Effects, DrivingIntoTheNeighbourDrawsTheCarBackAndChargesAtRelease) {
+    auto t = lot_testing::dayWorld();
+    model::World& w = t->w();
+    lot::selectCar(w, 0);
+    lot::pressArrow(w, lot::Arrow::sideways, lot::kRightButton);
+    for (int k = 0; k < 3; ++k) // 2, 7, 12, 17: one more step reaches the car at 132
+        lot::driveStep(w);
+    ASSERT_EQ(w.car(0).left, 17);
+    const int top = w.car(0).top;
+
+    std::vector<Effect>& effects = detachScene(w);
+    lot::driveStep(w);
+    // Drawn where it would go, then, bumped, drawn back where it stands; nothing charged yet.
+    EXPECT_EQ(effects,
+              (std::vector<Effect>{model::ComposeCar{0, Layer::scene, 22, top, View::right},
+                                   model::ComposeCar{0, Layer::scene, 17, top, View::right}}));
+    EXPECT_EQ(w.car(0).left, 17);
+    EXPECT_EQ(t->s().collisionCost, 0);
+
+    effects.clear();
+    lot::releaseArrow(w);
+    EXPECT_EQ(effects, (std::vector<Effect>{model::PlaySound{Sound::bumphorn}}));
+    EXPECT_EQ(t->s().collisionCost, 50);
+}
+
+TEST(Effects, AClosureThatCannotBeSavedHornsFirstThenTells) {
+    testing_support::TempFolder tmp;
+    auto t = lot_testing::dayWorld();
+    model::World& w = t->w();
+    t->services.history = (tmp.dir / "no such folder" / "bal.tvn").string();
+    t->s().beginningBalance = -49990;
+
+    std::vector<Effect>& effects = detachScene(w);
+    ledger::book(w, model::Event::bump);
+    EXPECT_EQ(effects, (std::vector<Effect>{
+                           model::PlaySound{Sound::bumphorn},
+                           model::ShowMessage{"The Business History File Could Not Be Saved."}}));
+    EXPECT_TRUE(w.panel(model::Panel::bankruptcy).visible);
+    // The scene never ran, so no box is up yet: the rule only said there should be one.
+    EXPECT_TRUE(w.messages.empty());
+}
+
+struct FallbackCase {
+    const char* name;
+    bool folderInTheWay; // a folder where the file should be: nothing to read, nothing written
+    std::vector<std::string> messages;
+};
+
+TEST(Effects, AMissingHistoryIsToldBeforeItsReplacementFails) {
+    const std::string notFound =
+        "Business History File Could Not Be Found.\r\nProceeding As A New Business";
+    const std::string notSaved = "The Business History File Could Not Be Saved.";
+    const FallbackCase cases[] = {
+        {"no file", false, {notFound}},
+        {"a folder", true, {notFound, notSaved}},
+    };
+    for (const FallbackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempFolder tmp;
+        auto t = testing_support::startedWorld();
+        t->services.history = tmp.history();
+        if (c.folderInTheWay) std::filesystem::create_directory(tmp.history());
+        std::vector<Effect>& effects = detachScene(t->w());
+        ledger::readHistoryForNewDay(t->w());
+        std::vector<Effect> expected;
+        for (const std::string& m : c.messages)
+            expected.push_back(model::ShowMessage{m});
+        EXPECT_EQ(effects, expected);
+        EXPECT_EQ(std::filesystem::is_regular_file(tmp.history()), !c.folderInTheWay);
+    }
+}
+
+TEST(Effects, ANewDayPostsTheFacesAfterEveryCarIsParked) {
+    auto t = testing_support::startedWorld();
+    model::World& w = t->w();
+    std::vector<Effect>& effects = detachScene(w);
+    lot::startDay(w);
+
+    ASSERT_FALSE(effects.empty());
+    EXPECT_EQ(effects.front(), Effect{model::ResetScene{}});
+    // The last twelve put each customer's face on the car they were dealt; a park after them
+    // would paint a face over.
+    ASSERT_GE(effects.size(), 12u);
+    const size_t faces = effects.size() - 12;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(effects[faces + i], (Effect{model::PostFace{i, t->s().ownedCar[i]}}));
+    for (size_t k = 0; k < faces; ++k)
+        EXPECT_FALSE(std::holds_alternative<model::PostFace>(effects[k])) << "effect " << k;
+    // Every car is parked, and committed, once before the deal and twice in it.
+    int commits = 0;
+    for (const Effect& e : effects)
+        commits += std::holds_alternative<model::CommitCar>(e);
+    EXPECT_EQ(commits, 12 + 24);
+}
+
+} // namespace
