@@ -2,6 +2,8 @@
 # (packages clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
 # libclang-rt-14-dev-wasm32). Used by scripts/web: cmake -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake
 set(CMAKE_SYSTEM_NAME WASI)
+# cmake/Platform/WASI.cmake tells CMake what the system is.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CMAKE_SYSTEM_VERSION 1)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(triple wasm32-wasi)
@@ -19,7 +21,6 @@ set(CMAKE_SYSROOT /usr)
 # That libc++ is built without exceptions, and WASI has no threads.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--gc-sections")
-set(CMAKE_EXECUTABLE_SUFFIX ".wasm")
 
 # Debian's hardening flags are for the desktop's ELF programs.
 set(TOVRIN_HARDENING OFF CACHE BOOL "")

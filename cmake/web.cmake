@@ -14,6 +14,6 @@ set_property(TARGET tovrin_game PROPERTY SOURCES ${GAME_SOURCES})
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
 add_executable(tovrin_web ${WEB_SOURCES})
 target_link_libraries(tovrin_web PRIVATE tovrin_game)
-set_target_properties(tovrin_web PROPERTIES OUTPUT_NAME tovrin SUFFIX ".wasm")
+set_target_properties(tovrin_web PROPERTIES OUTPUT_NAME tovrin)
 target_link_options(tovrin_web PRIVATE -mexec-model=reactor
                     -Wl,--initial-memory=67108864 -Wl,-z,stack-size=1048576 -Wl,--strip-debug)

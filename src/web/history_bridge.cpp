@@ -20,6 +20,13 @@ bool writeHistoryValues(const std::string&, const std::array<std::int32_t, 4>& v
     return web::historyServices && web::historyServices->writeHistory(values);
 }
 
+// The recorder's copy of the history: the stored value, up to `limit` bytes.
+std::optional<std::string> readRegularFile(const std::string&, std::size_t limit) {
+    auto value = web::storedValue(web::kHistoryKey);
+    if (value && value->size() > limit) value->resize(limit);
+    return value;
+}
+
 bool keepDamaged(const std::string&) {
     return web::historyServices && web::historyServices->keepDamagedHistory();
 }

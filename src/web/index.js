@@ -91,6 +91,16 @@
       view.setBigUint64(out + 16, 0xffffffffn, true);
       return 0;
     },
+    // No arguments and no environment.
+    environ_sizes_get(count, size) {
+      const view = new DataView(memory.buffer);
+      view.setUint32(count, 0, true);
+      view.setUint32(size, 0, true);
+      return 0;
+    },
+    environ_get: () => 0,
+    args_sizes_get(count, size) { return wasi.environ_sizes_get(count, size); },
+    args_get: () => 0,
     fd_close: () => 0,
     fd_seek: (fd) => (fd <= 2 ? kESPIPE : kEBADF),
     fd_read: () => kEBADF,
@@ -464,8 +474,11 @@
     ex._initialize();
     const first = fittingScale();
     await Promise.all([loadScale(1), loadScale(first)]);
+    // A recording (?record=1) starts from a seed: the one given, or one chosen for it.
+    const record = params.get('record') === '1';
+    if (record && seed === null) seed = BigInt(crypto.getRandomValues(new Uint32Array(1))[0]);
     const err = ex.tovrin_init(seed === null ? 0 : 1, Number(seed === null ? 0n : seed >> 32n),
-                               Number(seed === null ? 0n : seed & 0xffffffffn));
+                               Number(seed === null ? 0n : seed & 0xffffffffn), record ? 1 : 0);
     if (err) throw new Error(textOut(err));
     loadSounds();
     await rescale();
@@ -482,6 +495,12 @@
     ready: () => window.tovrin.firstFrame > 0,
     steps: () => ex.tovrin_steps(),
     dump: () => JSON.parse(textOut(ex.tovrin_dump())),
+    // The session as a tovrin-script script (with ?record=1), ending with the checks of now.
+    recording: () => textOut(ex.tovrin_recording()),
+    // Where a control lies on the play field, by its script name: [x, y, w, h].
+    controlRect: (name) => withText(name, (p, l) => (ex.tovrin_control_rect(p, l)
+      ? Array.from(new Int32Array(memory.buffer, ex.tovrin_rect(), 4)) : null)),
+    drawsText: () => ex.tovrin_draws_text() === 1,
     scale: () => scale,
     framesDrawn: () => framesDrawn,
     ended: () => ended,

@@ -6,14 +6,17 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/dump.h"
 #include "app/game.h"
 #include "app/key_names.h"
+#include "app/recorder.h"
 #include "app/screen.h"
 #include "assets/catalogue.h"
+#include "model/layout.h"
 #include "render/bitmap.h"
 #include "timers/scheduler.h"
 #include "web/pacing.h"
@@ -34,6 +37,9 @@ struct Page {
     std::unique_ptr<ui::Fonts> fonts = web::makeFonts();
     std::unique_ptr<web::WebServices> services;
     std::unique_ptr<app::Game> game;
+    // Every input and step goes through the recorder, which writes them down when asked.
+    std::ostringstream recording;
+    std::unique_ptr<app::Recorder> input;
     app::Screen screen;
     int scale = 1;
     bool whole = true;
@@ -42,6 +48,7 @@ struct Page {
     web::Pacing pacing;
     uint64_t steps = 0;
     std::vector<int32_t> sounds; // the sounds handed to the page
+    int32_t rect[4] = {};        // the last control rectangle asked for
     std::string text;            // the last text handed to the page
 };
 
@@ -84,9 +91,11 @@ void tovrinAddFile(const char* path, int pathLength, unsigned char* data, int le
     std::free(data);
 }
 
-// Starts the game: with a seed (`seeded`) the deal of `--seed N`, else from the clock. 0 when it
-// started, else the length of the reason, which tovrin_text then points at.
-TOVRIN_EXPORT(tovrin_init) int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow) {
+// Starts the game: with a seed (`seeded`) the deal of `--seed N`, else from the clock; with
+// `record`, written down as tovrin --record does (a recording needs the seed). 0 when it started,
+// else the length of the reason, which tovrin_text then points at.
+TOVRIN_EXPORT(tovrin_init)
+int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
     page = new Page;
     const std::optional<uint64_t> seed =
         seeded ? std::optional(uint64_t{seedHigh} << 32 | seedLow) : std::nullopt;
@@ -99,6 +108,8 @@ TOVRIN_EXPORT(tovrin_init) int tovrinInit(int seeded, uint32_t seedHigh, uint32_
     }
     page->game = std::make_unique<app::Game>(*sprites, *page->services, *page->fonts);
     page->game->start();
+    page->input = std::make_unique<app::Recorder>(*page->game, record ? &page->recording : nullptr);
+    if (record && seed) page->input->begin(*seed, page->services->historyPath());
     return 0;
 }
 
@@ -120,7 +131,7 @@ TOVRIN_EXPORT(tovrin_resume) void tovrinResume(double nowMs) {
 TOVRIN_EXPORT(tovrin_run_due) void tovrinRunDue(double nowMs) {
     const int n = web::stepsDue(page->pacing, nowMs, timers::kStepMs);
     for (int i = 0; i < n && !page->game->ended(); ++i) {
-        page->game->step();
+        page->input->step();
         ++page->steps;
     }
 }
@@ -128,7 +139,7 @@ TOVRIN_EXPORT(tovrin_run_due) void tovrinRunDue(double nowMs) {
 // Runs exactly `n` steps, whatever the clock says (for tests and measurements).
 TOVRIN_EXPORT(tovrin_step) void tovrinStep(int n) {
     for (int i = 0; i < n && !page->game->ended(); ++i) {
-        page->game->step();
+        page->input->step();
         ++page->steps;
     }
 }
@@ -162,16 +173,16 @@ TOVRIN_EXPORT(tovrin_dirty) const int32_t* tovrinDirty() {
 
 // Mouse input in play-field pixels; buttons 1 left, 2 right, 4 middle.
 TOVRIN_EXPORT(tovrin_mouse_down) void tovrinMouseDown(int x, int y, int button) {
-    page->game->mouseDown(x, y, button);
+    page->input->mouseDown(x, y, button);
 }
 TOVRIN_EXPORT(tovrin_mouse_up) void tovrinMouseUp(int x, int y, int button) {
-    page->game->mouseUp(x, y, button);
+    page->input->mouseUp(x, y, button);
 }
 TOVRIN_EXPORT(tovrin_mouse_move) void tovrinMouseMove(int x, int y) {
-    page->game->mouseMove(x, y);
+    page->input->mouseMove(x, y);
 }
 TOVRIN_EXPORT(tovrin_wheel) void tovrinWheel(int x, int y, int notches) {
-    page->game->wheel(x, y, notches);
+    page->input->wheel(x, y, notches);
 }
 
 // A key by the name scripts give it ("Left", "Return", "Ctrl+A", "Shift+Tab"), going down
@@ -180,20 +191,20 @@ TOVRIN_EXPORT(tovrin_key) int tovrinKey(const char* name, int length, int down) 
     const auto k = app::keyFromName(textAt(name, length));
     if (!k) return 0;
     if (down)
-        page->game->key(k->key, k->shift);
+        page->input->key(k->key, k->shift);
     else
-        page->game->keyUp(k->key);
+        page->input->keyUp(k->key);
     return 1;
 }
 TOVRIN_EXPORT(tovrin_type) void tovrinType(const char* text, int length) {
-    page->game->typeText(textAt(text, length));
+    page->input->typeText(textAt(text, length));
 }
 TOVRIN_EXPORT(tovrin_focus_lost) void tovrinFocusLost() {
-    page->game->focusLost();
+    page->input->focusLost();
 }
 // The page is closed: leaving for the day, as closing the desktop window does.
 TOVRIN_EXPORT(tovrin_close) void tovrinClose() {
-    if (!page->game->ended()) page->game->closeWindow();
+    if (!page->game->ended()) page->input->closeWindow();
 }
 TOVRIN_EXPORT(tovrin_ended) int tovrinEnded() {
     return page->game->ended() ? 1 : 0;
@@ -228,6 +239,36 @@ TOVRIN_EXPORT(tovrin_take_copied) int tovrinTakeCopied() {
 }
 TOVRIN_EXPORT(tovrin_dump) int tovrinDump() {
     page->text = app::dump(page->game->world()).str();
+    return static_cast<int>(page->text.size());
+}
+// Where the control of that script name ("cmdnewday") lies on the play field: 1, with
+// tovrin_rect pointing at x, y, w, h; 0 when there is no such control.
+TOVRIN_EXPORT(tovrin_control_rect) int tovrinControlRect(const char* name, int length) {
+    const std::string wanted = textAt(name, length);
+    for (const model::ControlRow& c : model::kControlRows) {
+        if (wanted != c.name) continue;
+        const render::Rect r = page->game->controlRect(c.id);
+        page->rect[0] = r.x;
+        page->rect[1] = r.y;
+        page->rect[2] = r.w;
+        page->rect[3] = r.h;
+        return 1;
+    }
+    return 0;
+}
+TOVRIN_EXPORT(tovrin_rect) const int32_t* tovrinRect() {
+    return page->rect;
+}
+// Whether the page's fonts draw text yet.
+TOVRIN_EXPORT(tovrin_draws_text) int tovrinDrawsText() {
+    return web::fontsDrawText() ? 1 : 0;
+}
+
+// The session so far as a tovrin-script script, ending with the checks of the history and the
+// whole state as they are now (they stay in the recording as it goes on).
+TOVRIN_EXPORT(tovrin_recording) int tovrinRecording() {
+    page->input->end(page->services->historyPath());
+    page->text = page->recording.str();
     return static_cast<int>(page->text.size());
 }
 TOVRIN_EXPORT(tovrin_text) const char* tovrinText() {

@@ -35,4 +35,8 @@ std::unique_ptr<ui::Fonts> makeFonts() {
     return std::make_unique<BlankFonts>();
 }
 
+bool fontsDrawText() {
+    return false;
+}
+
 } // namespace web

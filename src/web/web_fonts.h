@@ -8,5 +8,7 @@
 namespace web {
 
 std::unique_ptr<ui::Fonts> makeFonts();
+// Whether those fonts draw the text: false while the page has no glyphs of its own.
+bool fontsDrawText();
 
 } // namespace web
