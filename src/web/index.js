@@ -147,18 +147,24 @@
     return new Uint8Array(await r.arrayBuffer());
   };
 
-  // Fetches the catalogue's pictures of scale k and hands them to the module.
+  // The pictures of scale k (assets/pictures.txt names them, the same at every scale), fetched
+  // at once; the module takes them once it runs.
+  let pictureNames = null;
+  const fetched = new Map();
+  const fetchScale = (k) => {
+    if (!fetched.has(k)) {
+      const folder = k === 1 ? 'assets' : `assets/${k}x`;
+      fetched.set(k, pictureNames.then((names) => Promise.all(names.map(async (n) => [`${folder}/${n}`, await fetchBytes(`${folder}/${n}`)]))));
+    }
+    return fetched.get(k);
+  };
   const loadScale = async (k) => {
     if (loadedScales.has(k)) return;
-    const folder = k === 1 ? 'assets' : `assets/${k}x`;
-    const names = [];
-    for (let i = 0; i < ex.tovrin_picture_count(); ++i) names.push(cString(ex.tovrin_picture_file(i)));
-    const files = await Promise.all(names.map((n) => fetchBytes(`${folder}/${n}`)));
-    names.forEach((n, i) => {
-      const data = ex.tovrin_alloc(files[i].length);
-      bytes().set(files[i], data);
-      withText(`${folder}/${n}`, (p, l) => ex.tovrin_add_file(p, l, data, files[i].length));
-    });
+    for (const [path, file] of await fetchScale(k)) {
+      const data = ex.tovrin_alloc(file.length);
+      bytes().set(file, data);
+      withText(path, (p, l) => ex.tovrin_add_file(p, l, data, file.length));
+    }
     loadedScales.add(k);
   };
 
@@ -464,6 +470,10 @@
     if (Number.isInteger(k) && k >= 1 && k <= kMaxScale) forcedScale = k;
     heldClock = params.get('clock') === 'held';
 
+    pictureNames = fetch('assets/pictures.txt').then((r) => r.text()).then((t) => t.split('\n').filter((n) => n));
+    const first = fittingScale();
+    fetchScale(1);
+    fetchScale(first);
     const imports = { wasi_snapshot_preview1: wasi, tovrin: page };
     const response = fetch('tovrin.wasm');
     const { instance } = WebAssembly.instantiateStreaming
@@ -472,7 +482,6 @@
     ex = instance.exports;
     memory = ex.memory;
     ex._initialize();
-    const first = fittingScale();
     await Promise.all([loadScale(1), loadScale(first)]);
     // A recording (?record=1) starts from a seed: the one given, or one chosen for it.
     const record = params.get('record') === '1';

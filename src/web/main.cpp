@@ -278,14 +278,7 @@ TOVRIN_EXPORT(tovrin_steps) double tovrinSteps() {
     return static_cast<double>(page->steps);
 }
 
-// The files the page fetches: the catalogue's pictures (assets/, assets/2x/ and so on) and the
-// sounds, in the order of services::Sound with the beep last.
-TOVRIN_EXPORT(tovrin_picture_count) int tovrinPictureCount() {
-    return static_cast<int>(assets::pictures().size());
-}
-TOVRIN_EXPORT(tovrin_picture_file) const char* tovrinPictureFile(int i) {
-    return assets::pictures()[static_cast<size_t>(i)].file;
-}
+// The sound files the page fetches, in the order of services::Sound with the beep last.
 TOVRIN_EXPORT(tovrin_sound_file) const char* tovrinSoundFile(int i) {
     return i < web::kBeep ? services::kSoundFiles[i] : "beep.wav";
 }
