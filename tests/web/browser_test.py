@@ -51,6 +51,7 @@ def serve(folder):
 def browser():
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
     # WebDriver offsets count from the canvas's centre in the visible page: the window holds
     # the whole 2x field.
     for arg in ['--headless=new', '--window-size=1400,1300', '--force-device-scale-factor=1',
@@ -205,6 +206,22 @@ def main():
         assert [s['state'][f'histline{i}'] for i in range(1, 5)] == lines[:4]
         assert s['state']['begbal'] == int(lines[0]) and s['state']['coverage'] == int(lines[1])
         assert s['state']['busday'] == int(lines[2]) + 1 and s['state']['locations'] == int(lines[3])
+        # A damaged value is kept under the .bad key and the default business replaces it.
+        damaged = '12\r\nxyz\r\n'
+        p.js('localStorage.setItem(arguments[0], arguments[1])', HISTORY_KEY, damaged)
+        driver.refresh()
+        p.open(url)
+        p.click('cmdbestviewed')
+        p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
+        p.click('cmdnewday')
+        p.until('the fallback message', lambda s: s['pending'] == 1)
+        s = p.dump()
+        assert s['messages'] == ['Business History File Could Not Be Found.\r\nProceeding As A New Business'], s['messages']
+        assert p.stored() == '200\r\n0\r\n1\r\n1\r\n', repr(p.stored())
+        assert p.js('return localStorage.getItem(arguments[0])', HISTORY_KEY + '.bad') == damaged
+
+        errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+        assert not errors, errors
         print(f'web: the page matches tovrin-script ({"the whole field" if draws_text else "the lot; no text yet"}), '
               f'stored {stored!r} and read it back')
     finally:
