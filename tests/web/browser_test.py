@@ -194,7 +194,6 @@ def main():
         assert len(lines) == 5 and lines[4] == '' and all(l.lstrip('-').isdigit() for l in lines[:4]), repr(stored)
 
         # (c) A reload reads the business back.
-        driver.refresh()
         p.open(url)
         assert p.stored() == stored
         p.click('cmdbestviewed')
@@ -208,9 +207,8 @@ def main():
         assert s['state']['busday'] == int(lines[2]) + 1 and s['state']['locations'] == int(lines[3])
         # A damaged value is kept under the .bad key and the default business replaces it.
         damaged = '12\r\nxyz\r\n'
-        p.js('localStorage.setItem(arguments[0], arguments[1])', HISTORY_KEY, damaged)
-        driver.refresh()
         p.open(url)
+        p.js('localStorage.setItem(arguments[0], arguments[1])', HISTORY_KEY, damaged)
         p.click('cmdbestviewed')
         p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
         p.click('cmdnewday')
