@@ -26,7 +26,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB = os.path.join(ROOT, 'build/web')
-STEPS = 20000
+STEPS = 300000  # enough that tovrin-script's start-up is small beside them
+DRAWN = 10000
 LOADS = 7
 
 
@@ -126,7 +127,7 @@ def main():
         steps_only = js("const t = performance.now(); tovrin.step(arguments[0]);"
                         "return performance.now() - t;", STEPS)
         drawn = js("const t = performance.now(); for (let i = 0; i < arguments[0]; ++i) tovrin.step(1);"
-                   "return performance.now() - t;", STEPS)
+                   "return performance.now() - t;", DRAWN)
         recording = js('return tovrin.recording()')
     finally:
         d.quit()
@@ -138,7 +139,7 @@ def main():
             with open(os.path.join(folder, 's.tvs'), 'w') as f:
                 f.write(text)
             best = None
-            for _ in range(3):
+            for _ in range(5):
                 t = time.perf_counter()
                 run = subprocess.run([script, 's.tvs'], cwd=folder, capture_output=True, text=True)
                 elapsed = time.perf_counter() - t
@@ -150,9 +151,9 @@ def main():
     whole = '\n'.join(l for l in lines if not l.startswith('expect')) + '\n'
     native_s = native(whole) - native(start)
     page_rate = STEPS / (steps_only / 1000)
-    drawn_rate = STEPS / (drawn / 1000)
-    native_rate = 2 * STEPS / native_s
-    print(f'steps a second over {2 * STEPS} steps of a dealt day: tovrin-script {native_rate:,.0f}; '
+    drawn_rate = DRAWN / (drawn / 1000)
+    native_rate = (STEPS + DRAWN) / native_s
+    print(f'steps a second over {STEPS + DRAWN} steps of a dealt day: tovrin-script {native_rate:,.0f}; '
           f'the page {page_rate:,.0f} ({page_rate / native_rate:.2f} of native), '
           f'{drawn_rate:,.0f} drawing the 2x canvas after every step ({drawn_rate / native_rate:.2f})')
 
