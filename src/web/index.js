@@ -444,6 +444,8 @@
     a.click();
     setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   }
+  document.getElementById('more').addEventListener('click', () => bar.classList.toggle('open'));
+  for (const b of bar.querySelectorAll('.choice')) b.addEventListener('click', () => bar.classList.remove('open'));
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
   document.getElementById('save').addEventListener('click', saveHistory);
   document.getElementById('load').addEventListener('click', () => document.getElementById('file').click());
