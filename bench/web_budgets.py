@@ -50,14 +50,12 @@ def transfer(scale):
     if scale > 1:
         folder = os.path.join(assets, f'{scale}x')
         files += [os.path.join(folder, n) for n in os.listdir(folder)]
-    parts = {'program': ['tovrin.wasm'], 'page': ['index.html', 'index.js']}
     out = {}
     for f in files:
         kind = ('program' if f.endswith('.wasm') else 'sounds' if f.endswith('.wav')
                 else 'pictures' if f.endswith('.png') else 'page')
         raw, gz = out.get(kind, (0, 0))
         out[kind] = (raw + os.path.getsize(f), gz + gzipped(f))
-    del parts
     return out
 
 

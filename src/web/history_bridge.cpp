@@ -6,7 +6,6 @@
 #include "web/web_services.h"
 
 namespace web {
-// The services of the one game the page runs.
 WebServices* historyServices = nullptr;
 } // namespace web
 

@@ -26,10 +26,6 @@
 
 #define TOVRIN_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
-namespace web {
-extern WebServices* historyServices;
-}
-
 namespace {
 
 struct Page {

@@ -50,6 +50,10 @@ class WebServices : public services::Services {
     std::vector<int> queued_;
 };
 
+// The services of the one game the page runs, which the game's history reader and writer reach
+// through (history_bridge.cpp) until they ask services::Services for the history themselves.
+extern WebServices* historyServices;
+
 // The value stored under `key`, or nothing when there is none; storing gives false when the
 // browser refused (storage full or switched off).
 std::optional<std::string> storedValue(const std::string& key);
