@@ -174,6 +174,7 @@
     wavs: [],       // the files' bytes, decoded once the context exists
     buffers: [],
     playing: 0,
+    started: 0,     // sounds started so far
     volume: 100,
     // Browsers let a page make sound only after a click or a key: the first one starts it.
     start() {
@@ -184,9 +185,12 @@
       this.gain = this.context.createGain();
       this.gain.gain.value = this.volume / 100;
       this.gain.connect(this.context.destination);
-      this.wavs.forEach((wav, i) => {
-        if (wav) this.context.decodeAudioData(wav.slice().buffer).then((b) => { this.buffers[i] = b; }, () => {});
-      });
+      this.wavs.forEach((wav, i) => this.decode(i));
+    },
+    // A sound file, once both it and the context are there.
+    decode(i) {
+      if (this.context && this.wavs[i] && !this.buffers[i])
+        this.context.decodeAudioData(this.wavs[i].slice().buffer).then((b) => { this.buffers[i] = b; }, () => {});
     },
     setVolume(v) {
       this.volume = v;
@@ -200,12 +204,16 @@
       source.connect(this.gain);
       source.onended = () => { --this.playing; };
       ++this.playing;
+      ++this.started;
       source.start();
     },
   };
   const loadSounds = () => {
     for (let i = 0; i <= 6; ++i) {
-      fetchBytes(`assets/${cString(ex.tovrin_sound_file(i))}`).then((b) => { sound.wavs[i] = b; }, () => {});
+      fetchBytes(`assets/${cString(ex.tovrin_sound_file(i))}`).then((b) => {
+        sound.wavs[i] = b;
+        sound.decode(i);
+      }, () => {});
     }
   };
 
@@ -512,6 +520,9 @@
     controlRect: (name) => withText(name, (p, l) => (ex.tovrin_control_rect(p, l)
       ? Array.from(new Int32Array(memory.buffer, ex.tovrin_rect(), 4)) : null)),
     drawsText: () => ex.tovrin_draws_text() === 1,
+    // Sounds decoded and ready to play (of the six and the beep), and sounds started so far.
+    soundsReady: () => sound.buffers.filter(Boolean).length,
+    soundsStarted: () => sound.started,
     scale: () => scale,
     framesDrawn: () => framesDrawn,
     ended: () => ended,

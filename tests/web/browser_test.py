@@ -162,6 +162,12 @@ def main():
         box = state['piccar'][car]
         p.click_at(box['left'] + box['width'] // 2, box['top'] + box['height'] // 2)
         p.until('the car selected', lambda s: s['state']['curcar'] == car)
+        # Up in its bay is refused with the beep, which Web Audio plays once the sounds are in.
+        p.wait.until(lambda d: p.js('return tovrin.soundsReady()') == 7)
+        p.keys(Keys.ARROW_UP)
+        p.until('the beep', lambda s: s['beeps'] == 1)
+        p.step(1)
+        p.wait.until(lambda d: p.js('return tovrin.soundsStarted()') == 1)
         # Out of its bay towards the road: right from the left columns, left from the right one.
         toward_road = Keys.ARROW_RIGHT if box['left'] < 320 else Keys.ARROW_LEFT
         p.hold(toward_road, 12)
