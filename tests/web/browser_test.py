@@ -7,7 +7,8 @@ coverage bought by typing, a car driven out of its bay with the arrow keys, the 
 page records the session as tovrin --record does; tovrin-script replays that recording and checks
 that it ends in the same state and history (its expectdump and expectfile lines, taken from the
 page) and that its frame equals the canvas (an expectshot of the canvas's PNG). A reload then
-reads the business back from localStorage.
+reads the business back from localStorage; the Save and Load buttons move it to and from a
+bal.tvn file; a damaged value is kept under the .bad key.
 
 Usage: browser_test.py SOURCE_DIR TOVRIN_SCRIPT WORK_DIR
 """
@@ -48,8 +49,10 @@ def serve(folder):
     return server
 
 
-def browser():
+def browser(downloads):
     options = webdriver.ChromeOptions()
+    options.add_experimental_option('prefs', {'download.default_directory': downloads,
+                                              'download.prompt_for_download': False})
     options.binary_location = '/usr/bin/chromium'
     options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
     # WebDriver offsets count from the canvas's centre in the visible page: the window holds
@@ -135,7 +138,10 @@ def main():
                    stdout=subprocess.DEVNULL)
     server = serve(os.path.join(source, 'build/web'))
     url = f'http://127.0.0.1:{server.server_port}/?seed={SEED}&scale={SCALE}&clock=held&record=1'
-    driver = browser()
+    downloads = os.path.join(work, 'downloads')
+    shutil.rmtree(downloads, ignore_errors=True)
+    os.makedirs(downloads)
+    driver = browser(downloads)
     try:
         p = Page(driver)
         p.open(url)
@@ -211,6 +217,27 @@ def main():
         assert [s['state'][f'histline{i}'] for i in range(1, 5)] == lines[:4]
         assert s['state']['begbal'] == int(lines[0]) and s['state']['coverage'] == int(lines[1])
         assert s['state']['busday'] == int(lines[2]) + 1 and s['state']['locations'] == int(lines[3])
+        # The business goes to the desktop as a bal.tvn file, and comes back from one: the
+        # Save button downloads the stored lines, the Load button's file replaces them.
+        saved = os.path.join(downloads, 'bal.tvn')
+        p.js("document.getElementById('save').click()")
+        p.wait.until(lambda d: os.path.exists(saved) and os.path.getsize(saved) == len(stored))
+        with open(saved, newline='') as f:
+            assert f.read() == stored
+        desktop = os.path.join(work, 'desktop-bal.tvn')
+        with open(desktop, 'w', newline='') as f:
+            f.write('-120\r\n9\r\n14\r\n2\r\n')
+        p.open(url)
+        p.js("document.getElementById('file').hidden = false")
+        driver.find_element(By.ID, 'file').send_keys(desktop)
+        p.wait.until(lambda d: p.stored() == '-120\r\n9\r\n14\r\n2\r\n')
+        p.click('cmdbestviewed')
+        p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
+        p.click('cmdnewday')
+        p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+        s = p.dump()['state']
+        assert (s['begbal'], s['coverage'], s['busday'], s['locations']) == (-120, 9, 15, 2), s
+
         # A damaged value is kept under the .bad key and the default business replaces it.
         damaged = '12\r\nxyz\r\n'
         p.open(url)
