@@ -1,7 +1,6 @@
 #include "assets/catalogue.h"
 
 #include <array>
-#include <filesystem>
 
 namespace assets {
 
@@ -80,21 +79,6 @@ std::string sizeText(int w, int h) {
 
 std::span<const Picture> pictures() {
     return kPictures;
-}
-
-std::vector<std::string> assetDirCandidates(const std::string& exeDir) {
-    std::vector<std::string> out;
-    for (const char* rel : {"assets", "../share/tovrin/assets"})
-        out.push_back((std::filesystem::path(exeDir) / rel).lexically_normal().string());
-    return out;
-}
-
-std::optional<std::string> findAssetDir(const std::string& exeDir) {
-    std::error_code ec;
-    for (const std::string& dir : assetDirCandidates(exeDir))
-        if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "backdrop.png", ec))
-            return dir;
-    return std::nullopt;
 }
 
 std::variant<render::Sprites, std::string> loadSprites(const std::string& dir,

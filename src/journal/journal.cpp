@@ -3,7 +3,6 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <utility>
 
 #include <fcntl.h>
@@ -123,7 +122,13 @@ const DayEntry* bestDay(const std::vector<DayEntry>& days) {
 }
 
 std::string journalPath(const std::string& historyPath) {
-    return (std::filesystem::path(historyPath).parent_path() / "days.tsv").string();
+    // The history file's folder, as std::filesystem's parent_path gives it, which WASI's C++
+    // library lacks: the path up to the last slash, without the slashes ending it.
+    const size_t slash = historyPath.rfind('/');
+    if (slash == std::string::npos) return "days.tsv";
+    const size_t end = historyPath.find_last_not_of('/', slash);
+    const std::string dir = end == std::string::npos ? "/" : historyPath.substr(0, end + 1);
+    return dir.back() == '/' ? dir + "days.tsv" : dir + "/days.tsv";
 }
 
 bool append(const std::string& path, const DayEntry& e) {

@@ -77,6 +77,10 @@ TEST(JournalPath, IsBesideTheHistoryFile) {
     EXPECT_EQ(journal::journalPath("/home/p/.local/share/tovrin/bal.tvn"),
               "/home/p/.local/share/tovrin/days.tsv");
     EXPECT_EQ(journal::journalPath("saves/bal.tvn"), "saves/days.tsv");
+    // Slashes doubled before the name, and the root folder, as std::filesystem's parent_path.
+    EXPECT_EQ(journal::journalPath("saves//bal.tvn"), "saves/days.tsv");
+    EXPECT_EQ(journal::journalPath("/bal.tvn"), "/days.tsv");
+    EXPECT_EQ(journal::journalPath("//bal.tvn"), "/days.tsv");
 }
 
 TEST(JournalFile, AppendsWholeLinesUnderOneHeader) {

@@ -1,0 +1,19 @@
+# The browser edition (included by CMakeLists.txt when building for wasm32-wasi): the game
+# library without the desktop's files, and the web platform of src/web as one WebAssembly module
+# that the page's JavaScript drives.
+
+# The asset folder's search, the settings file and the history file's replacing lean on
+# <filesystem> and POSIX calls that WASI lacks; the page fetches its pictures by URL, keeps no
+# settings file and keeps the history in the browser's storage (src/web/history_bridge.cpp).
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/(assets/asset_dir|settings/settings|ledger/history_file)\\.cpp$")
+set_property(TARGET tovrin_game PROPERTY SOURCES ${GAME_SOURCES})
+
+# The page's program: a WebAssembly module without a main, whose functions the page calls
+# (src/web/main.cpp lists them). Memory starts large enough for the 1x and 2x pictures and grows
+# from there.
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
+add_executable(tovrin_web ${WEB_SOURCES})
+target_link_libraries(tovrin_web PRIVATE tovrin_game)
+set_target_properties(tovrin_web PROPERTIES OUTPUT_NAME tovrin)
+target_link_options(tovrin_web PRIVATE -mexec-model=reactor
+                    -Wl,--initial-memory=67108864 -Wl,-z,stack-size=1048576 -Wl,--strip-debug)

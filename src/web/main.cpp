@@ -1,0 +1,280 @@
+// Tovrin in a web page: the game library driven by the page's JavaScript (index.js), which
+// calls these functions for its frames and input and draws the frame they keep up to date.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/dump.h"
+#include "app/game.h"
+#include "app/key_names.h"
+#include "app/recorder.h"
+#include "app/screen.h"
+#include "assets/catalogue.h"
+#include "model/layout.h"
+#include "render/bitmap.h"
+#include "timers/scheduler.h"
+#include "web/pacing.h"
+#include "web/picture.h"
+#include "web/web_fonts.h"
+#include "web/web_services.h"
+
+#define TOVRIN_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+namespace {
+
+struct Page {
+    assets::Catalogue art{"assets", web::loadPicture};
+    std::unique_ptr<ui::Fonts> fonts = web::makeFonts();
+    std::unique_ptr<web::WebServices> services;
+    std::unique_ptr<app::Game> game;
+    // Every input and step goes through the recorder, which writes them down when asked.
+    std::ostringstream recording;
+    std::unique_ptr<app::Recorder> input;
+    app::Screen screen;
+    int scale = 1;
+    bool whole = true;
+    std::vector<uint8_t> rgba;  // the frame as the canvas takes it
+    std::vector<int32_t> dirty; // x, y, w, h of each rectangle changed, in frame pixels
+    web::Pacing pacing;
+    uint64_t steps = 0;
+    std::vector<int32_t> sounds; // the sounds handed to the page
+    int32_t rect[4] = {};        // the last control rectangle asked for
+    std::string text;            // the last text handed to the page
+};
+
+Page* page = nullptr;
+
+void copyToRgba(render::Rect r) {
+    const render::Bitmap& frame = page->screen.frame();
+    const int w = frame.width();
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint8_t* from = frame.row(y) + r.x * 3;
+        uint8_t* to = page->rgba.data() + (static_cast<size_t>(y) * w + r.x) * 4;
+        for (int x = 0; x < r.w; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+    }
+}
+
+std::string textAt(const char* p, int length) {
+    return std::string(p, static_cast<size_t>(std::max(0, length)));
+}
+
+} // namespace
+
+// Memory for the page to write into (file bytes, key names, typed text), and back.
+TOVRIN_EXPORT(tovrin_alloc) void* tovrinAlloc(int size) {
+    return std::malloc(static_cast<size_t>(std::max(1, size)));
+}
+TOVRIN_EXPORT(tovrin_free) void tovrinFree(void* p) {
+    std::free(p);
+}
+
+// Keeps a fetched file (its bytes, from tovrin_alloc, are taken over) under its path.
+TOVRIN_EXPORT(tovrin_add_file)
+void tovrinAddFile(const char* path, int pathLength, unsigned char* data, int length) {
+    web::addFile(textAt(path, pathLength),
+                 std::vector<unsigned char>(data, data + std::max(0, length)));
+    std::free(data);
+}
+
+// Starts the game: with a seed (`seeded`) the deal of `--seed N`, else from the clock; with
+// `record`, written down as tovrin --record does (a recording needs the seed). 0 when it started,
+// else the length of the reason, which tovrin_text then points at.
+TOVRIN_EXPORT(tovrin_init)
+int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
+    page = new Page;
+    const std::optional<uint64_t> seed =
+        seeded ? std::optional(uint64_t{seedHigh} << 32 | seedLow) : std::nullopt;
+    page->services = std::make_unique<web::WebServices>(seed);
+    web::historyServices = page->services.get();
+    const render::Sprites* sprites = page->art.sprites(1);
+    if (!sprites) {
+        page->text = page->art.error(1);
+        return static_cast<int>(page->text.size());
+    }
+    page->game = std::make_unique<app::Game>(*sprites, *page->services, *page->fonts);
+    page->game->start();
+    page->input = std::make_unique<app::Recorder>(*page->game, record ? &page->recording : nullptr);
+    if (record && seed) page->input->begin(*seed, page->services->historyPath());
+    return 0;
+}
+
+// The scale the frame is drawn at from now on (1 to 4); 0 when its pictures are missing.
+TOVRIN_EXPORT(tovrin_set_scale) int tovrinSetScale(int k) {
+    if (!page->art.sprites(k)) return 0;
+    page->scale = k;
+    page->whole = true;
+    return 1;
+}
+
+// The clock stands still from here until now (a hidden page): the next step is due now.
+TOVRIN_EXPORT(tovrin_resume) void tovrinResume(double nowMs) {
+    page->pacing.due = nowMs;
+}
+
+// Runs the steps due at `nowMs` (on the page's clock); the page calls it at every frame and before
+// every input, so the steps due before an input come first.
+TOVRIN_EXPORT(tovrin_run_due) void tovrinRunDue(double nowMs) {
+    const int n = web::stepsDue(page->pacing, nowMs, timers::kStepMs);
+    for (int i = 0; i < n && !page->game->ended(); ++i) {
+        page->input->step();
+        ++page->steps;
+    }
+}
+
+// Runs exactly `n` steps, whatever the clock says (for tests and measurements).
+TOVRIN_EXPORT(tovrin_step) void tovrinStep(int n) {
+    for (int i = 0; i < n && !page->game->ended(); ++i) {
+        page->input->step();
+        ++page->steps;
+    }
+}
+
+// Brings the frame up to date; returns how many rectangles changed (tovrin_dirty lists them).
+TOVRIN_EXPORT(tovrin_draw) int tovrinDraw() {
+    Page& p = *page;
+    const render::Sprites* sp = p.art.sprites(p.scale);
+    const int w = render::kFieldW * p.scale, h = render::kFieldH * p.scale;
+    if (p.rgba.size() != static_cast<size_t>(w) * h * 4) {
+        p.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+        p.whole = true;
+    }
+    if (p.whole) p.screen.invalidate();
+    const std::vector<render::Rect>& changed = p.screen.draw(*p.game, p.scale, *sp);
+    p.dirty.clear();
+    for (const render::Rect& r : changed) {
+        const render::Rect at = render::atScale(r, p.scale);
+        copyToRgba(at);
+        p.dirty.insert(p.dirty.end(), {at.x, at.y, at.w, at.h});
+    }
+    p.whole = false;
+    return static_cast<int>(changed.size());
+}
+TOVRIN_EXPORT(tovrin_frame) const uint8_t* tovrinFrame() {
+    return page->rgba.data();
+}
+TOVRIN_EXPORT(tovrin_dirty) const int32_t* tovrinDirty() {
+    return page->dirty.data();
+}
+
+// Mouse input in play-field pixels; buttons 1 left, 2 right, 4 middle.
+TOVRIN_EXPORT(tovrin_mouse_down) void tovrinMouseDown(int x, int y, int button) {
+    page->input->mouseDown(x, y, button);
+}
+TOVRIN_EXPORT(tovrin_mouse_up) void tovrinMouseUp(int x, int y, int button) {
+    page->input->mouseUp(x, y, button);
+}
+TOVRIN_EXPORT(tovrin_mouse_move) void tovrinMouseMove(int x, int y) {
+    page->input->mouseMove(x, y);
+}
+TOVRIN_EXPORT(tovrin_wheel) void tovrinWheel(int x, int y, int notches) {
+    page->input->wheel(x, y, notches);
+}
+
+// A key by the name scripts give it ("Left", "Return", "Ctrl+A", "Shift+Tab"), going down
+// (also the keyboard's repeat) or up. 0 when the game has no such key.
+TOVRIN_EXPORT(tovrin_key) int tovrinKey(const char* name, int length, int down) {
+    const auto k = app::keyFromName(textAt(name, length));
+    if (!k) return 0;
+    if (down)
+        page->input->key(k->key, k->shift);
+    else
+        page->input->keyUp(k->key);
+    return 1;
+}
+TOVRIN_EXPORT(tovrin_type) void tovrinType(const char* text, int length) {
+    page->input->typeText(textAt(text, length));
+}
+TOVRIN_EXPORT(tovrin_focus_lost) void tovrinFocusLost() {
+    page->input->focusLost();
+}
+// The page is closed: leaving for the day, as closing the desktop window does.
+TOVRIN_EXPORT(tovrin_close) void tovrinClose() {
+    if (!page->game->ended()) page->input->closeWindow();
+}
+TOVRIN_EXPORT(tovrin_ended) int tovrinEnded() {
+    return page->game->ended() ? 1 : 0;
+}
+// Whether typed letters go to the coverage entry rather than to the page's own keys.
+TOVRIN_EXPORT(tovrin_typing) int tovrinTyping() {
+    const ui::Control* c = page->game->focus();
+    return c && c->kind == ui::Kind::entry ? 1 : 0;
+}
+
+// The sounds started since the last call, as services::Sound numbers (6 the beep): how many,
+// and tovrin_sounds_list points at them until the next call.
+TOVRIN_EXPORT(tovrin_sounds) int tovrinSounds() {
+    std::vector<int>& q = page->services->queued();
+    page->sounds.assign(q.begin(), q.end());
+    q.clear();
+    return static_cast<int>(page->sounds.size());
+}
+TOVRIN_EXPORT(tovrin_sounds_list) const int32_t* tovrinSoundsList() {
+    return page->sounds.data();
+}
+TOVRIN_EXPORT(tovrin_volume) int tovrinVolume() {
+    return page->services->volume();
+}
+
+// Texts for the page: the text the player copied (Ctrl+C), the whole state as tovrin-script's
+// dump prints it, the steps run so far. Each returns a length; tovrin_text points at the text.
+TOVRIN_EXPORT(tovrin_take_copied) int tovrinTakeCopied() {
+    const auto copied = page->game->takeCopied();
+    page->text = copied ? *copied : "";
+    return copied ? static_cast<int>(page->text.size()) : -1;
+}
+TOVRIN_EXPORT(tovrin_dump) int tovrinDump() {
+    page->text = app::dump(page->game->world()).str();
+    return static_cast<int>(page->text.size());
+}
+// Where the control of that script name ("cmdnewday") lies on the play field: 1, with
+// tovrin_rect pointing at x, y, w, h; 0 when there is no such control.
+TOVRIN_EXPORT(tovrin_control_rect) int tovrinControlRect(const char* name, int length) {
+    const std::string wanted = textAt(name, length);
+    for (const model::ControlRow& c : model::kControlRows) {
+        if (wanted != c.name) continue;
+        const render::Rect r = page->game->controlRect(c.id);
+        page->rect[0] = r.x;
+        page->rect[1] = r.y;
+        page->rect[2] = r.w;
+        page->rect[3] = r.h;
+        return 1;
+    }
+    return 0;
+}
+TOVRIN_EXPORT(tovrin_rect) const int32_t* tovrinRect() {
+    return page->rect;
+}
+// Whether the page's fonts draw text yet.
+TOVRIN_EXPORT(tovrin_draws_text) int tovrinDrawsText() {
+    return web::fontsDrawText() ? 1 : 0;
+}
+
+// The session so far as a tovrin-script script, ending with the checks of the history and the
+// whole state as they are now (they stay in the recording as it goes on).
+TOVRIN_EXPORT(tovrin_recording) int tovrinRecording() {
+    page->input->end(page->services->historyPath());
+    page->text = page->recording.str();
+    return static_cast<int>(page->text.size());
+}
+TOVRIN_EXPORT(tovrin_text) const char* tovrinText() {
+    return page->text.data();
+}
+TOVRIN_EXPORT(tovrin_steps) double tovrinSteps() {
+    return static_cast<double>(page->steps);
+}
+
+// The sound files the page fetches, in the order of services::Sound with the beep last.
+TOVRIN_EXPORT(tovrin_sound_file) const char* tovrinSoundFile(int i) {
+    return i < web::kBeep ? services::kSoundFiles[i] : "beep.wav";
+}
