@@ -14,10 +14,8 @@ namespace app {
 
 using model::ControlId;
 using model::kControls;
-using model::kStacking;
 using model::Layer;
 using model::Panel;
-using model::StackEntry;
 
 namespace {
 
@@ -26,22 +24,6 @@ constexpr int kSwallow = -3;   // a surface that takes the mouse and does nothin
 
 bool isPanelChild(const ui::Control& c, int panel) {
     return c.panel == panel;
-}
-
-Target targetOf(Layer layer) {
-    switch (layer) {
-    case Layer::panel:
-        return Target::panel;
-    case Layer::car:
-        return Target::car;
-    case Layer::customer:
-        return Target::customer;
-    case Layer::bus:
-        return Target::bus;
-    case Layer::police:
-        return Target::police;
-    }
-    return Target::field; // unreachable: every layer is listed above
 }
 
 // The classic scroll bar's timing on the step clock: a held arrow or trough scrolls once on the
@@ -123,22 +105,8 @@ render::Rect Game::controlRect(ControlId id) const {
 }
 
 std::optional<render::Rect> Game::rectOf(Hit hit) const {
-    switch (hit.target) {
-    case Target::control:
-        return controlRect(static_cast<ControlId>(hit.index));
-    case Target::car:
-        return world_.field.cars[hit.index].outer();
-    case Target::customer:
-        return world_.field.customers[hit.index].outer();
-    case Target::bus:
-        return world_.field.bus.outer();
-    case Target::police:
-        return world_.field.policeman.outer();
-    case Target::panel:
-        return world_.panels[hit.index].outer();
-    case Target::field:
-        return render::Rect{0, 0, render::kFieldW, render::kFieldH};
-    }
+    if (hit.target == Target::control) return controlRect(static_cast<ControlId>(hit.index));
+    if (const auto box = boxRefOf(hit)) return model::boxOf(world_, *box).outer();
     return std::nullopt;
 }
 
@@ -154,21 +122,15 @@ std::vector<Game::Candidate> Game::candidates() const {
                 out.push_back({hit, controlRect(static_cast<ControlId>(k)), c.enabled});
             }
     };
-    const render::Box& rules = world_.panel(Panel::rules);
-    if (rules.visible) {
-        addChildren(static_cast<int>(Panel::rules));
-        out.push_back({{Target::panel, static_cast<int>(Panel::rules)}, rules.outer(), true});
-        return out;
-    }
-    for (const StackEntry& e : kStacking) {
-        const render::Box* b = &model::boxOf(world_, e);
-        const Hit hit{targetOf(e.layer), e.index};
-        if (!b->visible) continue;
-        if (e.layer == Layer::panel) addChildren(e.index);
-        out.push_back({hit, b->outer(), b->enabled});
-    }
-    addChildren(-1); // the hot spots on the field's own surface
-    out.push_back({{Target::field, 0}, {0, 0, render::kFieldW, render::kFieldH}, true});
+    // The rules screen covers the whole field: nothing under it takes the mouse.
+    bool covered = false;
+    model::forEachInStackingOrder(world_, model::Order::topFirst, [&](const model::StackedBox& s) {
+        if (covered || !s.box.visible) return;
+        if (s.ref.layer == Layer::panel) addChildren(s.ref.index);
+        if (s.ref.layer == Layer::field) addChildren(-1); // the hot spots on its surface
+        out.push_back({hitOf(s.ref), s.box.outer(), s.box.enabled});
+        covered = s.ref == model::BoxRef{Layer::panel, static_cast<int>(Panel::rules)};
+    });
     return out;
 }
 

@@ -150,17 +150,6 @@ const std::array<Place, kCars> kCarBays{{{2, 285},
 
 const std::array<int, kCustomers> kCustomerLefts{246, 197, 148, 99, 50, 1, 592, 544, 496, 448, 400, 352};
 
-const std::array<StackEntry, 33> kStacking{{
-    {Layer::panel, kNotice},  {Layer::panel, kBankruptcy},  {Layer::panel, kNewLocation},  {Layer::panel, kCoverage},
-    {Layer::panel, kDayMenu},  {Layer::panel, kLedger}, {Layer::bus, 0},       {Layer::panel, kClock},
-    {Layer::car, 1},        {Layer::car, 11},       {Layer::car, 10},      {Layer::car, 9},
-    {Layer::car, 8},        {Layer::car, 7},        {Layer::car, 6},       {Layer::car, 5},
-    {Layer::car, 4},        {Layer::car, 3},        {Layer::car, 2},       {Layer::car, 0},
-    {Layer::customer, 0},   {Layer::customer, 1},   {Layer::customer, 2},  {Layer::customer, 3},
-    {Layer::customer, 4},   {Layer::customer, 5},   {Layer::customer, 6},  {Layer::customer, 7},
-    {Layer::customer, 8},   {Layer::customer, 9},   {Layer::customer, 10}, {Layer::customer, 11},
-    {Layer::police, 0},
-}};
 // clang-format on
 
 } // namespace model
