@@ -91,7 +91,7 @@ void onClick(model::World& w, Hit hit) {
     case ControlId::noticeOk:
         panels::dismissNotice(w);
         return;
-    case ControlId::bankruptcyOk:
+    case ControlId::closureOk:
         panels::acceptClosure(w);
         return;
     case ControlId::newLocationOk:

@@ -70,13 +70,13 @@ const std::array<PanelRow, kPanels> kPanelRows{{
 const std::array<ControlRow, kControls> kControlRows{{
     ROW(noticeOk, "cmdbestviewed", button, kNotice, 147, 157, 76, 22, "OK", kDefault, kBlack, ui::kLightOrange, centre, false, 0, true),
     ROW(noticeText, "lblbestviewed", label, kNotice, 18, 6, 336, 140, "", kDefault, kBlack, kWhite, left, false, 0, true),
-    ROW(bankruptcyOk, "cmdbankruptok", button, kBankruptcy, 133, 177, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
-    ROW(bankruptcyText, "lblbankrupt", label, kBankruptcy, 12, 43, 360, 90,
+    ROW(closureOk, "cmdbankruptok", button, kBankruptcy, 133, 177, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(closureText, "lblbankrupt", label, kBankruptcy, 12, 43, 360, 90,
         "Your company is in serious debt, with no signs of recovery.  Unfortunately, we must force "
         "closure of this business location.  Why don't you sort out some things, get yourself "
         "together, re-enter Tovrin and Start A New Business",
         kArial975B, kBlack, kWhite, left, false, 0, true),
-    ROW(bankruptcyTitle, "lblsorry", label, kBankruptcy, 147, 6, 61, 27, "Sorry!", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),
+    ROW(closureTitle, "lblsorry", label, kBankruptcy, 147, 6, 61, 27, "Sorry!", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),
     ROW(newLocationOk, "cmdlocationok", button, kNewLocation, 133, 178, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
     ROW(newLocationReason, "lbllocationwhy", label, kNewLocation, 39, 39, 297, 20, "", kDefault, ui::kBlue, kWhite, centre, false, 0, true),
     ROW(newLocationTitle, "lblcongratulations", label, kNewLocation, 102, 6, 153, 27, "Congratulations", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),

@@ -39,9 +39,9 @@ extern const std::array<PanelRow, kPanels> kPanelRows;
 enum class ControlId {
     noticeOk,
     noticeText,
-    bankruptcyOk,
-    bankruptcyText,
-    bankruptcyTitle,
+    closureOk, // the bankruptcy panel's: the location is closed for debt
+    closureText,
+    closureTitle,
     newLocationOk,
     newLocationReason,
     newLocationTitle,
