@@ -13,7 +13,6 @@
 namespace app {
 
 using model::ControlId;
-using model::kControls;
 using model::Layer;
 using model::Panel;
 
@@ -21,10 +20,6 @@ namespace {
 
 constexpr int kMessageOk = -2; // router id of the message box's OK button
 constexpr int kSwallow = -3;   // a surface that takes the mouse and does nothing
-
-bool isPanelChild(const ui::Control& c, int panel) {
-    return c.panel == panel;
-}
 
 // The classic scroll bar's timing on the step clock: a held arrow or trough scrolls once on the
 // press, again after 13 steps (203 ms), then every 3 steps (47 ms) until released.
@@ -64,23 +59,6 @@ std::optional<KeyArrow> keyArrow(ui::Key k) {
 
 } // namespace
 
-// Buttons and text boxes lie above labels, and the rules screen's button lies above its text box.
-int rankInPanel(const ui::Control& c) {
-    switch (c.kind) {
-    case ui::Kind::label:
-        return 0;
-    case ui::Kind::textview:
-        return 1;
-    case ui::Kind::entry:
-        return 2;
-    case ui::Kind::button:
-        return 3;
-    case ui::Kind::hotspot:
-        return 4;
-    }
-    return 0;
-}
-
 int encode(Hit hit) {
     return static_cast<int>(hit.target) * 1000 + hit.index;
 }
@@ -114,13 +92,12 @@ std::optional<render::Rect> Game::rectOf(Hit hit) const {
 std::vector<Game::Candidate> Game::candidates() const {
     std::vector<Candidate> out;
     const auto addChildren = [&](int panel) {
-        for (int r = kRanks - 1; r >= 0; --r)
-            for (int k = 0; k < kControls; ++k) {
-                const ui::Control& c = world_.controls[k];
-                if (!isPanelChild(c, panel) || !c.visible || rankInPanel(c) != r) continue;
-                const Hit hit{Target::control, k};
-                out.push_back({hit, controlRect(static_cast<ControlId>(k)), c.enabled});
-            }
+        model::forEachControlInStackingOrder(
+            world_, panel, model::Order::topFirst, [&](ControlId id, const ui::Control& c) {
+                if (!c.visible) return;
+                out.push_back(
+                    {{Target::control, static_cast<int>(id)}, controlRect(id), c.enabled});
+            });
     };
     // The rules screen covers the whole field: nothing under it takes the mouse.
     bool covered = false;

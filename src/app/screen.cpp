@@ -211,12 +211,12 @@ void Screen::paint(const Game& game, Rect area) {
     const auto drawChildren = [&](int panel, Rect clip) {
         clip = render::intersect(clip, area);
         if (render::isEmpty(clip)) return;
-        for (int r = 0; r < kRanks; ++r)
-            for (const ui::Control& c : w.controls) {
-                if (c.panel != panel || !c.visible || rankInPanel(c) != r) continue;
-                const Rect at = game.controlRect(static_cast<ControlId>(&c - w.controls.data()));
+        model::forEachControlInStackingOrder(
+            w, panel, model::Order::bottomFirst, [&](ControlId id, const ui::Control& c) {
+                if (!c.visible) return;
+                const Rect at = game.controlRect(id);
                 ui::drawControl(cv, clip, at.x, at.y, c, fonts, &c == focus);
-            }
+            });
     };
 
     bool outlined = false;

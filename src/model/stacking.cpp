@@ -28,6 +28,24 @@ constexpr std::array<BoxRef, kBoxes> kStacking{{
 }};
 // clang-format on
 
+// Inside a panel, controls of a higher rank lie nearer the player.
+int rankInPanel(const ui::Control& c) {
+    switch (c.kind) {
+    case ui::Kind::label:
+        return 0;
+    case ui::Kind::textview:
+        return 1;
+    case ui::Kind::entry:
+        return 2;
+    case ui::Kind::button:
+        return 3;
+    case ui::Kind::hotspot:
+        return 4;
+    }
+    return 0;
+}
+constexpr int kRanks = 5;
+
 } // namespace
 
 const render::Box& boxOf(const World& w, BoxRef ref) {
@@ -58,6 +76,18 @@ void forEachInStackingOrder(const World& w, Order order,
         const int depth = order == Order::topFirst ? n : kBoxes - 1 - n;
         const BoxRef ref = kStacking[depth];
         visit({ref, boxOf(w, ref), depth});
+    }
+}
+
+void forEachControlInStackingOrder(
+    const World& w, int panel, Order order,
+    const std::function<void(ControlId, const ui::Control&)>& visit) {
+    for (int n = 0; n < kRanks; ++n) {
+        const int rank = order == Order::topFirst ? kRanks - 1 - n : n;
+        for (int k = 0; k < kControls; ++k) {
+            const ui::Control& c = w.controls[k];
+            if (c.panel == panel && rankInPanel(c) == rank) visit(static_cast<ControlId>(k), c);
+        }
     }
 }
 

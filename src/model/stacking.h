@@ -39,4 +39,11 @@ enum class Order { topFirst, bottomFirst };
 void forEachInStackingOrder(const World& w, Order order,
                             const std::function<void(const StackedBox&)>& visit);
 
+// Calls `visit` for every control on a panel (`panel` -1: the hot spots on the play field),
+// visible or not, in the order they hide one another there: buttons and text boxes lie above
+// labels, and the rules screen's button above its text box. Controls of one rank do not
+// overlap; they come in the layout's order either way.
+void forEachControlInStackingOrder(const World& w, int panel, Order order,
+                                   const std::function<void(ControlId, const ui::Control&)>& visit);
+
 } // namespace model

@@ -36,10 +36,11 @@ template <typename T> class Result {
     Result(Failure failure) : v_(std::move(failure)) {}
 
     explicit operator bool() const { return std::holds_alternative<T>(v_); }
-    const T& operator*() const { return std::get<T>(v_); }
-    T& operator*() { return std::get<T>(v_); }
-    const T* operator->() const { return &std::get<T>(v_); }
-    const Failure& failure() const { return std::get<Failure>(v_); }
+    // Only once the result is known to hold a value, or a failure.
+    const T& operator*() const { return *std::get_if<T>(&v_); }
+    T& operator*() { return *std::get_if<T>(&v_); }
+    const T* operator->() const { return std::get_if<T>(&v_); }
+    const Failure& failure() const { return *std::get_if<Failure>(&v_); }
 
   private:
     std::variant<T, Failure> v_;
