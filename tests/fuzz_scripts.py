@@ -60,6 +60,12 @@ CASES = [
     ("a byte as a \\u escape", b'writefile bal.tvn "\\u0037\\u00e9"\n'
      b'expectfile bal.tvn "7\xc3\xa9"\n', 1, b"line 2:"),
     ("a name found in the command word", b'writefile e "1"\nexpectfile e "1"\n', 0, b""),
+    ("a file named by a letter of the command", b'writefile t "hello"\nexpectfile t "hello"\n',
+     0, b""),
+    ("an entry's text that repeats its name",
+     b'text txtcoverage txtcoverage\nexpect text.txtcoverage "txtcove"\n', 0, b""),
+    ("words parted by tabs", b'expect\tstate.phase\t""\n', 0, b""),
+    ("a value that repeats the path", b'expect state.phase "state.phase"\n', 1, b"line 1:"),
     ("a field set to nan", b"set endbal nan\n", 2, b"line 1:"),
 ]
 

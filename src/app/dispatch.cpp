@@ -34,6 +34,46 @@ std::optional<lot::Arrow> arrowOf(Hit hit) {
 
 } // namespace
 
+std::optional<model::BoxRef> boxRefOf(Hit hit) {
+    using model::Layer;
+    switch (hit.target) {
+    case Target::control:
+        return std::nullopt;
+    case Target::car:
+        return model::BoxRef{Layer::car, hit.index};
+    case Target::customer:
+        return model::BoxRef{Layer::customer, hit.index};
+    case Target::bus:
+        return model::BoxRef{Layer::bus, 0};
+    case Target::police:
+        return model::BoxRef{Layer::police, 0};
+    case Target::panel:
+        return model::BoxRef{Layer::panel, hit.index};
+    case Target::field:
+        return model::BoxRef{Layer::field, 0};
+    }
+    return std::nullopt; // unreachable: every target is listed above
+}
+
+Hit hitOf(model::BoxRef ref) {
+    using model::Layer;
+    switch (ref.layer) {
+    case Layer::panel:
+        return {Target::panel, ref.index};
+    case Layer::car:
+        return {Target::car, ref.index};
+    case Layer::customer:
+        return {Target::customer, ref.index};
+    case Layer::bus:
+        return {Target::bus, ref.index};
+    case Layer::police:
+        return {Target::police, ref.index};
+    case Layer::field:
+        return {Target::field, ref.index};
+    }
+    return {}; // unreachable: every layer is listed above
+}
+
 void onClick(model::World& w, Hit hit) {
     switch (hit.target) {
     case Target::car:
@@ -51,7 +91,7 @@ void onClick(model::World& w, Hit hit) {
     case ControlId::noticeOk:
         panels::dismissNotice(w);
         return;
-    case ControlId::bankruptcyOk:
+    case ControlId::closureOk:
         panels::acceptClosure(w);
         return;
     case ControlId::newLocationOk:

@@ -1,6 +1,9 @@
 #pragma once
 // Where each control event and timer tick goes.
 
+#include <optional>
+
+#include "model/stacking.h"
 #include "model/world.h"
 
 namespace app {
@@ -13,6 +16,10 @@ struct Hit {
     int index = 0; // control id, car, customer or panel index
     friend bool operator==(Hit, Hit) = default;
 };
+
+// The box a hit landed on (none for a control), and the hit that lands on a box.
+std::optional<model::BoxRef> boxRefOf(Hit hit);
+Hit hitOf(model::BoxRef ref);
 
 void onClick(model::World& w, Hit hit);
 void onMouseDown(model::World& w, Hit hit, int button);

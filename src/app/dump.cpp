@@ -5,18 +5,19 @@
 
 #include "app/state_fields.h"
 #include "model/names.h"
+#include "model/stacking.h"
 
 namespace app {
 
+using model::BoxRef;
 using model::ControlId;
+using model::Layer;
 
-Json dump(const model::World& w) {
-    Json j = Json::object();
-    const long long steps = static_cast<long long>(w.timers.now());
-    j.add("step", steps);
-    j.add("ms", static_cast<double>(steps) * timers::kStepMs);
-    Json& state = j.add("state", Json::object());
-    forEachField(w.state, [&](const char* name, const auto& v) {
+namespace {
+
+Json stateOf(const model::GameState& s) {
+    Json state = Json::object();
+    forEachField(s, [&](const char* name, const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::string>)
             state.add(name, v);
@@ -35,9 +36,13 @@ Json dump(const model::World& w) {
             state.add(name, a);
         }
     });
-    Json& cars = j.add("piccar", Json::array());
+    return state;
+}
+
+Json carsOf(const model::World& w) {
+    Json cars = Json::array();
     for (int i = 0; i < model::kCars; ++i) {
-        const render::Box& b = w.car(i);
+        const render::Box& b = model::boxOf(w, BoxRef{Layer::car, i});
         Json o = Json::object();
         o.add("left", b.left);
         o.add("top", b.top);
@@ -49,9 +54,13 @@ Json dump(const model::World& w) {
         o.add("framed", b.framed);
         cars.push(o);
     }
-    Json& custs = j.add("piccust", Json::array());
+    return cars;
+}
+
+Json customersOf(const model::World& w) {
+    Json custs = Json::array();
     for (int i = 0; i < model::kCustomers; ++i) {
-        const render::Box& b = w.customer(i);
+        const render::Box& b = model::boxOf(w, BoxRef{Layer::customer, i});
         Json o = Json::object();
         o.add("left", b.left);
         o.add("top", b.top);
@@ -60,21 +69,30 @@ Json dump(const model::World& w) {
         o.add("enabled", b.enabled);
         custs.push(o);
     }
-    Json& bus = j.add("picbus", Json::object());
-    bus.add("left", w.field.bus.left);
-    bus.add("top", w.field.bus.top);
-    bus.add("visible", w.field.bus.visible);
-    j.add("picpolice", Json::object()).add("visible", w.field.policeman.visible);
-    Json& vis = j.add("visible", Json::object());
+    return custs;
+}
+
+// The panels of the day's cycle, the rules screen and the coverage entry: shown or not.
+Json visibilityOf(const model::World& w) {
+    Json vis = Json::object();
     for (model::Panel p :
          {model::Panel::notice, model::Panel::bankruptcy, model::Panel::newLocation,
           model::Panel::coverage, model::Panel::dayMenu, model::Panel::rules})
         vis.add(model::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
     vis.add("txtcoverage", w.control(ControlId::coverageEntry).visible);
-    Json& text = j.add("text", Json::object());
+    return vis;
+}
+
+// The caption of every label and the coverage entry's text.
+Json textsOf(const model::World& w) {
+    Json text = Json::object();
     for (const ui::Control& c : w.controls)
         if (c.kind == ui::Kind::label || c.name == "txtcoverage") text.add(c.name, c.text);
-    Json& tm = j.add("timers", Json::object());
+    return text;
+}
+
+Json timersOf(const model::World& w) {
+    Json tm = Json::object();
     for (int k = 0; k < timers::kTimers; ++k) {
         const auto id = static_cast<timers::TimerId>(k);
         Json o = Json::object();
@@ -82,12 +100,21 @@ Json dump(const model::World& w) {
         o.add("interval", w.timers.interval(id));
         tm.add(timers::kTimerNames[k], o);
     }
-    Json& arrows = j.add("imgdirect", Json::array());
+    return tm;
+}
+
+Json arrowsOf(const model::World& w) {
+    Json arrows = Json::array();
     for (ControlId id : {ControlId::sidewaysArrow, ControlId::upArrow}) {
         Json o = Json::object();
         o.add("enabled", w.control(id).enabled);
         arrows.push(o);
     }
+    return arrows;
+}
+
+// What reached the player beyond the field: sounds, beeps and message boxes.
+void addOutside(Json& j, const model::World& w) {
     Json& sounds = j.add("sounds", Json::array());
     for (services::Sound s : w.soundLog)
         sounds.push(services::kSoundFiles[static_cast<int>(s)]);
@@ -97,7 +124,10 @@ Json dump(const model::World& w) {
         msgs.push(m);
     j.add("pending", static_cast<int>(w.messages.size()));
     j.add("ended", w.ended);
-    // Around the rules: the pause, the history view and the days it read, the sound level.
+}
+
+// Around the rules: the pause, the history view and the days it read, the sound level.
+void addAroundRules(Json& j, const model::World& w) {
     j.add("paused", w.paused);
     Json& history = j.add("history", Json::object());
     history.add("shown", w.historyShown);
@@ -105,6 +135,31 @@ Json dump(const model::World& w) {
     Json& sound = j.add("sound", Json::object());
     sound.add("volume", w.sound.volume);
     sound.add("muted", w.sound.muted);
+}
+
+} // namespace
+
+Json dump(const model::World& w) {
+    Json j = Json::object();
+    const long long steps = static_cast<long long>(w.timers.now());
+    j.add("step", steps);
+    j.add("ms", static_cast<double>(steps) * timers::kStepMs);
+    j.add("state", stateOf(w.state));
+    j.add("piccar", carsOf(w));
+    j.add("piccust", customersOf(w));
+    const render::Box& bus = model::boxOf(w, BoxRef{Layer::bus, 0});
+    Json& busJson = j.add("picbus", Json::object());
+    busJson.add("left", bus.left);
+    busJson.add("top", bus.top);
+    busJson.add("visible", bus.visible);
+    j.add("picpolice", Json::object())
+        .add("visible", model::boxOf(w, BoxRef{Layer::police, 0}).visible);
+    j.add("visible", visibilityOf(w));
+    j.add("text", textsOf(w));
+    j.add("timers", timersOf(w));
+    j.add("imgdirect", arrowsOf(w));
+    addOutside(j, w);
+    addAroundRules(j, w);
     return j;
 }
 

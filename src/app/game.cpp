@@ -13,36 +13,13 @@
 namespace app {
 
 using model::ControlId;
-using model::kControls;
-using model::kStacking;
 using model::Layer;
 using model::Panel;
-using model::StackEntry;
 
 namespace {
 
 constexpr int kMessageOk = -2; // router id of the message box's OK button
 constexpr int kSwallow = -3;   // a surface that takes the mouse and does nothing
-
-bool isPanelChild(const ui::Control& c, int panel) {
-    return c.panel == panel;
-}
-
-Target targetOf(Layer layer) {
-    switch (layer) {
-    case Layer::panel:
-        return Target::panel;
-    case Layer::car:
-        return Target::car;
-    case Layer::customer:
-        return Target::customer;
-    case Layer::bus:
-        return Target::bus;
-    case Layer::police:
-        return Target::police;
-    }
-    return Target::field; // unreachable: every layer is listed above
-}
 
 // The classic scroll bar's timing on the step clock: a held arrow or trough scrolls once on the
 // press, again after 13 steps (203 ms), then every 3 steps (47 ms) until released.
@@ -82,23 +59,6 @@ std::optional<KeyArrow> keyArrow(ui::Key k) {
 
 } // namespace
 
-// Buttons and text boxes lie above labels, and the rules screen's button lies above its text box.
-int rankInPanel(const ui::Control& c) {
-    switch (c.kind) {
-    case ui::Kind::label:
-        return 0;
-    case ui::Kind::textview:
-        return 1;
-    case ui::Kind::entry:
-        return 2;
-    case ui::Kind::button:
-        return 3;
-    case ui::Kind::hotspot:
-        return 4;
-    }
-    return 0;
-}
-
 int encode(Hit hit) {
     return static_cast<int>(hit.target) * 1000 + hit.index;
 }
@@ -123,22 +83,8 @@ render::Rect Game::controlRect(ControlId id) const {
 }
 
 std::optional<render::Rect> Game::rectOf(Hit hit) const {
-    switch (hit.target) {
-    case Target::control:
-        return controlRect(static_cast<ControlId>(hit.index));
-    case Target::car:
-        return world_.field.cars[hit.index].outer();
-    case Target::customer:
-        return world_.field.customers[hit.index].outer();
-    case Target::bus:
-        return world_.field.bus.outer();
-    case Target::police:
-        return world_.field.policeman.outer();
-    case Target::panel:
-        return world_.panels[hit.index].outer();
-    case Target::field:
-        return render::Rect{0, 0, render::kFieldW, render::kFieldH};
-    }
+    if (hit.target == Target::control) return controlRect(static_cast<ControlId>(hit.index));
+    if (const auto box = boxRefOf(hit)) return model::boxOf(world_, *box).outer();
     return std::nullopt;
 }
 
@@ -146,29 +92,22 @@ std::optional<render::Rect> Game::rectOf(Hit hit) const {
 std::vector<Game::Candidate> Game::candidates() const {
     std::vector<Candidate> out;
     const auto addChildren = [&](int panel) {
-        for (int r = kRanks - 1; r >= 0; --r)
-            for (int k = 0; k < kControls; ++k) {
-                const ui::Control& c = world_.controls[k];
-                if (!isPanelChild(c, panel) || !c.visible || rankInPanel(c) != r) continue;
-                const Hit hit{Target::control, k};
-                out.push_back({hit, controlRect(static_cast<ControlId>(k)), c.enabled});
-            }
+        model::forEachControlInStackingOrder(
+            world_, panel, model::Order::topFirst, [&](ControlId id, const ui::Control& c) {
+                if (!c.visible) return;
+                out.push_back(
+                    {{Target::control, static_cast<int>(id)}, controlRect(id), c.enabled});
+            });
     };
-    const render::Box& rules = world_.panel(Panel::rules);
-    if (rules.visible) {
-        addChildren(static_cast<int>(Panel::rules));
-        out.push_back({{Target::panel, static_cast<int>(Panel::rules)}, rules.outer(), true});
-        return out;
-    }
-    for (const StackEntry& e : kStacking) {
-        const render::Box* b = &model::boxOf(world_, e);
-        const Hit hit{targetOf(e.layer), e.index};
-        if (!b->visible) continue;
-        if (e.layer == Layer::panel) addChildren(e.index);
-        out.push_back({hit, b->outer(), b->enabled});
-    }
-    addChildren(-1); // the hot spots on the field's own surface
-    out.push_back({{Target::field, 0}, {0, 0, render::kFieldW, render::kFieldH}, true});
+    // The rules screen covers the whole field: nothing under it takes the mouse.
+    bool covered = false;
+    model::forEachInStackingOrder(world_, model::Order::topFirst, [&](const model::StackedBox& s) {
+        if (covered || !s.box.visible) return;
+        if (s.ref.layer == Layer::panel) addChildren(s.ref.index);
+        if (s.ref.layer == Layer::field) addChildren(-1); // the hot spots on its surface
+        out.push_back({hitOf(s.ref), s.box.outer(), s.box.enabled});
+        covered = s.ref == model::BoxRef{Layer::panel, static_cast<int>(Panel::rules)};
+    });
     return out;
 }
 

@@ -149,8 +149,4 @@ class Game {
 int encode(Hit hit);
 Hit decode(int id);
 
-// Inside a panel, controls of a higher rank lie nearer the player.
-int rankInPanel(const ui::Control& c);
-inline constexpr int kRanks = 5;
-
 } // namespace app

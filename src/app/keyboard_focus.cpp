@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "model/stacking.h"
+
 namespace app {
 
 using model::ControlId;
@@ -19,14 +21,14 @@ auto place(int left, int top) {
 } // namespace
 
 std::optional<Panel> panelInFront(const model::World& w) {
-    if (w.panel(Panel::rules).visible) return Panel::rules;
-    for (const model::StackEntry& e : model::kStacking) {
-        if (e.layer != model::Layer::panel) continue;
-        const auto p = static_cast<Panel>(e.index);
-        if (p == Panel::ledger || p == Panel::clock) continue; // always there, nothing to press
-        if (w.panel(p).visible) return p;
-    }
-    return std::nullopt;
+    std::optional<Panel> front;
+    model::forEachInStackingOrder(w, model::Order::topFirst, [&](const model::StackedBox& s) {
+        if (front || s.ref.layer != model::Layer::panel || !s.box.visible) return;
+        const auto p = static_cast<Panel>(s.ref.index);
+        if (p == Panel::ledger || p == Panel::clock) return; // always there, nothing to press
+        front = p;
+    });
+    return front;
 }
 
 std::vector<ControlId> tabStops(const model::World& w, Panel p) {

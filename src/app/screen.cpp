@@ -1,7 +1,10 @@
 #include "app/screen.h"
 
+#include <tuple>
+
 #include "app/game.h"
 #include "app/history_screen.h"
+#include "app/member_count.h"
 #include "render/drawing.h"
 #include "ui/draw.h"
 #include "ui/message.h"
@@ -11,38 +14,33 @@ namespace app {
 using model::ControlId;
 using model::Layer;
 using model::Panel;
-using model::StackEntry;
+using model::StackedBox;
 using render::Rect;
 
 namespace {
 
-constexpr int kFieldBox = 0, kFirstCar = 1, kFirstCustomer = kFirstCar + render::kCars;
-constexpr int kBusBox = kFirstCustomer + render::kCustomers, kPoliceBox = kBusBox + 1;
-constexpr int kFirstPanel = kPoliceBox + 1;
+// The members of a control that its picture depends on; its place is compared apart, as the
+// panel it lies on places it.
+constexpr std::tuple kLookMembers{
+    &ui::Control::text,    &ui::Control::font,   &ui::Control::fore,         &ui::Control::back,
+    &ui::Control::align,   &ui::Control::border, &ui::Control::cutLongWords, &ui::Control::enabled,
+    &ui::Control::pressed, &ui::Control::caret,  &ui::Control::anchor,       &ui::Control::scrollY,
+    &ui::Control::drag,
+};
+// The members that do not change its picture: the name and kind never change, the rect and
+// panel are compared as the place on the field, the limit only cuts what is typed, visibility
+// decides whether it shows at all, the grab point only steers a drag, and the cache is what
+// drawing made of the rest.
+constexpr std::tuple kNotLookMembers{
+    &ui::Control::name,      &ui::Control::kind,    &ui::Control::panel, &ui::Control::rect,
+    &ui::Control::maxLength, &ui::Control::visible, &ui::Control::dragY, &ui::Control::cache,
+};
+static_assert(kMemberCount<ui::Control> == std::tuple_size_v<decltype(kLookMembers)> +
+                                               std::tuple_size_v<decltype(kNotLookMembers)>,
+              "a member of ui::Control is in neither kLookMembers nor kNotLookMembers");
 
-const render::Box& boxAt(const model::World& w, int i) {
-    if (i == kFieldBox) return w.field.playField;
-    if (i < kFirstCustomer) return w.field.cars[i - kFirstCar];
-    if (i < kBusBox) return w.field.customers[i - kFirstCustomer];
-    if (i == kBusBox) return w.field.bus;
-    if (i == kPoliceBox) return w.field.policeman;
-    return w.panels[i - kFirstPanel];
-}
-
-int boxIndex(StackEntry e) {
-    switch (e.layer) {
-    case Layer::panel:
-        return kFirstPanel + e.index;
-    case Layer::car:
-        return kFirstCar + e.index;
-    case Layer::customer:
-        return kFirstCustomer + e.index;
-    case Layer::bus:
-        return kBusBox;
-    case Layer::police:
-        return kPoliceBox;
-    }
-    return kFieldBox;
+bool sameLook(const ui::Control& a, const ui::Control& b) {
+    return std::apply([&](auto... m) { return ((a.*m == b.*m) && ...); }, kLookMembers);
 }
 
 // Where a box's drawable area shows on the field.
@@ -52,8 +50,13 @@ Rect innerOf(const render::Box& b) {
 }
 
 // The rules screen is drawn over everything, without a picture of its own.
-bool isRules(int box) {
-    return box == kFirstPanel + static_cast<int>(Panel::rules);
+bool isRules(model::BoxRef ref) {
+    return ref == model::BoxRef{Layer::panel, static_cast<int>(Panel::rules)};
+}
+
+// The play field always shows; the other boxes only while visible.
+bool isShown(const StackedBox& s) {
+    return s.ref.layer == Layer::field || s.box.visible;
 }
 
 } // namespace
@@ -86,17 +89,16 @@ void Screen::damage(Rect r) {
 }
 
 void Screen::watchBoxes(const Game& game) {
-    const model::World& w = game.world();
-    for (int i = 0; i < kBoxCount; ++i) {
-        const render::Box& b = boxAt(w, i);
-        BoxSeen& s = boxes_[static_cast<size_t>(i)];
-        const bool shown = i == kFieldBox || b.visible;
+    model::forEachInStackingOrder(game.world(), model::Order::topFirst, [&](const StackedBox& sb) {
+        const render::Box& b = sb.box;
+        BoxSeen& s = boxes_[static_cast<size_t>(sb.depth)];
+        const bool shown = isShown(sb);
         const Rect inner = innerOf(b);
         if (!s.known || shown != s.shown || !(b.outer() == s.outer) || !(inner == s.inner) ||
             b.framed != s.framed || !(b.back == s.back)) {
             if (s.known && s.shown) damage(s.outer);
             if (shown) damage(b.outer());
-        } else if (shown && b.image.seq != s.seq && !isRules(i)) {
+        } else if (shown && b.image.seq != s.seq && !isRules(sb.ref)) {
             const Rect changed = render::changedSince(b.image, s.seq, {0, 0, b.width, b.height});
             damage(render::intersect(render::shifted(changed, inner.x, inner.y), inner));
         }
@@ -107,7 +109,7 @@ void Screen::watchBoxes(const Game& game) {
         s.framed = b.framed;
         s.back = b.back;
         s.seq = b.image.seq;
-    }
+    });
 }
 
 void Screen::watchControls(const Game& game) {
@@ -120,31 +122,19 @@ void Screen::watchControls(const Game& game) {
         const bool shown = c.visible && c.kind != ui::Kind::hotspot && c.panel >= 0 &&
                            w.panels[static_cast<size_t>(c.panel)].visible;
         if (!shown) {
-            if (s.shown) damage(s.look.rect);
+            if (s.shown) damage(s.rect);
             s.shown = false;
             continue;
         }
-        Look now;
-        now.rect = game.controlRect(static_cast<ControlId>(i));
-        now.font = c.font;
-        now.fore = c.fore;
-        now.back = c.back;
-        now.align = c.align;
-        now.border = c.border;
-        now.cutLongWords = c.cutLongWords;
-        now.enabled = c.enabled;
-        now.pressed = c.pressed;
-        now.focused = &c == focus;
-        now.caret = c.caret;
-        now.anchor = c.anchor;
-        now.scrollY = c.scrollY;
-        now.drag = c.drag;
-        if (s.shown && now == s.look && s.text == c.text) continue;
-        if (s.shown) damage(s.look.rect);
-        damage(now.rect);
+        const Rect rect = game.controlRect(static_cast<ControlId>(i));
+        const bool focused = &c == focus;
+        if (s.shown && rect == s.rect && focused == s.focused && sameLook(c, s.control)) continue;
+        if (s.shown) damage(s.rect);
+        damage(rect);
         s.shown = true;
-        s.look = now;
-        s.text = c.text;
+        s.rect = rect;
+        s.focused = focused;
+        s.control = c;
     }
 }
 
@@ -185,9 +175,9 @@ void Screen::watchAroundRules(const Game& game) {
     }
 }
 
-const render::Bitmap& Screen::image(const Game& game, int i) {
-    const render::Box& b = boxAt(game.world(), i);
-    BoxSeen& s = boxes_[static_cast<size_t>(i)];
+const render::Bitmap& Screen::image(const StackedBox& sb) {
+    const render::Box& b = sb.box;
+    BoxSeen& s = boxes_[static_cast<size_t>(sb.depth)];
     const Rect whole{0, 0, b.width, b.height};
     Rect changed = whole;
     if (s.imageValid && s.imageW == b.width && s.imageH == b.height)
@@ -207,11 +197,11 @@ void Screen::paint(const Game& game, Rect area) {
     const model::World& w = game.world();
     ui::Fonts& fonts = game.fonts();
     const ui::Canvas cv{frame_, k_};
-    const auto showBox = [&](int i) {
-        const render::Box& b = boxAt(w, i);
+    const auto showBox = [&](const StackedBox& s) {
+        const render::Box& b = s.box;
         const Rect inner = innerOf(b);
         if (render::isEmpty(render::intersect(area, b.outer()))) return;
-        const render::Bitmap& pic = image(game, i);
+        const render::Bitmap& pic = image(s);
         render::draw(frame_, render::atScale(render::intersect(area, inner), k_),
                      render::atScale(inner, k_), pic, {0, 0, inner.w * k_, inner.h * k_},
                      render::Rop::copy);
@@ -221,36 +211,35 @@ void Screen::paint(const Game& game, Rect area) {
     const auto drawChildren = [&](int panel, Rect clip) {
         clip = render::intersect(clip, area);
         if (render::isEmpty(clip)) return;
-        for (int r = 0; r < kRanks; ++r)
-            for (const ui::Control& c : w.controls) {
-                if (c.panel != panel || !c.visible || rankInPanel(c) != r) continue;
-                const Rect at = game.controlRect(static_cast<ControlId>(&c - w.controls.data()));
+        model::forEachControlInStackingOrder(
+            w, panel, model::Order::bottomFirst, [&](ControlId id, const ui::Control& c) {
+                if (!c.visible) return;
+                const Rect at = game.controlRect(id);
                 ui::drawControl(cv, clip, at.x, at.y, c, fonts, &c == focus);
-            }
+            });
     };
 
-    showBox(kFieldBox);
     bool outlined = false;
-    for (auto it = model::kStacking.rbegin(); it != model::kStacking.rend(); ++it) {
+    model::forEachInStackingOrder(w, model::Order::bottomFirst, [&](const StackedBox& s) {
+        const Layer layer = s.ref.layer;
         // The outlines lie over the cars and customers, under every panel.
-        if (!outlined && it->layer != Layer::car && it->layer != Layer::customer &&
-            it->layer != Layer::police) {
+        if (!outlined && layer != Layer::field && layer != Layer::car && layer != Layer::customer &&
+            layer != Layer::police) {
             for (const Outline& o : outlines_)
                 drawOutline(cv, area, o);
             outlined = true;
         }
-        const render::Box& b = model::boxOf(w, *it);
-        if (!b.visible) continue;
-        showBox(boxIndex(*it));
-        if (it->layer == Layer::panel) drawChildren(it->index, innerOf(b));
-    }
-    const render::Box& rules = w.panel(Panel::rules);
-    if (rules.visible) {
-        ui::fillRect(cv, area, rules.outer(), rules.back);
-        ui::drawSunkenBorder(cv, area, rules.outer());
-        drawChildren(static_cast<int>(Panel::rules),
-                     {rules.left + 2, rules.top + 2, rules.drawW(), rules.drawH()});
-    }
+        if (!isShown(s)) return;
+        const render::Box& b = s.box;
+        if (isRules(s.ref)) {
+            ui::fillRect(cv, area, b.outer(), b.back);
+            ui::drawSunkenBorder(cv, area, b.outer());
+            drawChildren(s.ref.index, {b.left + 2, b.top + 2, b.drawW(), b.drawH()});
+            return;
+        }
+        showBox(s);
+        if (layer == Layer::panel) drawChildren(s.ref.index, innerOf(b));
+    });
     if (w.historyShown) drawHistory(cv, area, w.historyDays, fonts, *art_);
     if (!w.messages.empty())
         ui::drawMessageBox(cv, area, w.messages.front(), fonts, game.messageOkPressed());

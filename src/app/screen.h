@@ -9,6 +9,7 @@
 
 #include "app/overlays.h"
 #include "model/layout.h"
+#include "model/stacking.h"
 #include "render/bitmap.h"
 #include "render/sprites.h"
 #include "ui/control.h"
@@ -43,39 +44,28 @@ class Screen {
         int imageW = 0, imageH = 0;
         uint32_t imageSeq = 0;
     };
-    // How a control looks, but for its text.
-    struct Look {
-        render::Rect rect;
-        ui::Font font;
-        render::Rgb fore, back;
-        ui::Align align = ui::Align::left;
-        bool border = false, cutLongWords = false, enabled = false, pressed = false;
-        bool focused = false;
-        int caret = 0, anchor = 0, scrollY = 0;
-        ui::Drag drag = ui::Drag::none;
-        bool operator==(const Look&) const = default;
-    };
+    // A control as last drawn: where, whether it had the focus, and the control itself, of
+    // which the members its picture depends on are compared (see kLookMembers in screen.cpp).
     struct ControlSeen {
         bool shown = false;
-        Look look;
-        std::string text;
+        render::Rect rect;
+        bool focused = false;
+        ui::Control control;
     };
-    // The play field, the cars, the customers, the bus, the policeman and the panels.
-    static constexpr int kBoxCount = 1 + render::kCars + render::kCustomers + 2 + model::kPanels;
 
     void damage(render::Rect r);
     void watchBoxes(const Game& game);
     void watchControls(const Game& game);
     void watchMessage(const Game& game);
     void watchAroundRules(const Game& game);
-    const render::Bitmap& image(const Game& game, int box);
+    const render::Bitmap& image(const model::StackedBox& s);
     void paint(const Game& game, render::Rect area);
 
     int k_ = 0;
     const render::Sprites* art_ = nullptr;
     bool whole_ = false;
     render::Bitmap frame_;
-    std::array<BoxSeen, kBoxCount> boxes_;
+    std::array<BoxSeen, model::kBoxes> boxes_; // by depth in the stacking order
     std::vector<ControlSeen> controls_;
     bool messageShown_ = false;
     std::string messageText_;

@@ -1,75 +1,130 @@
 #pragma once
-// Every field of the game state record by its name, for dumping and for `set`.
+// Every field of the game state record by the name the dump and `set` know it by: one table,
+// which a check below holds to the record, so a field added to the record cannot be missed.
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <string>
+#include <tuple>
 
+#include "app/member_count.h"
 #include "model/state.h"
 
 namespace app {
 
-// Calls f(name, field&) for every field of the record, in the record's order.
+// A field of the record and its name.
+template <typename T> struct StateField {
+    const char* name;
+    T model::GameState::*member;
+};
+// An array of the record whose elements are fields of their own, each with its name.
+template <typename T, std::size_t N> struct SplitField {
+    std::array<const char*, N> names;
+    std::array<T, N> model::GameState::*member;
+};
+// A field of the record that the dump leaves out, and why.
+template <typename T> struct UndumpedField {
+    T model::GameState::*member;
+    const char* why;
+};
+
+template <typename T> constexpr StateField<T> field(const char* name, T model::GameState::*m) {
+    return {name, m};
+}
+template <typename T, std::size_t N>
+constexpr SplitField<T, N> splitField(std::array<const char*, N> names,
+                                      std::array<T, N> model::GameState::*m) {
+    return {names, m};
+}
+
+namespace fields {
+using model::GameState;
+
+// The record's fields in the record's order, as the dump lists them.
+inline constexpr std::tuple kDumped{
+    field("curcar", &GameState::selectedCar),
+    field("prevcar", &GameState::previousCar),
+    field("drivedir", &GameState::direction),
+    field("stepx", &GameState::stepX),
+    field("stepy", &GameState::stepY),
+    field("nextx", &GameState::nextX),
+    field("nexty", &GameState::nextY),
+    field("lastx", &GameState::lastX),
+    field("lasty", &GameState::lastY),
+    field("laneinuse", &GameState::roadInUse),
+    field("stopped", &GameState::stopped),
+    field("bumped", &GameState::bumped),
+    field("carbump", &GameState::lotCollision),
+    field("departscalex", &GameState::departScaleX),
+    field("departscaley", &GameState::departScaleY),
+    field("departshift", &GameState::departShift),
+    field("trafx", &GameState::trafficX),
+    field("trafy", &GameState::trafficY),
+    field("trafscalex", &GameState::trafficScaleX),
+    field("trafscaley", &GameState::trafficScaleY),
+    field("trafpic", &GameState::trafficCar),
+    field("trafbump", &GameState::trafficCollision),
+    field("bumpcar1", &GameState::hitCar1),
+    field("bumpcar2", &GameState::hitCar2),
+    field("bumpcount", &GameState::hitCount),
+    field("curcust", &GameState::currentCustomer),
+    field("custcar", &GameState::ownedCar),
+    field("delivstate", &GameState::delivery),
+    field("delivtick", &GameState::deliveryTick),
+    field("incar", &GameState::customerAboard),
+    field("wrongcar", &GameState::wrongCar),
+    field("waitsecs", &GameState::waitSeconds),
+    field("waitmins", &GameState::waitMinutes),
+    field("posesheet", &GameState::poseSheet),
+    field("poselimit", &GameState::poseFlips),
+    field("posecount", &GameState::poseCount),
+    field("phase", &GameState::phase),
+    field("misctick", &GameState::phaseTick),
+    field("eventname", &GameState::lastEvent),
+    field("begbal", &GameState::beginningBalance),
+    field("premium", &GameState::premium),
+    field("coverage", &GameState::coverage),
+    field("parkincome", &GameState::parkingIncome),
+    field("collisioncost", &GameState::collisionCost),
+    field("ticketcost", &GameState::ticketCost),
+    field("busfarecost", &GameState::busFareCost),
+    field("complaintcost", &GameState::complaintCost),
+    field("endbal", &GameState::endingBalance),
+    field("busday", &GameState::businessDay),
+    field("locations", &GameState::locations),
+    field("newbusiness", &GameState::newBusiness),
+    field("dealt", &GameState::dealt),
+    field("dayopen", &GameState::dayOpen),
+    field("dayend", &GameState::dayEnd),
+    field("fileno", &GameState::fileNumber),
+    splitField<std::string, 4>({"histline1", "histline2", "histline3", "histline4"},
+                               &GameState::historyLines),
+};
+
+// None today: every field of the record is dumped.
+inline constexpr std::tuple<> kUndumped{};
+
+} // namespace fields
+
+static_assert(kMemberCount<model::GameState> == std::tuple_size_v<decltype(fields::kDumped)> +
+                                                    std::tuple_size_v<decltype(fields::kUndumped)>,
+              "a field of GameState is in neither fields::kDumped nor fields::kUndumped");
+
+// Calls f(name, field&) for every dumped field of the record, in the record's order.
 template <typename S, typename F> void forEachField(S& s, F&& f) {
-    f("curcar", s.selectedCar);
-    f("prevcar", s.previousCar);
-    f("drivedir", s.direction);
-    f("stepx", s.stepX);
-    f("stepy", s.stepY);
-    f("nextx", s.nextX);
-    f("nexty", s.nextY);
-    f("lastx", s.lastX);
-    f("lasty", s.lastY);
-    f("laneinuse", s.roadInUse);
-    f("stopped", s.stopped);
-    f("bumped", s.bumped);
-    f("carbump", s.lotCollision);
-    f("departscalex", s.departScaleX);
-    f("departscaley", s.departScaleY);
-    f("departshift", s.departShift);
-    f("trafx", s.trafficX);
-    f("trafy", s.trafficY);
-    f("trafscalex", s.trafficScaleX);
-    f("trafscaley", s.trafficScaleY);
-    f("trafpic", s.trafficCar);
-    f("trafbump", s.trafficCollision);
-    f("bumpcar1", s.hitCar1);
-    f("bumpcar2", s.hitCar2);
-    f("bumpcount", s.hitCount);
-    f("curcust", s.currentCustomer);
-    f("custcar", s.ownedCar);
-    f("delivstate", s.delivery);
-    f("delivtick", s.deliveryTick);
-    f("incar", s.customerAboard);
-    f("wrongcar", s.wrongCar);
-    f("waitsecs", s.waitSeconds);
-    f("waitmins", s.waitMinutes);
-    f("posesheet", s.poseSheet);
-    f("poselimit", s.poseFlips);
-    f("posecount", s.poseCount);
-    f("phase", s.phase);
-    f("misctick", s.phaseTick);
-    f("eventname", s.lastEvent);
-    f("begbal", s.beginningBalance);
-    f("premium", s.premium);
-    f("coverage", s.coverage);
-    f("parkincome", s.parkingIncome);
-    f("collisioncost", s.collisionCost);
-    f("ticketcost", s.ticketCost);
-    f("busfarecost", s.busFareCost);
-    f("complaintcost", s.complaintCost);
-    f("endbal", s.endingBalance);
-    f("busday", s.businessDay);
-    f("locations", s.locations);
-    f("newbusiness", s.newBusiness);
-    f("dealt", s.dealt);
-    f("dayopen", s.dayOpen);
-    f("dayend", s.dayEnd);
-    f("fileno", s.fileNumber);
-    f("histline1", s.historyLines[0]);
-    f("histline2", s.historyLines[1]);
-    f("histline3", s.historyLines[2]);
-    f("histline4", s.historyLines[3]);
+    std::apply(
+        [&](const auto&... row) {
+            const auto visit = [&](const auto& r) {
+                if constexpr (requires { r.names; }) {
+                    for (std::size_t k = 0; k < r.names.size(); ++k)
+                        f(r.names[k], (s.*r.member)[k]);
+                } else {
+                    f(r.name, s.*r.member);
+                }
+            };
+            (visit(row), ...);
+        },
+        fields::kDumped);
 }
 
 } // namespace app

@@ -70,13 +70,13 @@ const std::array<PanelRow, kPanels> kPanelRows{{
 const std::array<ControlRow, kControls> kControlRows{{
     ROW(noticeOk, "cmdbestviewed", button, kNotice, 147, 157, 76, 22, "OK", kDefault, kBlack, ui::kLightOrange, centre, false, 0, true),
     ROW(noticeText, "lblbestviewed", label, kNotice, 18, 6, 336, 140, "", kDefault, kBlack, kWhite, left, false, 0, true),
-    ROW(bankruptcyOk, "cmdbankruptok", button, kBankruptcy, 133, 177, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
-    ROW(bankruptcyText, "lblbankrupt", label, kBankruptcy, 12, 43, 360, 90,
+    ROW(closureOk, "cmdbankruptok", button, kBankruptcy, 133, 177, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(closureText, "lblbankrupt", label, kBankruptcy, 12, 43, 360, 90,
         "Your company is in serious debt, with no signs of recovery.  Unfortunately, we must force "
         "closure of this business location.  Why don't you sort out some things, get yourself "
         "together, re-enter Tovrin and Start A New Business",
         kArial975B, kBlack, kWhite, left, false, 0, true),
-    ROW(bankruptcyTitle, "lblsorry", label, kBankruptcy, 147, 6, 61, 27, "Sorry!", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),
+    ROW(closureTitle, "lblsorry", label, kBankruptcy, 147, 6, 61, 27, "Sorry!", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),
     ROW(newLocationOk, "cmdlocationok", button, kNewLocation, 133, 178, 90, 30, "OK", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
     ROW(newLocationReason, "lbllocationwhy", label, kNewLocation, 39, 39, 297, 20, "", kDefault, ui::kBlue, kWhite, centre, false, 0, true),
     ROW(newLocationTitle, "lblcongratulations", label, kNewLocation, 102, 6, 153, 27, "Congratulations", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),
@@ -150,17 +150,6 @@ const std::array<Place, kCars> kCarBays{{{2, 285},
 
 const std::array<int, kCustomers> kCustomerLefts{246, 197, 148, 99, 50, 1, 592, 544, 496, 448, 400, 352};
 
-const std::array<StackEntry, 33> kStacking{{
-    {Layer::panel, kNotice},  {Layer::panel, kBankruptcy},  {Layer::panel, kNewLocation},  {Layer::panel, kCoverage},
-    {Layer::panel, kDayMenu},  {Layer::panel, kLedger}, {Layer::bus, 0},       {Layer::panel, kClock},
-    {Layer::car, 1},        {Layer::car, 11},       {Layer::car, 10},      {Layer::car, 9},
-    {Layer::car, 8},        {Layer::car, 7},        {Layer::car, 6},       {Layer::car, 5},
-    {Layer::car, 4},        {Layer::car, 3},        {Layer::car, 2},       {Layer::car, 0},
-    {Layer::customer, 0},   {Layer::customer, 1},   {Layer::customer, 2},  {Layer::customer, 3},
-    {Layer::customer, 4},   {Layer::customer, 5},   {Layer::customer, 6},  {Layer::customer, 7},
-    {Layer::customer, 8},   {Layer::customer, 9},   {Layer::customer, 10}, {Layer::customer, 11},
-    {Layer::police, 0},
-}};
 // clang-format on
 
 } // namespace model

@@ -1,5 +1,6 @@
 #pragma once
-// The fixed layout of the window: panels, controls, sprite boxes and their stacking order.
+// The fixed layout of the window: panels, controls, and sprite boxes (model/stacking.h holds their
+// stacking order).
 
 #include <array>
 #include <string_view>
@@ -39,9 +40,9 @@ extern const std::array<PanelRow, kPanels> kPanelRows;
 enum class ControlId {
     noticeOk,
     noticeText,
-    bankruptcyOk,
-    bankruptcyText,
-    bankruptcyTitle,
+    closureOk, // the bankruptcy panel's: the location is closed for debt
+    closureText,
+    closureTitle,
     newLocationOk,
     newLocationReason,
     newLocationTitle,
@@ -117,15 +118,6 @@ inline constexpr render::Rect kPolicemanBox{313, 91, render::kPolicemanWidth,
 // The bus box as laid out; each day's bus starts one pixel further left and crosses the field.
 inline constexpr render::Rect kBusBox{-129, 278, render::kBusWidth, render::kBusHeight};
 inline constexpr int kBusStartLeft = -130;
-
-// What a stacking entry refers to.
-enum class Layer { panel, car, customer, bus, police };
-struct StackEntry {
-    Layer layer;
-    int index;
-};
-// Boxes that hide one another, topmost first; the play field with its hot spots lies below.
-extern const std::array<StackEntry, 33> kStacking;
 
 // The statistics panel's row titles, one caption whose blank runs push each title to its row.
 extern const std::string_view kStatsTitles;

@@ -137,22 +137,6 @@ double drawRandom(World& w) {
 
 namespace model {
 
-const render::Box& boxOf(const World& w, StackEntry e) {
-    switch (e.layer) {
-    case Layer::panel:
-        return w.panels[e.index];
-    case Layer::car:
-        return w.field.cars[e.index];
-    case Layer::customer:
-        return w.field.customers[e.index];
-    case Layer::bus:
-        return w.field.bus;
-    case Layer::police:
-        return w.field.policeman;
-    }
-    return w.field.playField; // unreachable: every layer is listed above
-}
-
 int drawCarIndex(World& w) {
     return std::clamp(static_cast<int>(std::floor(kCars * drawRandom(w))), 0, kCars - 1);
 }

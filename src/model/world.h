@@ -83,9 +83,6 @@ struct World {
     CarPlace ownCar(int customer) const { return ownCars[customer]; }
 };
 
-// The box a stacking entry stands for.
-const render::Box& boxOf(const World& w, StackEntry e);
-
 // The clock stands still: a message box waits for its OK, or the player paused or looks at the
 // history.
 bool clockHeld(const World& w);
