@@ -309,6 +309,12 @@ struct Runner {
             if (words.size() != n) fail("wrong number of arguments for " + cmd);
         };
         const bool live = !game.ended();
+        if (app::isRecordingCommand(cmd)) {
+            // A recording's own lines: its form, and the state's hash along the way.
+            if (const auto wrong = app::checkRecordingLine(words, game.world()))
+                fail(wrong->message, wrong->status);
+            return;
+        }
         if (cmd == "dump") {
             need(1);
             std::cout << app::dump(game.world()).str() << "\n";
