@@ -4,7 +4,8 @@
 # so the program goes one folder below the prefix and the assets go to share/tovrin/assets.
 
 # The version the program prints comes from the project, in one place.
-set_source_files_properties(src/platform/command_line.cpp PROPERTIES COMPILE_DEFINITIONS
+set_source_files_properties(src/platform/command_line.cpp src/app/recorder.cpp
+                            PROPERTIES COMPILE_DEFINITIONS
                             "TOVRIN_VERSION=\"${PROJECT_VERSION}\"")
 
 # Debian keeps games in /usr/games; an install into a home folder may want bin instead.

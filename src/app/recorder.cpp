@@ -1,5 +1,9 @@
 #include "app/recorder.h"
 
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+
 #include "app/dump.h"
 #include "app/json.h"
 #include "app/key_names.h"
@@ -39,7 +43,78 @@ std::string typedLine(const std::string& text) {
     return out;
 }
 
+#ifndef TOVRIN_VERSION
+#error "TOVRIN_VERSION must be defined by the build, from the project version"
+#endif
+
+std::string hexOf(uint64_t h) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, h);
+    return text;
+}
+
+template <typename T> std::optional<T> numberOf(const std::string& s, int base = 10) {
+    T v{};
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+RecordingMismatch malformed(const std::string& why) {
+    return {2, why};
+}
+
 } // namespace
+
+uint64_t stateHash(const model::World& w) {
+    // Keys of the dump only: one that gains a key for some other use leaves old hashes true.
+    static constexpr const char* kCourse[] = {
+        "step", "state",  "piccar",    "piccust", "picbus", "picpolice", "visible",
+        "text", "timers", "imgdirect", "pending", "ended",  "paused",    "history"};
+    const Json all = dump(w);
+    Json course = Json::object();
+    for (const char* key : kCourse)
+        if (const Json* v = all.find(key)) course.add(key, *v);
+    uint64_t h = 0xcbf29ce484222325u;
+    for (const char ch : course.str()) {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 0x100000001b3u;
+    }
+    return h;
+}
+
+bool isRecordingCommand(const std::string& command) {
+    return command == "recording" || command == "expecthash";
+}
+
+std::optional<RecordingMismatch> checkRecordingLine(const std::vector<std::string>& words,
+                                                    const model::World& w) {
+    if (words.empty()) return malformed("an empty line");
+    if (words[0] == "recording") {
+        const auto format =
+            words.size() == 4 && words[2] == "game" ? numberOf<int>(words[1]) : std::nullopt;
+        if (!format || *format < 1) return malformed("recording takes FORMAT game VERSION");
+        if (*format > kRecordingFormat)
+            return RecordingMismatch{2, "a recording of form " + words[1] + " (tovrin " + words[3] +
+                                            "), newer than this program reads (" +
+                                            std::to_string(kRecordingFormat) +
+                                            "): replay it with the tovrin that made it"};
+        return std::nullopt;
+    }
+    const auto step = words.size() == 3 ? numberOf<int64_t>(words[1]) : std::nullopt;
+    const auto hash = words.size() == 3 && words[2].size() == 16 ? numberOf<uint64_t>(words[2], 16)
+                                                                 : std::nullopt;
+    if (!step || !hash) return malformed("expecthash takes a step and 16 hex digits");
+    const int64_t now = w.timers.now();
+    if (now != *step)
+        return RecordingMismatch{1, "recording diverges at step " + words[1] +
+                                        ": the replay's clock is at step " + std::to_string(now)};
+    if (const uint64_t got = stateHash(w); got != *hash)
+        return RecordingMismatch{1, "recording diverges at step " + words[1] +
+                                        ": the state's hash is " + hexOf(got) + ", recorded " +
+                                        words[2]};
+    return std::nullopt;
+}
 
 std::string soundLine(services::SoundLevel level) {
     return "sound " + std::to_string(level.volume) + (level.muted ? " muted" : "");
@@ -58,9 +133,12 @@ void Recorder::write(const std::string& line) {
     pendingSteps_ = 0;
     *out_ << line << "\n";
     out_->flush();
+    // The stream stays failed from here on: nothing more is written.
+    if (!*out_) writeFailed_ = true;
 }
 
 void Recorder::begin(uint64_t seed, const std::string& historyPath) {
+    write("recording " + std::to_string(kRecordingFormat) + " game " TOVRIN_VERSION);
     write("# A session of tovrin, recorded with --record: tovrin-script replays it.");
     write("seed " + std::to_string(seed));
     // The history file as the game reads it: a pipe, a device or a huge file in its place can
@@ -118,6 +196,12 @@ void Recorder::focusLost() {
 void Recorder::step() {
     ++pendingSteps_;
     game_.step();
+    // The clock stands still while paused, so each of its checkpoints is passed once.
+    const int64_t now = game_.world().timers.now();
+    if (now % kHashEvery == 0 && now != hashedAt_) {
+        hashedAt_ = now;
+        write("expecthash " + std::to_string(now) + " " + hexOf(stateHash(game_.world())));
+    }
 }
 
 void Recorder::end(const std::string& historyPath) {

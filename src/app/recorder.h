@@ -2,17 +2,47 @@
 // A session written down while it is played, as a tovrin-script script: every input the game
 // is given and every step of its clock, so that the script feeds the same calls at the same
 // steps. It starts from the same seed and history file and ends by checking the whole state
-// and the history file, so replaying a recording proves itself.
+// and the history file, so replaying a recording proves itself. Its first line names the form
+// it is written in, and every kHashEvery steps of the clock it checks the state's hash, so a
+// replay that goes astray says at which step.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/json.h"
 
 namespace app {
+
+// The form recordings are written in: 1 had no version line and no hashes, 2 adds both. A
+// replay reads its own form and every older one.
+inline constexpr int kRecordingFormat = 2;
+// The clock's steps between two checks of the state's hash (ten seconds of play).
+inline constexpr int64_t kHashEvery = 640;
+
+// The hash of what decides the game's course from here on: the clock, the state record, the
+// boxes, the panels shown, the captions and the timers, as the dump gives them. The logs of
+// what was played and shown so far (sounds, beeps, messages) are left out: they follow from
+// the rest. FNV-1a of their JSON text, 64 bits, the same on every machine.
+uint64_t stateHash(const model::World& w);
+
+// The script lines a recording has of its own: "recording FORMAT game VERSION" on its first
+// line, "expecthash STEP HASH" every kHashEvery steps.
+bool isRecordingCommand(const std::string& command);
+
+// What a replay makes of such a line, given as words: nothing when the game agrees with it;
+// else the one-line reason and the status to exit with (2: a form newer than this program
+// reads, or a malformed line; 1: the replay has gone another way than the session).
+struct RecordingMismatch {
+    int status;
+    std::string message;
+};
+std::optional<RecordingMismatch> checkRecordingLine(const std::vector<std::string>& words,
+                                                    const model::World& w);
 
 class Recorder {
   public:
@@ -20,8 +50,8 @@ class Recorder {
     // flushed as it is written, so a session cut short leaves what was played until then.
     Recorder(Game& game, std::ostream* out);
 
-    // The opening lines: the seed of the random draws, the history file's bytes now, and the
-    // sound level when the player has one of their own.
+    // The opening lines: the form and the game's version, the seed of the random draws, the history
+    // file's bytes now, and the sound level when the player has one of their own.
     void begin(uint64_t seed, const std::string& historyPath);
 
     void mouseDown(int x, int y, int button);
@@ -39,10 +69,16 @@ class Recorder {
     // and of the whole state as they are now.
     void end(const std::string& historyPath);
 
+    // Whether a line could not be written in full (a full disk, a failing device): the
+    // recording stops there and cannot replay the session.
+    bool writeFailed() const { return writeFailed_; }
+
   private:
     void write(const std::string& line);
     Game& game_;
     std::ostream* out_;
+    int64_t hashedAt_ = 0; // the clock's step of the last hash written
+    bool writeFailed_ = false;
     long pendingSteps_ = 0; // steps not written yet: they go out as one tick before the next line
 };
 

@@ -13,8 +13,13 @@ std::optional<render::Bitmap> loadPicture(const std::string& path) {
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(raw);
     if (!rgb) return std::nullopt;
+    // A picture whose pixels cannot be read is as unreadable as one that is not there; the
+    // catalogue names it.
+    if (SDL_LockSurface(rgb) != 0) {
+        SDL_FreeSurface(rgb);
+        return std::nullopt;
+    }
     render::Bitmap bmp(rgb->w, rgb->h);
-    SDL_LockSurface(rgb);
     for (int y = 0; y < rgb->h; ++y)
         std::memcpy(bmp.row(y), static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch,
                     static_cast<size_t>(rgb->w) * 3);

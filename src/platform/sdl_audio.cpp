@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace platform {
 
@@ -41,6 +42,15 @@ class QuietStderr {
     int saved_ = -1;
 };
 
+// A sound that cannot be loaded is told once, here, and stays silent whenever it is played.
+Mix_Chunk* loadSound(const std::string& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk)
+        std::fprintf(stderr, "tovrin: the sound %s cannot be played: %s\n", path.c_str(),
+                     Mix_GetError());
+    return chunk;
+}
+
 } // namespace
 
 SdlAudio::SdlAudio(const std::string& assetDir) {
@@ -56,8 +66,8 @@ SdlAudio::SdlAudio(const std::string& assetDir) {
     Mix_AllocateChannels(kChannels);
     setLevel(level_);
     for (size_t i = 0; i < sounds_.size(); ++i)
-        sounds_[i] = Mix_LoadWAV((assetDir + "/" + services::kSoundFiles[i]).c_str());
-    beep_ = Mix_LoadWAV((assetDir + "/beep.wav").c_str());
+        sounds_[i] = loadSound(assetDir + "/" + services::kSoundFiles[i]);
+    beep_ = loadSound(assetDir + "/beep.wav");
 }
 
 SdlAudio::~SdlAudio() {

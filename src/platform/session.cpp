@@ -21,6 +21,7 @@ namespace {
 class FileBuffer : public std::streambuf {
   public:
     explicit FileBuffer(int fd) : fd_(fd) { setp(buf_.data(), buf_.data() + buf_.size()); }
+    int error() const { return error_; }
     ~FileBuffer() override {
         sync();
         ::close(fd_);
@@ -42,7 +43,10 @@ class FileBuffer : public std::streambuf {
         while (at < pptr()) {
             const ssize_t n = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return -1;
+            if (n <= 0) {
+                error_ = n < 0 ? errno : ENOSPC;
+                return -1;
+            }
             at += n;
         }
         setp(buf_.data(), buf_.data() + buf_.size());
@@ -51,12 +55,16 @@ class FileBuffer : public std::streambuf {
 
   private:
     int fd_;
+    int error_ = 0; // the errno of the write that failed
     std::array<char, 4096> buf_{};
 };
 
-class FileStream : public std::ostream {
+class FileStream : public RecordingFile {
   public:
-    explicit FileStream(int fd) : std::ostream(nullptr), buffer_(fd) { rdbuf(&buffer_); }
+    explicit FileStream(int fd) : RecordingFile(nullptr), buffer_(fd) { rdbuf(&buffer_); }
+    std::string fault() const override {
+        return buffer_.error() ? std::strerror(buffer_.error()) : "";
+    }
 
   private:
     FileBuffer buffer_;
@@ -64,7 +72,7 @@ class FileStream : public std::ostream {
 
 // Opens the recording, a regular file or a new one, emptied. The open never waits (a named pipe
 // would hold a plain open until something reads it), and the type is checked on what was opened.
-std::variant<std::unique_ptr<std::ostream>, std::string> openRecording(const std::string& path) {
+std::variant<std::unique_ptr<RecordingFile>, std::string> openRecording(const std::string& path) {
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     const std::string notRegular = "cannot write the recording " + path + ": not a regular file";
@@ -103,7 +111,7 @@ std::variant<Session, std::string> prepareSession(const Options& options) {
     if (!options.recordFile.empty()) {
         auto opened = openRecording(options.recordFile);
         if (auto* err = std::get_if<std::string>(&opened)) return std::move(*err);
-        s.record = std::move(std::get<std::unique_ptr<std::ostream>>(opened));
+        s.record = std::move(std::get<std::unique_ptr<RecordingFile>>(opened));
         // Without a seed the draws come from the clock, which no replay can repeat: any seed
         // will do, as long as the recording names it.
         if (!s.seed) {

@@ -13,9 +13,17 @@
 
 namespace platform {
 
+// The recording's file, which remembers why a write to it failed.
+class RecordingFile : public std::ostream {
+  public:
+    using std::ostream::ostream;
+    // Why a write failed ("No space left on device"), or nothing while every write went in.
+    virtual std::string fault() const = 0;
+};
+
 struct Session {
-    std::unique_ptr<std::ostream> record; // the recording, when the session is recorded
-    std::optional<uint64_t> seed;         // always set when recording: a recording replays from it
+    std::unique_ptr<RecordingFile> record; // the recording, when the session is recorded
+    std::optional<uint64_t> seed;          // always set when recording: a recording replays from it
 };
 
 // The session, or the line that tells the player what went wrong (without the program's name).

@@ -63,6 +63,7 @@ struct Window::Impl {
     bool whole = true;      // the next show draws the whole window
     SDL_Point windowed{};   // the size of the window when it leaves full screen
     int warnedScale = 0;    // the art of this scale is missing and was reported
+    bool warnedSdl = false; // a failure of SDL to take the picture was reported
     app::Screen screen;
 
     ~Impl() { dropRenderer(); }
@@ -146,17 +147,26 @@ struct Window::Impl {
         return nullptr;
     }
 
-    bool show(const app::Game& game, assets::Catalogue& art) {
-        if (!renderer) return false;
+    // SDL's reason, the first time it refuses something: a refusal that repeats at every
+    // frame would fill the terminal.
+    Shown refused(const char* what) {
+        if (!warnedSdl) std::fprintf(stderr, "tovrin: cannot %s: %s\n", what, SDL_GetError());
+        warnedSdl = true;
+        whole = true;
+        return Shown::failed;
+    }
+
+    Shown show(const app::Game& game, assets::Catalogue& art) {
+        if (!renderer) return refused("draw without a renderer");
         int d = 1;
         const render::Sprites* sp = artFor(art, d);
-        if (!sp) return false;
+        if (!sp) return Shown::artMissing;
         if (d != textureScale || !texture) {
             if (texture) SDL_DestroyTexture(texture);
             texture =
                 SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                   render::kFieldW * d, render::kFieldH * d);
-            if (!texture) return false;
+            if (!texture) return refused("make the field's texture");
             SDL_SetTextureScaleMode(texture,
                                     place.k > d ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             textureScale = d;
@@ -164,11 +174,15 @@ struct Window::Impl {
         }
         if (whole) screen.invalidate();
         const std::vector<render::Rect>& changed = screen.draw(game, d, *sp);
-        if (changed.empty() && !whole) return false;
+        if (changed.empty() && !whole) return Shown::nothingChanged;
         const render::Bitmap& frame = screen.frame();
         for (const render::Rect& r : changed) {
             const SDL_Rect at = sdlRect(render::atScale(r, d));
-            SDL_UpdateTexture(texture, &at, frame.row(at.y) + at.x * 3, frame.width() * 3);
+            if (SDL_UpdateTexture(texture, &at, frame.row(at.y) + at.x * 3, frame.width() * 3) !=
+                0) {
+                // The texture lacks what changed: the next show draws the whole frame again.
+                return refused("update the field's texture");
+            }
         }
         const int k = place.k;
         const SDL_Rect field{place.x, place.y, render::kFieldW * k, render::kFieldH * k};
@@ -205,7 +219,7 @@ struct Window::Impl {
                 SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
         }
         whole = false;
-        return true;
+        return Shown::picture;
     }
 };
 
@@ -276,7 +290,7 @@ render::Point Window::toField(int x, int y) const {
     return render::fieldPoint(w.place, px, py);
 }
 
-bool Window::show(const app::Game& game, assets::Catalogue& art) {
+Window::Shown Window::show(const app::Game& game, assets::Catalogue& art) {
     return impl_->show(game, art);
 }
 

@@ -37,9 +37,15 @@ class Window {
     bool handle(const SDL_Event& ev);
     // The field pixel under a mouse position given in window coordinates.
     render::Point toField(int x, int y) const;
+    // What a call of show() did.
+    enum class Shown {
+        picture,        // it drew and showed what changed
+        nothingChanged, // nothing had changed: nothing to draw
+        artMissing,     // no scale of the art could be had: nothing can be drawn (told once)
+        failed,         // SDL refused to take the picture (told once): tried again whole
+    };
     // Draws what changed in the game since the last call and shows it; nothing when nothing did.
-    // True when it showed anything.
-    bool show(const app::Game& game, assets::Catalogue& art);
+    Shown show(const app::Game& game, assets::Catalogue& art);
 
     // What the settings keep: whether it fills the screen, and its size as a window (the size
     // it goes back to when it fills the screen).

@@ -206,6 +206,12 @@ const Runner::Command Runner::kCommands[] = {
 // clang-format on
 
 Status Runner::run(const Line& line) {
+    if (app::isRecordingCommand(line[0])) {
+        // A recording's own lines: its form, and the state's hash along the way.
+        if (const auto wrong = app::checkRecordingLine(line.words(), game_.world()))
+            return Failure{wrong->status, wrong->message};
+        return std::nullopt;
+    }
     for (const Command& c : kCommands)
         if (line[0] == c.name) return (this->*c.run)(line);
     return malformed("unknown command: " + line[0]);

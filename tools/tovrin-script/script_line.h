@@ -55,6 +55,7 @@ class Line {
     size_t size() const { return words_.size(); }
     bool empty() const { return words_.empty(); }
     const std::string& operator[](size_t k) const { return words_[k]; }
+    const std::vector<std::string>& words() const { return words_; }
     // The line after the end of word k, blanks included.
     std::string after(size_t k) const;
     // The line after word k and the one character that follows it; empty when nothing follows.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -185,6 +186,127 @@ TEST_F(RecorderTest, PausesAndTheSoundLevelReplay) {
     const auto [cutStatus, cutSaid] = replay(cut, "cut");
     EXPECT_EQ(cutStatus, 1);
     EXPECT_NE(cutSaid.find("the dump differs at step"), std::string::npos) << cutSaid;
+}
+
+// The number, from 1, of the first line of `text` that starts with `start`.
+size_t lineOf(const std::string& text, const std::string& start) {
+    const size_t at = text.find("\n" + start);
+    return at == std::string::npos ? 0 : std::count(text.begin(), text.begin() + at + 1, '\n') + 1;
+}
+
+// A recording names its form and checks the state's hash along the way, so a replay that goes
+// astray is told at the checkpoint after it strays, not only at the end.
+TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
+    const render::Sprites& sprites = std::get<render::Sprites>(loaded);
+    services.history = folder.history();
+    services.seed(kSeed);
+    app::Game game(sprites, services, fonts);
+    game.start();
+    app::Recorder rec(game, &script);
+    rec.begin(kSeed, folder.history());
+    const auto press = [&](ui::Key k) {
+        rec.key(k, false);
+        rec.keyUp(k);
+    };
+    for (ui::Key k : {ui::Key::tab, ui::Key::enter, ui::Key::enter, ui::Key::enter})
+        press(k);
+    rec.typeText("10");
+    press(ui::Key::enter);
+    ASSERT_TRUE(game.world().state.dealt);
+    for (int i = 0; i < 640; ++i)
+        rec.step();
+    press(ui::Key::pause); // the clock stands still at a checkpoint: it is checked once
+    for (int i = 0; i < 100; ++i)
+        rec.step();
+    press(ui::Key::pause);
+    for (int i = 0; i < 660; ++i)
+        rec.step();
+    rec.end(folder.history());
+    ASSERT_EQ(game.world().timers.now(), 1300);
+    ASSERT_FALSE(rec.writeFailed());
+
+    const std::string text = script.str();
+    const std::string first = text.substr(0, text.find('\n'));
+    EXPECT_EQ(first.substr(0, 17), "recording 2 game ") << first;
+    EXPECT_GT(first.size(), 17u) << "the game's version";
+    const std::string at640 = "expecthash 640 ", at1280 = "expecthash 1280 ";
+    ASSERT_NE(text.find(at640), std::string::npos) << text;
+    ASSERT_NE(text.find(at1280), std::string::npos) << text;
+    EXPECT_EQ(text.find(at640, text.find(at640) + 1), std::string::npos) << "checked twice";
+    const auto [status, said] = replay(text, "replay");
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(said, "");
+
+    const auto replace = [&](std::string from, const std::string& what, const std::string& by) {
+        const size_t at = from.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        return at == std::string::npos ? from : from.replace(at, what.size(), by);
+    };
+    struct Case {
+        const char* what;
+        std::string script;
+        int status;
+        std::string said; // the start of what the replay says
+    };
+    std::string noChecks;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("recording ", 0) != 0 && line.rfind("expecthash ", 0) != 0)
+            noChecks += line + "\n";
+    const Case cases[] = {
+        // Another premium, typed at the start: the state differs from then on.
+        {"a replay that strays", replace(text, "type 10\n", "type 20\n"), 1,
+         "line " + std::to_string(lineOf(text, at640)) +
+             ": recording diverges at step 640: " + "the state's hash is "},
+        {"a form newer than this program reads",
+         replace(text, "recording 2 game ", "recording 3 game "), 2,
+         "line 1: a recording of form 3 (tovrin "},
+        {"a hash that is not one", replace(text, at1280, at1280 + "x"), 2,
+         "line " + std::to_string(lineOf(text, at1280)) + ": expecthash takes a step and 16"},
+        // One more step before the first checkpoint: the clocks no longer meet there.
+        {"a replay whose clock is elsewhere", replace(text, "tick 640\n", "tick 641\n"), 1,
+         "line " + std::to_string(lineOf(text, at640)) +
+             ": recording diverges at step 640: the replay's clock is at step 641"},
+        {"an older recording, without the form or the hashes", noChecks, 0, ""},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        const auto [got, out] = replay(c.script, "case" + std::to_string(k++));
+        EXPECT_EQ(got, c.status) << c.what << ": " << out;
+        EXPECT_EQ(out.substr(0, c.said.size()), c.said) << c.what;
+        EXPECT_EQ(out.find('\n'), c.said.empty() ? std::string::npos : out.size() - 1) << c.what;
+    }
+}
+
+// A disk that fills up while the session is recorded: the recorder tells, and the game plays on.
+TEST_F(RecorderTest, AWriteThatFailsIsTold) {
+    // Takes `room` bytes, then refuses every write, as a full disk does.
+    struct FullDisk : std::streambuf {
+        size_t room = 200;
+        int_type overflow(int_type ch) override {
+            if (room == 0) return traits_type::eof();
+            --room;
+            return traits_type::not_eof(ch);
+        }
+    } disk;
+    std::ostream out(&disk);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
+    services.history = folder.history();
+    app::Game game(std::get<render::Sprites>(loaded), services, fonts);
+    game.start();
+    app::Recorder rec(game, &out);
+    rec.begin(kSeed, folder.history());
+    EXPECT_FALSE(rec.writeFailed()); // the opening lines fit
+    for (int i = 0; i < 50; ++i) {
+        rec.key(ui::Key::tab, false);
+        rec.keyUp(ui::Key::tab);
+        rec.step();
+    }
+    EXPECT_TRUE(rec.writeFailed());
+    EXPECT_EQ(game.world().timers.now(), 50); // the game went on all the same
 }
 
 } // namespace
