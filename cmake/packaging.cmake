@@ -18,7 +18,7 @@ endif()
 # finds the assets the same way.
 install(TARGETS tovrin tovrin-replay RUNTIME DESTINATION ${TOVRIN_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION share/tovrin/assets
-        FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "icons" EXCLUDE)
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "*.atlas" PATTERN "icons" EXCLUDE)
 
 set(TOVRIN_APP_ID io.github.tovrin.Tovrin)
 install(FILES packaging/${TOVRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

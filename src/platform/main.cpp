@@ -20,12 +20,12 @@
 #include "platform/display.h"
 #include "platform/png.h"
 #include "platform/program_dir.h"
-#include "platform/sdl_fonts.h"
 #include "platform/sdl_services.h"
 #include "platform/session.h"
 #include "platform/signals.h"
 #include "platform/window.h"
 #include "settings/settings.h"
+#include "ui/atlas_file.h"
 
 namespace {
 
@@ -160,6 +160,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    ui::AtlasFonts fonts;
+    if (std::string error; !ui::loadAtlasFiles(fonts, *dir, &error)) {
+        std::fprintf(stderr, "tovrin: %s\n", error.c_str());
+        SDL_Quit();
+        return 1;
+    }
+
     {
         platform::Window win(options.windowed || !kept.settings.fullScreen, sprites->icon,
                              kept.settings.windowWidth, kept.settings.windowHeight);
@@ -170,7 +177,6 @@ int main(int argc, char** argv) {
         }
 
         platform::SdlServices services(*dir, options.dataDir, session.seed);
-        platform::SdlFonts fonts;
         app::Game game(*sprites, services, fonts);
         game.start();
         game.setSoundLevel(options.volume ? services::SoundLevel{*options.volume, false}

@@ -29,9 +29,9 @@
 #include "model/names.h"
 #include "platform/png.h"
 #include "platform/program_dir.h"
-#include "platform/sdl_fonts.h"
 #include "services/recording.h"
 #include "settings/settings.h"
+#include "ui/atlas_file.h"
 #include "ui/entry.h"
 
 namespace {
@@ -551,7 +551,7 @@ int runScript(std::istream& in, Runner& runner) {
 struct Setup {
     assets::Catalogue& art;
     const render::Sprites& sprites;
-    platform::SdlFonts& fonts;
+    ui::Fonts& fonts;
     int scale;
     int screenW, screenH;
 };
@@ -682,7 +682,11 @@ int main(int argc, char** argv) {
         std::cerr << "tovrin-script: " << art.error(1) << "\n";
         return 1;
     }
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts;
+    if (std::string error; !ui::loadAtlasFiles(fonts, *dir, &error)) {
+        std::cerr << "tovrin-script: " << error << "\n";
+        return 1;
+    }
     Setup setup{art, *sprites, fonts, scale, screenW, screenH};
     if (each) return runEach(files, setup);
     return runFresh(files.empty() ? std::cin : fin, setup);
