@@ -222,16 +222,22 @@ TEST(FontAtlas, HoldsEveryFontWithTheRenderersLineMetrics) {
 // Lines the shaper does not kern are also drawn the game's way, which then must match as well.
 TEST(FontAtlas, DrawsEveryLineAsTheRendererDoes) {
     std::vector<std::string> texts = gameTexts();
+    const size_t gameCount = texts.size();
     const std::vector<std::string> madeUp = madeUpTexts(60);
     texts.insert(texts.end(), madeUp.begin(), madeUp.end());
+    std::string error;
+    const auto base =
+        fontatlas::gameFonts(TOVRIN_SOURCE_DIR "/tools/font-atlas/fonts-used.txt", &error);
+    const std::set<FontKey> oneX(base.begin(), base.end());
     Shaper shaper;
-    int lines = 0, unkerned = 0, failures = 0;
+    int lines = 0, unkerned = 0, failures = 0, gameLines = 0, gameKerned = 0;
     std::vector<ui::PlacedGlyph> placed;
     std::vector<int> pens;
     for (const FontKey& f : atlasFonts()) {
         const ui::AtlasFace* face = atlas().face(f);
         ASSERT_NE(face, nullptr);
-        for (const std::string& text : texts) {
+        for (size_t t = 0; t < texts.size(); ++t) {
+            const std::string& text = texts[t];
             const ui::Coverage expected = renderer().render(f, text);
             // A soft hyphen alone, which the shaper hides, is no picture at all to the
             // renderer and a blank one to the atlas: both draw nothing.
@@ -256,6 +262,10 @@ TEST(FontAtlas, DrawsEveryLineAsTheRendererDoes) {
             }
             kerned = kerned || end != pen * 64;
             ++lines;
+            if (t < gameCount && oneX.count(f)) {
+                ++gameLines;
+                gameKerned += kerned;
+            }
             std::string differs = difference(ui::renderLine(*face, placed, end), expected);
             if (differs.empty() && atlas().advance(f, text) != renderer().advance(f, text))
                 differs = "advance";
@@ -268,8 +278,9 @@ TEST(FontAtlas, DrawsEveryLineAsTheRendererDoes) {
         }
     }
     EXPECT_EQ(failures, 0);
-    std::printf("%d lines compared (%d of them unkerned, also drawn the game's way), %zu fonts\n",
-                lines, unkerned, atlasFonts().size());
+    std::printf("%d lines compared (%d of them unkerned, also drawn the game's way), %zu fonts; "
+                "the renderer kerns %d of the game's texts in the 1x fonts (%d)\n",
+                lines, unkerned, atlasFonts().size(), gameKerned, gameLines);
 }
 
 TEST(FontRenderer, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
