@@ -7,10 +7,10 @@
 
 #include "app/game.h"
 #include "app/screen.h"
-#include "platform/sdl_fonts.h"
 #include "render/compose.h"
 #include "services/recording.h"
 #include "sprites.h"
+#include "support/fonts.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ BENCHMARK(BM_MemcpyScreen)->DenseRange(1, 4);
 void BM_ScreenFrame(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     services::RecordingServices svc;
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     app::Game game(benchSprites(), svc, fonts);
     game.start();
     app::Screen screen;
@@ -53,7 +53,7 @@ BENCHMARK(BM_ScreenFrame)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 void BM_ScreenFrameAfresh(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     services::RecordingServices svc;
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     app::Game game(benchSprites(), svc, fonts);
     game.start();
     for (auto _ : state) {
@@ -79,7 +79,7 @@ BENCHMARK(BM_MemcpyTrafficRegion)->Arg(1)->Arg(2);
 void BM_TrafficFrame(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     services::RecordingServices svc;
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     app::Game game(benchSprites(), svc, fonts);
     game.start();
     game.pressMessageOk();
@@ -109,7 +109,7 @@ BENCHMARK(BM_TrafficFrame)->Arg(1)->Arg(2);
 // draws nothing.
 void BM_IdleStep(benchmark::State& state) {
     services::RecordingServices svc;
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     app::Game game(benchSprites(), svc, fonts);
     game.start();
     model::showPanel(game.world(), model::Panel::notice, false);

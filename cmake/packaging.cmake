@@ -19,7 +19,7 @@ endif()
 # finds the assets the same way.
 install(TARGETS tovrin tovrin-replay RUNTIME DESTINATION ${TOVRIN_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION share/tovrin/assets
-        FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "icons" EXCLUDE)
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "*.atlas" PATTERN "icons" EXCLUDE)
 
 set(TOVRIN_APP_ID io.github.tovrin.Tovrin)
 install(FILES packaging/${TOVRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -95,7 +95,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The game draws its text in Liberation Sans, found through fontconfig; no library link shows it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2 | fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -47,15 +47,15 @@ constexpr std::array<const char*, 8> kFigureTitles{"Beginning Balance",
 struct Writer {
     ui::Canvas cv;
     Rect clip;
-    ui::Fonts& g;
+    ui::Fonts& fonts;
 
     int width(const ui::Font& f, const std::string& s) const {
-        return g.advance(ui::fontKey(f), s);
+        return fonts.advance(ui::fontKey(f), s);
     }
-    int height(const ui::Font& f) const { return g.lineHeight(ui::fontKey(f)); }
+    int height(const ui::Font& f) const { return fonts.lineHeight(ui::fontKey(f)); }
     void at(const ui::Font& f, const std::string& s, int x, int y, Rgb colour) const {
         if (s.empty()) return;
-        ui::drawText(cv, clip, g.renderCached(ui::fontKey(f), s, cv.k), x, y, colour);
+        ui::drawText(cv, clip, fonts.renderCached(ui::fontKey(f), s, cv.k), x, y, colour);
     }
     void right(const ui::Font& f, const std::string& s, int rightEdge, int y, Rgb colour) const {
         at(f, s, rightEdge - width(f, s), y, colour);
@@ -144,7 +144,7 @@ void drawChart(const Writer& w, const std::vector<DayEntry>& days) {
         w.at(kFigureFont, name, legendX + 16, plot.y - labelH - 2, render::kBlack);
     }
     const Rect inside{plot.x + 1, plot.y + 1, plot.w - 2, plot.h - 2};
-    const Writer in{w.cv, render::intersect(w.clip, inside), w.g};
+    const Writer in{w.cv, render::intersect(w.clip, inside), w.fonts};
     for (size_t n = 0; n < lines.size(); ++n) {
         const Rgb colour = lineColour(n);
         const auto& pts = lines[n].points;
@@ -206,7 +206,7 @@ Rgb lineColour(size_t n) {
     return kLineColours[n % kLineColours.size()];
 }
 
-void drawHistory(ui::Canvas cv, Rect clip, const std::vector<DayEntry>& days, ui::Fonts& g,
+void drawHistory(ui::Canvas cv, Rect clip, const std::vector<DayEntry>& days, ui::Fonts& fonts,
                  const render::Sprites& art) {
     const Rect v = kHistoryRect;
     const Rect all = render::intersect(clip, v);
@@ -216,7 +216,7 @@ void drawHistory(ui::Canvas cv, Rect clip, const std::vector<DayEntry>& days, ui
     render::draw(cv.px, render::atScale(all, cv.k), render::atScale(v, cv.k), art.backdrop,
                  render::atScale(gold, cv.k), render::Rop::copy);
     ui::drawSunkenBorder(cv, all, v);
-    const Writer w{cv, render::intersect(all, {v.x + 2, v.y + 2, v.w - 4, v.h - 4}), g};
+    const Writer w{cv, render::intersect(all, {v.x + 2, v.y + 2, v.w - 4, v.h - 4}), fonts};
     const int middle = v.x + v.w / 2;
     w.centre(kTitleFont, "How Your Business Went", middle, v.y + 6, render::kBlack);
 

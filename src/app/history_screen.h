@@ -44,6 +44,6 @@ PlotPoint plotPoint(int dayNumber, int dayCount, int64_t balance, const ChartSca
 render::Rgb lineColour(size_t n);
 
 void drawHistory(ui::Canvas cv, render::Rect clip, const std::vector<journal::DayEntry>& days,
-                 ui::Fonts& g, const render::Sprites& art);
+                 ui::Fonts& fonts, const render::Sprites& art);
 
 } // namespace app

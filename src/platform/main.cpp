@@ -17,12 +17,12 @@
 #include "platform/play.h"
 #include "platform/png.h"
 #include "platform/program_dir.h"
-#include "platform/sdl_fonts.h"
 #include "platform/sdl_services.h"
 #include "platform/session.h"
 #include "platform/signals.h"
 #include "platform/window.h"
 #include "settings/settings.h"
+#include "ui/atlas_file.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ platform::KeptSettings loadSettings() {
 // asked; the exit status.
 int playInWindow(const platform::Options& options, platform::Session& session,
                  const platform::KeptSettings& kept, const std::string& assetDir,
-                 assets::Catalogue& art, const render::Sprites& sprites) {
+                 assets::Catalogue& art, const render::Sprites& sprites, ui::Fonts& fonts) {
     platform::Window win(options.windowed || !kept.saved.fullScreen, sprites.icon,
                          kept.saved.windowWidth, kept.saved.windowHeight);
     if (!win.ok()) {
@@ -61,7 +61,6 @@ int playInWindow(const platform::Options& options, platform::Session& session,
     }
 
     platform::SdlServices services(assetDir, options.dataDir, session.seed);
-    platform::SdlFonts fonts;
     app::Game game(sprites, services, fonts);
     game.start();
     game.setSoundLevel(options.volume ? services::SoundLevel{*options.volume, false}
@@ -119,7 +118,9 @@ int main(int argc, char** argv) {
     assets::Catalogue art(*dir, platform::loadPicture);
     const render::Sprites* sprites = art.sprites(1);
     if (!sprites) return refuse(art.error(1));
-    const int status = playInWindow(options, session, kept, *dir, art, *sprites);
+    ui::AtlasFonts fonts;
+    if (std::string error; !ui::loadAtlasFiles(fonts, *dir, &error)) return refuse(error);
+    const int status = playInWindow(options, session, kept, *dir, art, *sprites, fonts);
     SDL_Quit();
     return status;
 }

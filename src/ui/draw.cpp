@@ -27,37 +27,37 @@ void blendText(Canvas cv, Rect clip, const Coverage& img, int x, int y, Rgb colo
     }
 }
 
-void drawLabel(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& g) {
+void drawLabel(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& fonts) {
     // A bordered value keeps a small margin inside its line so digits never touch it.
     const int pad = c.border ? 3 : 0;
     const Rect area{box.x + pad, box.y + (c.border ? 1 : 0), box.w - 2 * pad,
                     box.h - (c.border ? 2 : 0)};
     const Rect textClip = intersect(clip, c.border ? inset(box, 1) : box);
-    TextCache& tc = textLayout(c, std::max(1, area.w), g);
+    TextCache& tc = textLayout(c, std::max(1, area.w), fonts);
     for (size_t i = 0; i < tc.lines.size(); ++i) {
         const int ly = area.y + static_cast<int>(i) * tc.lineHeight;
         if (ly >= textClip.y + textClip.h) break;
         const int lx = area.x + alignedX(c.align, area.w, tc.lines[i].width);
-        blendText(cv, textClip, lineImage(tc, i, cv.k, g), lx, ly, c.fore, c.enabled);
+        blendText(cv, textClip, lineImage(tc, i, cv.k, fonts), lx, ly, c.fore, c.enabled);
     }
     if (c.border) frameRect(cv, clip, box, render::kBlack);
 }
 
-void drawButton(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& g, bool focused) {
+void drawButton(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& fonts, bool focused) {
     if (c.pressed)
         drawPushed(cv, clip, box, c.back);
     else
         drawRaised(cv, clip, box, c.back);
     // The caption wraps inside the bevel and stays centred both ways as one block.
     const Rect inner = inset(box, 2);
-    TextCache& tc = textLayout(c, std::max(1, inner.w), g);
+    TextCache& tc = textLayout(c, std::max(1, inner.w), fonts);
     const int shift = c.pressed ? 1 : 0;
     const int blockH = static_cast<int>(tc.lines.size()) * tc.lineHeight;
     const int top = box.y + (box.h - blockH) / 2 + shift;
     const Rect textClip = intersect(clip, inner);
     for (size_t i = 0; i < tc.lines.size(); ++i) {
         const int lx = box.x + alignedX(Align::centre, box.w, tc.lines[i].width) + shift;
-        blendText(cv, textClip, lineImage(tc, i, cv.k, g), lx,
+        blendText(cv, textClip, lineImage(tc, i, cv.k, fonts), lx,
                   top + static_cast<int>(i) * tc.lineHeight, c.fore, c.enabled);
     }
     if (focused && c.enabled) drawFocusRect(cv, clip, inset(box, 4));
@@ -140,7 +140,7 @@ void drawFocusRect(Canvas cv, Rect clip, Rect r) {
     }
 }
 
-void drawControl(Canvas cv, Rect clip, int x, int y, const Control& c, Fonts& g, bool focused) {
+void drawControl(Canvas cv, Rect clip, int x, int y, const Control& c, Fonts& fonts, bool focused) {
     if (!c.visible || c.kind == Kind::hotspot) return;
     const Rect box{x, y, c.rect.w, c.rect.h};
     const Rect cl =
@@ -148,16 +148,16 @@ void drawControl(Canvas cv, Rect clip, int x, int y, const Control& c, Fonts& g,
     if (cl.w <= 0 || cl.h <= 0) return;
     switch (c.kind) {
     case Kind::label:
-        drawLabel(cv, cl, box, c, g);
+        drawLabel(cv, cl, box, c, fonts);
         break;
     case Kind::button:
-        drawButton(cv, cl, box, c, g, focused);
+        drawButton(cv, cl, box, c, fonts, focused);
         break;
     case Kind::entry:
-        drawEntry(cv, cl, box, c, g, focused);
+        drawEntry(cv, cl, box, c, fonts, focused);
         break;
     case Kind::textview:
-        drawTextview(cv, cl, box, c, g, focused);
+        drawTextview(cv, cl, box, c, fonts, focused);
         break;
     case Kind::hotspot:
         break;

@@ -24,7 +24,7 @@ struct Canvas {
 // Draws control `c` with its top-left corner at (x, y) of the frame, clipped to `clip`. A hidden
 // control or a hot spot draws nothing. `focused` shows the caret of an entry or text view and
 // the focus rectangle of a button.
-void drawControl(Canvas cv, render::Rect clip, int x, int y, const Control& c, Fonts& g,
+void drawControl(Canvas cv, render::Rect clip, int x, int y, const Control& c, Fonts& fonts,
                  bool focused);
 
 // The 2-pixel sunken border of bordered panels, entries and framed car boxes, drawn on the

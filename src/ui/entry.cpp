@@ -138,34 +138,34 @@ std::string entrySelection(const Control& c) {
     return c.text.substr(static_cast<size_t>(b), static_cast<size_t>(e - b));
 }
 
-int entryTextX(const Control& c, Fonts& g) {
+int entryTextX(const Control& c, Fonts& fonts) {
     const FontKey f = fontKey(c.font);
     const int inner = innerWidth(c);
-    const int textW = g.advance(f, c.text);
+    const int textW = fonts.advance(f, c.text);
     const int left = kBorder + kMargin;
     if (textW < inner) return left + alignedX(c.align, inner, textW);
-    const int caretX = offsetX(c.text, wholeLine(c, textW), validOffset(c.text, c.caret), g, f);
+    const int caretX = offsetX(c.text, wholeLine(c, textW), validOffset(c.text, c.caret), fonts, f);
     return caretX > inner - 1 ? left + inner - 1 - caretX : left;
 }
 
-void entryMouseDown(Control& c, int localX, Fonts& g) {
-    const int x0 = entryTextX(c, g);
+void entryMouseDown(Control& c, int localX, Fonts& fonts) {
+    const int x0 = entryTextX(c, fonts);
     const FontKey f = fontKey(c.font);
-    c.caret = c.anchor = offsetAt(c.text, wholeLine(c, 0), localX - x0, g, f);
+    c.caret = c.anchor = offsetAt(c.text, wholeLine(c, 0), localX - x0, fonts, f);
     c.drag = Drag::select;
 }
 
-void entryMouseMove(Control& c, int localX, Fonts& g) {
+void entryMouseMove(Control& c, int localX, Fonts& fonts) {
     if (c.drag != Drag::select) return;
-    const int x0 = entryTextX(c, g);
-    c.caret = offsetAt(c.text, wholeLine(c, 0), localX - x0, g, fontKey(c.font));
+    const int x0 = entryTextX(c, fonts);
+    c.caret = offsetAt(c.text, wholeLine(c, 0), localX - x0, fonts, fontKey(c.font));
 }
 
 void entryMouseUp(Control& c) {
     c.drag = Drag::none;
 }
 
-void drawEntry(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& g,
+void drawEntry(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& fonts,
                bool focused) {
     fillRect(cv, clip, box, c.back);
     drawSunkenBorder(cv, clip, box);
@@ -173,22 +173,22 @@ void drawEntry(Canvas cv, render::Rect clip, render::Rect box, const Control& c,
         clip, {box.x + kBorder, box.y + kBorder, box.w - 2 * kBorder, box.h - 2 * kBorder});
     if (inner.w <= 0 || inner.h <= 0) return;
 
-    TextCache& tc = textLayout(c, kNoWrap, g); // entry text never wraps
+    TextCache& tc = textLayout(c, kNoWrap, fonts); // entry text never wraps
     const FontKey f = fontKey(c.font);
-    const int x0 = box.x + entryTextX(c, g);
+    const int x0 = box.x + entryTextX(c, fonts);
     const int y0 = box.y + (box.h - tc.lineHeight) / 2;
     const int caret = validOffset(c.text, c.caret), anchor = validOffset(c.text, c.anchor);
     const TextLine line = wholeLine(c, tc.lines.front().width);
     // Like a Windows edit box, the selection only shows while the entry has the focus.
     int sx0 = 0, sx1 = 0;
     if (focused && caret != anchor) {
-        sx0 = offsetX(c.text, line, std::min(caret, anchor), g, f);
-        sx1 = offsetX(c.text, line, std::max(caret, anchor), g, f);
+        sx0 = offsetX(c.text, line, std::min(caret, anchor), fonts, f);
+        sx1 = offsetX(c.text, line, std::max(caret, anchor), fonts, f);
     }
-    drawSelectedText(cv, inner, lineImage(tc, 0, cv.k, g), x0, y0, tc.lineHeight,
+    drawSelectedText(cv, inner, lineImage(tc, 0, cv.k, fonts), x0, y0, tc.lineHeight,
                      c.enabled ? c.fore : kShadow, sx0, sx1);
     if (focused && c.enabled) {
-        const int cx = x0 + offsetX(c.text, line, caret, g, f);
+        const int cx = x0 + offsetX(c.text, line, caret, fonts, f);
         fillRect(cv, inner, {cx, y0, 1, tc.lineHeight}, c.fore);
     }
 }

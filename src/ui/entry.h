@@ -51,15 +51,15 @@ std::string entrySelection(const Control& c);
 
 // Mouse, in pixels from the entry's left edge: a press places the caret, a move while the
 // button is held extends the selection, the release ends that.
-void entryMouseDown(Control& c, int localX, Fonts& g);
-void entryMouseMove(Control& c, int localX, Fonts& g);
+void entryMouseDown(Control& c, int localX, Fonts& fonts);
+void entryMouseMove(Control& c, int localX, Fonts& fonts);
 void entryMouseUp(Control& c);
 
 // Where the text starts, in pixels from the entry's left edge: aligned inside the field, or
 // shifted left so that the caret stays in view when the text is wider than the field.
-int entryTextX(const Control& c, Fonts& g);
+int entryTextX(const Control& c, Fonts& fonts);
 
-void drawEntry(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& g,
+void drawEntry(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& fonts,
                bool focused);
 
 } // namespace ui

@@ -25,20 +25,20 @@ const Coverage& Fonts::renderCached(const FontKey& f, std::string_view text, int
     return rendered_.front().coverage;
 }
 
-Coverage renderScaled(Fonts& g, const FontKey& f, std::string_view text, int k) {
+Coverage renderScaled(Fonts& fonts, const FontKey& f, std::string_view text, int k) {
     FontKey big = f;
     big.pixels = f.pixels * k;
-    if (k == 1) return g.render(big, text);
+    if (k == 1) return fonts.render(big, text);
     // The larger size rounds its ascent and its advances its own way. Left as rendered, a line
     // can run past the edge of a box it just fits at 1x, and stand up to a pixel higher than k
     // times its 1x place, cutting a descender short. So a line that would come out wider than k
     // times its 1x advance is drawn up to k - 1 pixels smaller (less than a pixel of the 1x
     // size), and its baseline goes k times as deep as at 1x.
-    const int wide = k * g.advance(f, text);
-    while (big.pixels > f.pixels * k - (k - 1) && g.advance(big, text) > wide)
+    const int wide = k * fonts.advance(f, text);
+    while (big.pixels > f.pixels * k - (k - 1) && fonts.advance(big, text) > wide)
         --big.pixels;
-    Coverage c = g.render(big, text);
-    c.originY += g.ascent(big) - k * g.ascent(f);
+    Coverage c = fonts.render(big, text);
+    c.originY += fonts.ascent(big) - k * fonts.ascent(f);
     return c;
 }
 

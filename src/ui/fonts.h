@@ -1,7 +1,7 @@
 #pragma once
 // What the widgets need of a font renderer: line metrics, advance widths and antialiased
-// coverage of a line of text. The platform provides the renderer; the widgets lay out and blend
-// text themselves.
+// coverage of a line of text. The glyph atlas (ui/atlas_fonts.h) provides them on every
+// platform; the widgets lay out and blend text themselves.
 
 #include <cstdint>
 #include <list>
@@ -43,7 +43,8 @@ class Fonts {
     // Distance between lines (ascent plus descent) and the baseline's depth below a line's top.
     virtual int lineHeight(const FontKey& f) = 0;
     virtual int ascent(const FontKey& f) = 0;
-    // Sum of the advance widths of the characters (UTF-8), without kerning, as labels measure.
+    // Sum of the advance widths of the characters (UTF-8), without kerning, as labels measure;
+    // render draws each character at that same pen, so a line is as wide as it was measured.
     virtual int advance(const FontKey& f, std::string_view text) = 0;
     virtual Coverage render(const FontKey& f, std::string_view text) = 0;
 
@@ -65,7 +66,7 @@ class Fonts {
 // placed at k times their 1x positions, so every caption breaks and aligns as it does at 1x;
 // the glyphs themselves keep the spacing the larger size gives them, no wider in all than k
 // times the 1x advance, the baseline k times as deep as at 1x.
-Coverage renderScaled(Fonts& g, const FontKey& f, std::string_view text, int k);
+Coverage renderScaled(Fonts& fonts, const FontKey& f, std::string_view text, int k);
 
 // Decodes the code point at byte `i` of UTF-8 text and the byte length of its sequence;
 // malformed bytes count as one Latin-1 character each so that nothing is ever skipped.

@@ -40,19 +40,19 @@ struct Layout {
     std::vector<TextLine> lines;
 };
 
-Layout layout(const std::string& text, Fonts& g) {
+Layout layout(const std::string& text, Fonts& fonts) {
     Layout l;
     const FontKey f = textFont();
-    l.lines = wrapText(text, kMaxTextW, g, f);
+    l.lines = wrapText(text, kMaxTextW, fonts, f);
     // A closing line break does not add an empty line to the box.
     if (l.lines.size() > 1 && l.lines.back().begin == static_cast<int>(text.size()))
         l.lines.pop_back();
-    l.lineHeight = g.lineHeight(f);
+    l.lineHeight = fonts.lineHeight(f);
     int textW = 0;
     for (const TextLine& line : l.lines)
         textW = std::max(textW, line.width);
     const int textH = static_cast<int>(l.lines.size()) * l.lineHeight;
-    const int titleW = g.advance(titleFont(), kTitle) + 2 * kPadX;
+    const int titleW = fonts.advance(titleFont(), kTitle) + 2 * kPadX;
     const int clientW = std::max({textW + 2 * kPadX, kButtonW + 2 * kPadX, titleW, kMinClientW});
     const int clientH = kPadTop + textH + kGap + kButtonH + kPadBottom;
     const int w = clientW + 2 * kFrame;
@@ -72,16 +72,16 @@ uint8_t mix(uint8_t a, uint8_t b, int i, int n) {
 
 } // namespace
 
-Rect messageBoxRect(const std::string& text, Fonts& g) {
-    return layout(text, g).box;
+Rect messageBoxRect(const std::string& text, Fonts& fonts) {
+    return layout(text, fonts).box;
 }
 
-Rect messageOkRect(const std::string& text, Fonts& g) {
-    return layout(text, g).ok;
+Rect messageOkRect(const std::string& text, Fonts& fonts) {
+    return layout(text, fonts).ok;
 }
 
-void drawMessageBox(Canvas cv, Rect clip, const std::string& text, Fonts& g, bool okPressed) {
-    const Layout l = layout(text, g);
+void drawMessageBox(Canvas cv, Rect clip, const std::string& text, Fonts& fonts, bool okPressed) {
+    const Layout l = layout(text, fonts);
     const Rect all = intersect(clip, render::kFieldRect);
     const Rect b = l.box;
     fillRect(cv, all, b, kButtonFace);
@@ -99,8 +99,8 @@ void drawMessageBox(Canvas cv, Rect clip, const std::string& text, Fonts& g, boo
                            mix(kCaptionLeft.g, kCaptionRight.g, i, capK.w - 1),
                            mix(kCaptionLeft.b, kCaptionRight.b, i, capK.w - 1)});
     const FontKey tf = titleFont();
-    drawText(cv, intersect(all, cap), g.renderCached(tf, kTitle, k), cap.x + 3,
-             cap.y + (cap.h - g.lineHeight(tf)) / 2, render::kWhite);
+    drawText(cv, intersect(all, cap), fonts.renderCached(tf, kTitle, k), cap.x + 3,
+             cap.y + (cap.h - fonts.lineHeight(tf)) / 2, render::kWhite);
 
     const FontKey f = textFont();
     const Rect client{b.x + kFrame, cap.y + kCaption + kCaptionGap, b.w - 2 * kFrame,
@@ -109,7 +109,7 @@ void drawMessageBox(Canvas cv, Rect clip, const std::string& text, Fonts& g, boo
         const TextLine& line = l.lines[i];
         if (line.end <= line.begin) continue;
         const std::string_view s = std::string_view(text).substr(line.begin, line.end - line.begin);
-        drawText(cv, intersect(all, client), g.renderCached(f, s, k), l.textX,
+        drawText(cv, intersect(all, client), fonts.renderCached(f, s, k), l.textX,
                  l.textY + static_cast<int>(i) * l.lineHeight, render::kBlack);
     }
 
@@ -121,10 +121,10 @@ void drawMessageBox(Canvas cv, Rect clip, const std::string& text, Fonts& g, boo
         drawPushed(cv, all, face, kButtonFace);
     else
         drawRaised(cv, all, face, kButtonFace);
-    const Coverage& cap2 = g.renderCached(f, "OK", k);
+    const Coverage& cap2 = fonts.renderCached(f, "OK", k);
     const int shift = okPressed ? 1 : 0;
-    drawText(cv, intersect(all, face), cap2, ok.x + (ok.w - g.advance(f, "OK")) / 2 + shift,
-             ok.y + (ok.h - g.lineHeight(f)) / 2 + shift, render::kBlack);
+    drawText(cv, intersect(all, face), cap2, ok.x + (ok.w - fonts.advance(f, "OK")) / 2 + shift,
+             ok.y + (ok.h - fonts.lineHeight(f)) / 2 + shift, render::kBlack);
     drawFocusRect(cv, all, {ok.x + 4, ok.y + 4, ok.w - 8, ok.h - 8});
 }
 

@@ -11,16 +11,16 @@
 namespace ui {
 
 // The whole box (frame and title bar included), sized to its text and centred on the field.
-render::Rect messageBoxRect(const std::string& text, Fonts& g);
+render::Rect messageBoxRect(const std::string& text, Fonts& fonts);
 // Its OK button, in field pixels.
-render::Rect messageOkRect(const std::string& text, Fonts& g);
+render::Rect messageOkRect(const std::string& text, Fonts& fonts);
 // A classic dialog titled "Tovrin" with the lines of `text` and one OK button, drawn pushed in
 // while `okPressed`, clipped to `clip`. The rendered lines are kept in the caller's Fonts, so a
 // box that stays up is not rendered again every frame.
-void drawMessageBox(Canvas cv, render::Rect clip, const std::string& text, Fonts& g,
+void drawMessageBox(Canvas cv, render::Rect clip, const std::string& text, Fonts& fonts,
                     bool okPressed);
-inline void drawMessageBox(Canvas cv, const std::string& text, Fonts& g, bool okPressed) {
-    drawMessageBox(cv, render::kFieldRect, text, g, okPressed);
+inline void drawMessageBox(Canvas cv, const std::string& text, Fonts& fonts, bool okPressed) {
+    drawMessageBox(cv, render::kFieldRect, text, fonts, okPressed);
 }
 
 } // namespace ui

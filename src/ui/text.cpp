@@ -36,7 +36,8 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
             px[i + k] = px[i] + w;
         i += len;
     }
-    auto W = [&](int a, int b) { return px[b] - px[a]; };
+    // Pixels from byte a to byte b.
+    auto widthBetween = [&](int a, int b) { return px[b] - px[a]; };
 
     std::vector<TextLine> lines;
     int pos = 0;
@@ -58,18 +59,18 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
                 while (b < stop && text[b] == ' ')
                     ++b;
                 if (a == pos) { // blanks that open a paragraph: an indent, drawn as such
-                    x += W(a, b);
+                    x += widthBetween(a, b);
                     pos = b;
                     continue;
                 }
-                const int word = W(pos, a);
+                const int word = widthBetween(pos, a);
                 const bool overlong = !hasWord && word > width;
                 // A word that fits, or one too wide for any line kept whole past the edge.
                 if (x + word <= width || (overlong && !cutLongWords && x == 0)) {
                     x += word;
                     line.end = a;
                     line.width = x;
-                    x += W(a, b);
+                    x += widthBetween(a, b);
                     pos = b;
                     hasWord = true;
                     continue;
@@ -80,13 +81,13 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
                 int cut = pos;
                 while (cut < a) {
                     const int nx = nextChar(text, cut);
-                    if (x + W(pos, nx) > width) break;
+                    if (x + widthBetween(pos, nx) > width) break;
                     cut = nx;
                 }
                 if (cut == pos && x == 0) cut = nextChar(text, pos);
                 if (cut > pos) {
                     line.end = cut;
-                    line.width = x + W(pos, cut);
+                    line.width = x + widthBetween(pos, cut);
                 }
                 pos = cut;
                 break;
@@ -107,10 +108,10 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
     return lines;
 }
 
-std::vector<TextLine> wrapText(std::string_view text, int width, Fonts& g, const FontKey& f,
+std::vector<TextLine> wrapText(std::string_view text, int width, Fonts& fonts, const FontKey& f,
                                bool cutLongWords) {
     return wrapText(
-        text, width, [&](std::string_view s) { return g.advance(f, s); }, cutLongWords);
+        text, width, [&](std::string_view s) { return fonts.advance(f, s); }, cutLongWords);
 }
 
 int alignedX(Align a, int boxWidth, int lineWidth) {
@@ -125,7 +126,7 @@ int alignedX(Align a, int boxWidth, int lineWidth) {
     return 0;
 }
 
-TextCache& textLayout(const Control& c, int width, Fonts& g) {
+TextCache& textLayout(const Control& c, int width, Fonts& fonts) {
     if (!c.cache) c.cache = std::make_shared<TextCache>();
     TextCache& tc = *c.cache;
     const FontKey key = fontKey(c.font);
@@ -136,8 +137,8 @@ TextCache& textLayout(const Control& c, int width, Fonts& g) {
     tc.font = key;
     tc.width = width;
     tc.cutLongWords = c.cutLongWords;
-    tc.lineHeight = g.lineHeight(key);
-    tc.lines = wrapText(tc.text, width, g, key, c.cutLongWords);
+    tc.lineHeight = fonts.lineHeight(key);
+    tc.lines = wrapText(tc.text, width, fonts, key, c.cutLongWords);
     ++tc.layouts;
     tc.viewValid = false;
     tc.scaledK = 0;
@@ -146,7 +147,7 @@ TextCache& textLayout(const Control& c, int width, Fonts& g) {
     for (const TextLine& l : tc.lines) {
         if (l.end > l.begin) {
             tc.images.push_back(
-                g.render(key, std::string_view(tc.text).substr(l.begin, l.end - l.begin)));
+                fonts.render(key, std::string_view(tc.text).substr(l.begin, l.end - l.begin)));
             ++tc.renders;
         } else {
             tc.images.emplace_back();
@@ -155,7 +156,7 @@ TextCache& textLayout(const Control& c, int width, Fonts& g) {
     return tc;
 }
 
-const Coverage& lineImage(TextCache& tc, size_t i, int k, Fonts& g) {
+const Coverage& lineImage(TextCache& tc, size_t i, int k, Fonts& fonts) {
     if (k == 1) return tc.images[i];
     if (tc.scaledK != k || tc.scaled.size() != tc.lines.size()) {
         tc.scaledK = k;
@@ -166,7 +167,7 @@ const Coverage& lineImage(TextCache& tc, size_t i, int k, Fonts& g) {
         const TextLine& l = tc.lines[i];
         if (l.end > l.begin)
             tc.scaled[i] = renderScaled(
-                g, tc.font, std::string_view(tc.text).substr(l.begin, l.end - l.begin), k);
+                fonts, tc.font, std::string_view(tc.text).substr(l.begin, l.end - l.begin), k);
         tc.scaledMade[i] = 1;
     }
     return tc.scaled[i];
@@ -216,19 +217,20 @@ int prevChar(std::string_view text, int offset) {
     return nextChar(text, p) == offset ? p : offset - 1;
 }
 
-int offsetX(std::string_view text, const TextLine& line, int offset, Fonts& g, const FontKey& f) {
+int offsetX(std::string_view text, const TextLine& line, int offset, Fonts& fonts,
+            const FontKey& f) {
     offset = std::clamp(offset, line.begin, std::max(line.begin, line.next));
     int end = offset;
     while (end > line.begin && isBreak(text[end - 1]))
         --end; // a line break has no width
-    return g.advance(f, text.substr(line.begin, end - line.begin));
+    return fonts.advance(f, text.substr(line.begin, end - line.begin));
 }
 
-int offsetAt(std::string_view text, const TextLine& line, int x, Fonts& g, const FontKey& f) {
+int offsetAt(std::string_view text, const TextLine& line, int x, Fonts& fonts, const FontKey& f) {
     int pos = line.begin, at = 0;
     while (pos < line.end) {
         const int nx = nextChar(text, pos);
-        const int w = g.advance(f, text.substr(pos, nx - pos));
+        const int w = fonts.advance(f, text.substr(pos, nx - pos));
         if (x < at + (w + 1) / 2) return pos;
         at += w;
         pos = nx;

@@ -32,7 +32,7 @@ using MeasureFn = std::function<int(std::string_view)>;
 // own); CR LF (or a lone CR or LF) ends a line. Always at least one line, even for empty text.
 std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure,
                                bool cutLongWords = true);
-std::vector<TextLine> wrapText(std::string_view text, int width, Fonts& g, const FontKey& f,
+std::vector<TextLine> wrapText(std::string_view text, int width, Fonts& fonts, const FontKey& f,
                                bool cutLongWords = true);
 
 // Left edge of a line of `lineWidth` pixels in a box `boxWidth` wide.
@@ -73,10 +73,10 @@ struct TextCache {
 
 // Brings `c.cache` up to date for wrapping at `width` pixels and returns it. Nothing is measured
 // or rendered when text, font and width are unchanged.
-TextCache& textLayout(const Control& c, int width, Fonts& g);
+TextCache& textLayout(const Control& c, int width, Fonts& fonts);
 
 // The rendered line `i` at scale k (see renderScaled).
-const Coverage& lineImage(TextCache& tc, size_t i, int k, Fonts& g);
+const Coverage& lineImage(TextCache& tc, size_t i, int k, Fonts& fonts);
 
 // Blends a rendered line whose line box has its top-left corner at pixel (x, y), in `colour`.
 void blendCoverage(render::Bitmap& frame, render::Rect clip, const Coverage& img, int x, int y,
@@ -84,9 +84,10 @@ void blendCoverage(render::Bitmap& frame, render::Rect clip, const Coverage& img
 
 // Pixel offset of byte `offset` from the start of line `line` (offsets beyond the line's drawn
 // end count the blanks after it).
-int offsetX(std::string_view text, const TextLine& line, int offset, Fonts& g, const FontKey& f);
+int offsetX(std::string_view text, const TextLine& line, int offset, Fonts& fonts,
+            const FontKey& f);
 // Byte offset in [line.begin, line.end] nearest to pixel `x` from the line's start.
-int offsetAt(std::string_view text, const TextLine& line, int x, Fonts& g, const FontKey& f);
+int offsetAt(std::string_view text, const TextLine& line, int x, Fonts& fonts, const FontKey& f);
 
 // Byte offsets of the next and previous character boundary in UTF-8 text.
 int nextChar(std::string_view text, int offset);

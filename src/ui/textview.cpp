@@ -23,23 +23,24 @@ int wrapWidth(const Control& c) {
     return std::max(1, c.rect.w - 2 * kBorder - kBarWidth - kMarginLeft - kMarginRight);
 }
 
-void scrollTo(Control& c, int topLine, Fonts& g) {
-    const TextviewGeometry geo = textviewGeometry(c, g);
+void scrollTo(Control& c, int topLine, Fonts& fonts) {
+    const TextviewGeometry geo = textviewGeometry(c, fonts);
     c.scrollY = std::clamp(topLine, 0, geo.maxTop) * geo.lineHeight;
 }
 
-void scrollBy(Control& c, int lines, Fonts& g) {
-    scrollTo(c, textviewGeometry(c, g).topLine + lines, g);
+void scrollBy(Control& c, int lines, Fonts& fonts) {
+    scrollTo(c, textviewGeometry(c, fonts).topLine + lines, fonts);
 }
 
 // The text offset under a point, clamped to the lines there are.
-int hitOffset(const Control& c, const TextviewGeometry& geo, int lx, int ly, Fonts& g) {
+int hitOffset(const Control& c, const TextviewGeometry& geo, int lx, int ly, Fonts& fonts) {
     const TextCache& tc = *c.cache;
     const int dy = ly - geo.textTop;
     const int row =
         (dy >= 0 ? dy / geo.lineHeight : -((-dy + geo.lineHeight - 1) / geo.lineHeight));
     const int line = std::clamp(geo.topLine + row, 0, geo.lineCount - 1);
-    return offsetAt(tc.text, tc.lines[static_cast<size_t>(line)], lx - geo.textLeft, g, tc.font);
+    return offsetAt(tc.text, tc.lines[static_cast<size_t>(line)], lx - geo.textLeft, fonts,
+                    tc.font);
 }
 
 void drawArrow(Canvas cv, Rect clip, Rect r, bool up, bool pressed, bool enabled) {
@@ -78,10 +79,10 @@ void drawTrough(Canvas cv, Rect clip, Rect r) {
 
 } // namespace
 
-TextviewGeometry textviewGeometry(const Control& c, Fonts& g) {
+TextviewGeometry textviewGeometry(const Control& c, Fonts& fonts) {
     TextviewGeometry geo;
     const int w = c.rect.w, h = c.rect.h;
-    const TextCache& tc = textLayout(c, wrapWidth(c), g);
+    const TextCache& tc = textLayout(c, wrapWidth(c), fonts);
     geo.lineHeight = std::max(1, tc.lineHeight);
     geo.lineCount = std::max(1, static_cast<int>(tc.lines.size()));
     geo.text = {kBorder, kBorder, std::max(0, w - 2 * kBorder - kBarWidth),
@@ -107,17 +108,17 @@ TextviewGeometry textviewGeometry(const Control& c, Fonts& g) {
     return geo;
 }
 
-void textviewClamp(Control& c, Fonts& g) {
-    const TextviewGeometry geo = textviewGeometry(c, g);
+void textviewClamp(Control& c, Fonts& fonts) {
+    const TextviewGeometry geo = textviewGeometry(c, fonts);
     c.scrollY = geo.topLine * geo.lineHeight;
 }
 
-void textviewWheel(Control& c, int notches, Fonts& g) {
-    scrollBy(c, -notches * kLinesPerNotch, g);
+void textviewWheel(Control& c, int notches, Fonts& fonts) {
+    scrollBy(c, -notches * kLinesPerNotch, fonts);
 }
 
-void textviewMouseDown(Control& c, int lx, int ly, Fonts& g) {
-    const TextviewGeometry geo = textviewGeometry(c, g);
+void textviewMouseDown(Control& c, int lx, int ly, Fonts& fonts) {
+    const TextviewGeometry geo = textviewGeometry(c, fonts);
     c.drag = Drag::none;
     if (render::contains(geo.bar, lx, ly)) {
         if (geo.maxTop == 0) return; // nothing to scroll: the bar is dead
@@ -133,29 +134,29 @@ void textviewMouseDown(Control& c, int lx, int ly, Fonts& g) {
             c.drag = ly < geo.thumb.y ? Drag::pageUp : Drag::pageDown;
             c.dragY = ly;
         }
-        textviewRepeat(c, g);
+        textviewRepeat(c, fonts);
         return;
     }
-    c.caret = c.anchor = hitOffset(c, geo, lx, ly, g);
+    c.caret = c.anchor = hitOffset(c, geo, lx, ly, fonts);
     c.drag = Drag::select;
 }
 
-void textviewMouseMove(Control& c, int lx, int ly, Fonts& g) {
+void textviewMouseMove(Control& c, int lx, int ly, Fonts& fonts) {
     if (c.drag == Drag::thumb) {
-        const TextviewGeometry geo = textviewGeometry(c, g);
+        const TextviewGeometry geo = textviewGeometry(c, fonts);
         const int travel = geo.trough.h - geo.thumb.h;
         if (travel <= 0) return;
         const int pos = std::clamp(ly - c.dragY - geo.trough.y, 0, travel);
-        scrollTo(c, (pos * geo.maxTop + travel / 2) / travel, g);
+        scrollTo(c, (pos * geo.maxTop + travel / 2) / travel, fonts);
     } else if (c.drag == Drag::select) {
-        TextviewGeometry geo = textviewGeometry(c, g);
+        TextviewGeometry geo = textviewGeometry(c, fonts);
         // Dragging past the top or bottom of the text scrolls it a line at a time.
         if (ly < geo.text.y)
-            scrollBy(c, -1, g);
+            scrollBy(c, -1, fonts);
         else if (ly >= geo.text.y + geo.text.h)
-            scrollBy(c, 1, g);
-        geo = textviewGeometry(c, g);
-        c.caret = hitOffset(c, geo, lx, ly, g);
+            scrollBy(c, 1, fonts);
+        geo = textviewGeometry(c, fonts);
+        c.caret = hitOffset(c, geo, lx, ly, fonts);
     } else if (c.drag == Drag::pageUp || c.drag == Drag::pageDown) {
         c.dragY = ly;
     }
@@ -165,46 +166,46 @@ void textviewMouseUp(Control& c) {
     c.drag = Drag::none;
 }
 
-void textviewRepeat(Control& c, Fonts& g) {
-    const TextviewGeometry geo = textviewGeometry(c, g);
+void textviewRepeat(Control& c, Fonts& fonts) {
+    const TextviewGeometry geo = textviewGeometry(c, fonts);
     switch (c.drag) {
     case Drag::lineUp:
-        scrollBy(c, -1, g);
+        scrollBy(c, -1, fonts);
         break;
     case Drag::lineDown:
-        scrollBy(c, 1, g);
+        scrollBy(c, 1, fonts);
         break;
     case Drag::pageUp:
-        if (c.dragY < geo.thumb.y) scrollBy(c, -geo.visibleLines, g);
+        if (c.dragY < geo.thumb.y) scrollBy(c, -geo.visibleLines, fonts);
         break;
     case Drag::pageDown:
-        if (c.dragY >= geo.thumb.y + geo.thumb.h) scrollBy(c, geo.visibleLines, g);
+        if (c.dragY >= geo.thumb.y + geo.thumb.h) scrollBy(c, geo.visibleLines, fonts);
         break;
     default:
         break;
     }
 }
 
-bool textviewKey(Control& c, Key k, bool /*shift*/, Fonts& g) {
-    const TextviewGeometry geo = textviewGeometry(c, g);
+bool textviewKey(Control& c, Key k, bool /*shift*/, Fonts& fonts) {
+    const TextviewGeometry geo = textviewGeometry(c, fonts);
     switch (k) {
     case Key::up:
-        scrollBy(c, -1, g);
+        scrollBy(c, -1, fonts);
         return true;
     case Key::down:
-        scrollBy(c, 1, g);
+        scrollBy(c, 1, fonts);
         return true;
     case Key::pageUp:
-        scrollBy(c, -geo.visibleLines, g);
+        scrollBy(c, -geo.visibleLines, fonts);
         return true;
     case Key::pageDown:
-        scrollBy(c, geo.visibleLines, g);
+        scrollBy(c, geo.visibleLines, fonts);
         return true;
     case Key::home:
-        scrollTo(c, 0, g);
+        scrollTo(c, 0, fonts);
         return true;
     case Key::end:
-        scrollTo(c, geo.maxTop, g);
+        scrollTo(c, geo.maxTop, fonts);
         return true;
     case Key::selectAll:
         c.anchor = 0;
@@ -225,7 +226,7 @@ std::string textviewSelection(const Control& c) {
 namespace {
 
 // Draws the whole view into `out` with its top-left corner at (0, 0).
-void composeTextview(Canvas out, const Control& c, const TextviewGeometry& geo, Fonts& g,
+void composeTextview(Canvas out, const Control& c, const TextviewGeometry& geo, Fonts& fonts,
                      bool focused) {
     TextCache& tc = *c.cache;
     const Rect all{0, 0, c.rect.w, c.rect.h};
@@ -242,14 +243,14 @@ void composeTextview(Canvas out, const Control& c, const TextviewGeometry& geo, 
         int sx0 = 0, sx1 = 0;
         const int b = std::max(selB, line.begin), e = std::min(selE, line.next);
         if (b < e) {
-            sx0 = offsetX(tc.text, line, b, g, tc.font);
-            sx1 = offsetX(tc.text, line, e, g, tc.font);
+            sx0 = offsetX(tc.text, line, b, fonts, tc.font);
+            sx1 = offsetX(tc.text, line, e, fonts, tc.font);
         }
-        drawSelectedText(out, textClip, lineImage(tc, static_cast<size_t>(i), out.k, g), lx, ly,
+        drawSelectedText(out, textClip, lineImage(tc, static_cast<size_t>(i), out.k, fonts), lx, ly,
                          geo.lineHeight, c.fore, sx0, sx1);
         if (focused && c.caret == c.anchor && c.caret >= line.begin &&
             (c.caret < line.next || i == geo.lineCount - 1)) {
-            const int cx = lx + offsetX(tc.text, line, c.caret, g, tc.font);
+            const int cx = lx + offsetX(tc.text, line, c.caret, fonts, tc.font);
             fillRect(out, textClip, {cx, ly, 1, geo.lineHeight}, render::kBlack);
         }
     }
@@ -267,8 +268,8 @@ void composeTextview(Canvas out, const Control& c, const TextviewGeometry& geo, 
 
 } // namespace
 
-void drawTextview(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& g, bool focused) {
-    const TextviewGeometry geo = textviewGeometry(c, g);
+void drawTextview(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& fonts, bool focused) {
+    const TextviewGeometry geo = textviewGeometry(c, fonts);
     TextCache& tc = *c.cache;
     const int k = cv.k;
     const TextCache::ViewState state{k,        box.w,   box.h,  geo.topLine, c.caret,
@@ -276,7 +277,7 @@ void drawTextview(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& g, bo
     if (!tc.viewValid || !(tc.viewState == state)) {
         if (tc.view.width() != box.w * k || tc.view.height() != box.h * k)
             tc.view = render::Bitmap(box.w * k, box.h * k);
-        composeTextview({tc.view, k}, c, geo, g, focused);
+        composeTextview({tc.view, k}, c, geo, fonts, focused);
         tc.viewState = state;
         tc.viewValid = true;
         ++tc.viewDraws;

@@ -32,33 +32,33 @@ struct TextviewGeometry {
 
 // Lays the text out (into the control's cache); a `scrollY` off the lines, or past the last
 // possible first line, counts as the nearest line that is.
-TextviewGeometry textviewGeometry(const Control& c, Fonts& g);
+TextviewGeometry textviewGeometry(const Control& c, Fonts& fonts);
 // Snaps `scrollY` onto that line, for after the text or the size changed.
-void textviewClamp(Control& c, Fonts& g);
+void textviewClamp(Control& c, Fonts& fonts);
 
 // Scrolls by wheel notches as the platform reports them: positive (turned away from the user)
 // moves towards the top, three lines a notch.
-void textviewWheel(Control& c, int notches, Fonts& g);
+void textviewWheel(Control& c, int notches, Fonts& fonts);
 
 // Mouse, in pixels from the view's top-left corner. A press on an arrow scrolls a line, on the
 // trough a page towards the pointer, on the thumb starts dragging it, on the text starts a
 // selection; moves with the button held drag the thumb or extend the selection; the release
 // ends either.
-void textviewMouseDown(Control& c, int lx, int ly, Fonts& g);
-void textviewMouseMove(Control& c, int lx, int ly, Fonts& g);
+void textviewMouseDown(Control& c, int lx, int ly, Fonts& fonts);
+void textviewMouseMove(Control& c, int lx, int ly, Fonts& fonts);
 void textviewMouseUp(Control& c);
 // Repeats the held arrow or page click, for the caller's auto-repeat while the button stays
 // down; a page click stops once the thumb has reached the pointer.
-void textviewRepeat(Control& c, Fonts& g);
+void textviewRepeat(Control& c, Fonts& fonts);
 
 // Up and down scroll a line, page up and down a page, home and end go to the top and the
 // bottom, select-all selects the whole text. True when the key was one of those.
-bool textviewKey(Control& c, Key k, bool shift, Fonts& g);
+bool textviewKey(Control& c, Key k, bool shift, Fonts& fonts);
 
 // The selected text, line breaks included, for the caller to put on the clipboard.
 std::string textviewSelection(const Control& c);
 
-void drawTextview(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& g,
+void drawTextview(Canvas cv, render::Rect clip, render::Rect box, const Control& c, Fonts& fonts,
                   bool focused);
 
 } // namespace ui

@@ -16,10 +16,10 @@
 #include "assets/catalogue.h"
 #include "platform/png.h"
 #include "platform/program_dir.h"
-#include "platform/sdl_fonts.h"
 #include "runner.h"
 #include "script_line.h"
 #include "services/recording.h"
+#include "ui/atlas_file.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int runScript(std::istream& in, script::Runner& runner) {
 struct Setup {
     assets::Catalogue& art;
     const render::Sprites& sprites;
-    platform::SdlFonts& fonts;
+    ui::Fonts& fonts;
     int scale;
     int screenW, screenH;
 };
@@ -182,7 +182,11 @@ int main(int argc, char** argv) {
         std::cerr << "tovrin-script: " << art.error(1) << "\n";
         return 1;
     }
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts;
+    if (std::string error; !ui::loadAtlasFiles(fonts, *dir, &error)) {
+        std::cerr << "tovrin-script: " << error << "\n";
+        return 1;
+    }
     Setup setup{art, *sprites, fonts, scale, screenW, screenH};
     if (each) return runEach(files, setup);
     return runFresh(files.empty() ? std::cin : fin, setup);

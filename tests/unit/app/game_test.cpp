@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/game.h"
-#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
+#include "support/fonts.h"
 #include "ui/message.h"
 #include "ui/text.h"
 #include "ui/textview.h"
@@ -21,7 +21,7 @@ using model::Panel;
 struct GameFixture : ::testing::Test {
     render::Sprites sprites = testing_support::makeTestSprites();
     services::RecordingServices services;
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     app::Game game{sprites, services, fonts};
     std::filesystem::path dir;
 

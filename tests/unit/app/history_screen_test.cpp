@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/history_screen.h"
-#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
+#include "support/fonts.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST(HistoryChart, DaysRunAcrossThePlotAndBalancesUpIt) {
 }
 
 TEST(HistoryChart, LinesAreDrawnAtTheFramesOwnScale) {
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     const render::Sprites sprites = testing_support::makeTestSprites();
     const std::vector<DayEntry> days{day(1, 200), day(1, 850), day(1, 400), day(2, 700)};
     const render::Rgb first = app::lineColour(0), second = app::lineColour(1);

@@ -12,8 +12,8 @@
 #include "app/game.h"
 #include "app/keyboard_focus.h"
 #include "ledger/temp_history.h"
-#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
+#include "support/fonts.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST(TabStops, ThePanelInFrontAndItsButtonsRowByRow) {
 
 struct Player {
     render::Sprites sprites = testing_support::makeTestSprites();
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     services::RecordingServices services;
     app::Game game{sprites, services, fonts};
 

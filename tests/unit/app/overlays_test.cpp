@@ -8,8 +8,8 @@
 #include "app/game.h"
 #include "app/overlays.h"
 #include "ledger/temp_history.h"
-#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
+#include "support/fonts.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ TEST(CarOutlines, DotsAtEveryScaleAndNothingInside) {
 TEST(CarOutlines, TheCarsPictureIsTheSameWithAndWithout) {
     testing_support::TempFolder folder;
     render::Sprites sprites = testing_support::makeTestSprites();
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     services::RecordingServices services;
     services.history = folder.history();
     app::Game game(sprites, services, fonts);

@@ -13,8 +13,8 @@
 #include "assets/catalogue.h"
 #include "ledger/temp_history.h"
 #include "platform/png.h"
-#include "platform/sdl_fonts.h"
 #include "services/recording.h"
+#include "support/fonts.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr uint64_t kSeed = 20261213;
 
 struct RecorderTest : ::testing::Test {
     testing_support::TempFolder folder;
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     services::RecordingServices services;
     std::ostringstream script;
 

@@ -16,8 +16,8 @@
 #include "lot/geometry.h"
 #include "model/timing.h"
 #include "platform/png.h"
-#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
+#include "support/fonts.h"
 #include "ui/draw.h"
 #include "ui/text.h"
 
@@ -30,8 +30,8 @@ using model::Panel;
 using render::Bitmap;
 using render::Rect;
 
-platform::SdlFonts& fonts() {
-    static platform::SdlFonts g;
+ui::AtlasFonts& fonts() {
+    static ui::AtlasFonts g = testing_support::gameFonts();
     return g;
 }
 

@@ -34,8 +34,8 @@
 #include "ledger/history.h"
 #include "ledger/temp_history.h"
 #include "model/layout.h"
-#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
+#include "support/fonts.h"
 #include "ui/entry.h"
 
 namespace {
@@ -99,7 +99,7 @@ class Soak {
     std::string history_;
     render::Sprites sprites_ = testing_support::makeTestSprites();
     services::RecordingServices services_;
-    platform::SdlFonts glyphs_;
+    ui::AtlasFonts glyphs_ = testing_support::gameFonts();
     std::optional<app::Game> game_;
     std::optional<Stored> stored_;
     std::string lastBytes_;

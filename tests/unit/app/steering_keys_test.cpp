@@ -9,8 +9,8 @@
 #include "app/dump.h"
 #include "app/game.h"
 #include "ledger/temp_history.h"
-#include "platform/sdl_fonts.h"
 #include "support/fixture.h"
+#include "support/fonts.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ struct Player {
 
 struct SteeringKeys : ::testing::Test {
     render::Sprites sprites = testing_support::makeTestSprites();
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     testing_support::TempFolder folder;
     std::unique_ptr<Player> make(const std::string& name) {
         std::filesystem::create_directories(folder.dir / name);

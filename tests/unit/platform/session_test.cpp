@@ -17,9 +17,9 @@
 #include "app/recorder.h"
 #include "files/history_file.h"
 #include "ledger/temp_history.h"
-#include "platform/sdl_fonts.h"
 #include "platform/session.h"
 #include "support/fixture.h"
+#include "support/fonts.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ TEST(Session, TheRecordingCopiesTheHistoryFileAsTheGameReadsIt) {
         {"a folder", [&] { fs::create_directory(history); }, std::nullopt},
     };
     auto world = testing_support::startedWorld();
-    platform::SdlFonts fonts;
+    ui::AtlasFonts fonts = testing_support::gameFonts();
     services::RecordingServices services;
     app::Game game(world->sprites, services, fonts);
     game.start();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/sdl_fonts.h"
 #include "render/bitmap.h"
+#include "support/fonts.h"
 #include "ui/draw.h"
 #include "ui/message.h"
 #include "ui/text.h"
@@ -14,8 +14,8 @@ using render::Bitmap;
 using render::Rect;
 using render::Rgb;
 
-platform::SdlFonts& fonts() {
-    static platform::SdlFonts g;
+ui::AtlasFonts& fonts() {
+    static ui::AtlasFonts g = testing_support::gameFonts();
     return g;
 }
 
@@ -306,7 +306,7 @@ TEST(UiDraw, TextViewPictureIsKeptUntilItsScrollOrSelectionChanges) {
 }
 
 TEST(UiMessage, BoxIsCentredSizedToItsTextAndNotRenderedAgain) {
-    platform::SdlFonts& g = fonts();
+    ui::AtlasFonts& g = fonts();
     const std::string one = "Coverage cannot exceed $100";
     const std::string two = one + "\r\nPlease enter a smaller amount";
     const std::string wide = std::string(60, 'W');

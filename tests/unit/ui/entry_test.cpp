@@ -4,15 +4,15 @@
 #include <variant>
 #include <vector>
 
-#include "platform/sdl_fonts.h"
+#include "support/fonts.h"
 #include "ui/entry.h"
 
 namespace {
 
 using ui::Key;
 
-platform::SdlFonts& fonts() {
-    static platform::SdlFonts g;
+ui::AtlasFonts& fonts() {
+    static ui::AtlasFonts g = testing_support::gameFonts();
     return g;
 }
 

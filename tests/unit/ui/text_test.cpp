@@ -1,20 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/sdl_fonts.h"
+#include "support/fonts.h"
 #include "ui/text.h"
 
 namespace {
 
-platform::SdlFonts& fonts() {
-    static platform::SdlFonts g;
+ui::AtlasFonts& fonts() {
+    static ui::AtlasFonts g = testing_support::gameFonts();
     return g;
 }
 
@@ -103,7 +98,7 @@ TEST(UiWrap, StatisticsTitlesLandOnTheirEightRowsWithTheRealFont) {
     ui::Font arial9Bold{"Arial", 9, true, false};
     const ui::FontKey key = ui::fontKey(arial9Bold);
     ASSERT_EQ(key.pixels, 12);
-    ASSERT_NE(fonts().fileOf(key).find("LiberationSans-Bold"), std::string::npos);
+    ASSERT_TRUE(fonts().has(key));
     const auto lines = ui::wrapText(caption, 146, fonts(), key);
     const std::vector<std::string> expected{"Beginning Balance",
                                             "Insurance Coverage",
@@ -140,52 +135,8 @@ TEST(UiFonts, PointSizesBecomePixelsAt96PerInch) {
     EXPECT_EQ(ui::fontKey(ui::Font{}).pixels, 11); // the default font
 }
 
-TEST(UiFonts, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {
-    platform::SdlFonts& g = fonts();
-    EXPECT_NE(g.fileOf(ui::fontKey(ui::Font{})).find("LiberationSans-Regular"), std::string::npos);
-    EXPECT_NE(g.fileOf(ui::fontKey(ui::Font{"Times New Roman", 20.25, true, true}))
-                  .find("LiberationSerif-BoldItalic"),
-              std::string::npos);
-    const ui::FontKey unknown{"No Such Family At All", 12, false, false};
-    EXPECT_FALSE(g.fileOf(unknown).empty());
-    EXPECT_GT(g.advance(unknown, "Text"), 0);
-    EXPECT_GT(g.lineHeight(unknown), 0);
-}
-
-TEST(UiFonts, AFamilyWithNoFontIsReportedOnceInsteadOfDrawnInvisibly) {
-    // A fontconfig that knows no font at all, read when the fonts are set up.
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tovrin-nofonts-" + std::to_string(getpid()));
-    fs::create_directories(dir / "empty");
-    const fs::path conf = dir / "fonts.conf";
-    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir / "empty").string()
-                        << "</dir><cachedir>" << (dir / "cache").string()
-                        << "</cachedir></fontconfig>\n";
-    const char* before = std::getenv("FONTCONFIG_FILE");
-    const std::string saved = before ? before : "";
-    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
-    std::vector<std::string> warnings;
-    platform::SdlFonts g([&](const std::string& m) { warnings.push_back(m); });
-    if (before)
-        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
-    else
-        unsetenv("FONTCONFIG_FILE");
-
-    const ui::FontKey times{"Times New Roman", 12, false, false};
-    const ui::FontKey timesBold{"Times New Roman", 16, true, false};
-    EXPECT_GT(g.lineHeight(times), 0); // lines stay spaced
-    EXPECT_EQ(g.render(times, "Rules").width, 0);
-    g.advance(timesBold, "Rules");
-    ASSERT_EQ(warnings.size(), 1u); // once for the family, whatever its size or style
-    EXPECT_NE(warnings[0].find("\"Times New Roman\""), std::string::npos) << warnings[0];
-    g.lineHeight(ui::FontKey{});
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[1].find("\"Liberation Sans\""), std::string::npos) << warnings[1];
-    fs::remove_all(dir);
-}
-
 TEST(UiFonts, AdvancesAddUpWithoutKerningAndRenderingCoversThem) {
-    platform::SdlFonts& g = fonts();
+    ui::AtlasFonts& g = fonts();
     const ui::FontKey f = ui::fontKey(ui::Font{"Arial", 12, true, true});
     // "AV" is a classic kerning pair; label measuring must not tighten it.
     EXPECT_EQ(g.advance(f, "AV"), g.advance(f, "A") + g.advance(f, "V"));
@@ -236,7 +187,7 @@ const ScaledLineCase kScaledLineCases[] = {
 };
 
 TEST(UiFonts, ALineAtAnyScaleStaysWithinKTimesItsPlaceAt1x) {
-    platform::SdlFonts& g = fonts();
+    ui::AtlasFonts& g = fonts();
     for (const ScaledLineCase& c : kScaledLineCases) {
         const ui::FontKey f = ui::fontKey(c.font);
         const Ink one = inkOf(ui::renderScaled(g, f, c.text, 1));

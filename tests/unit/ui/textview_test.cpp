@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sdl_fonts.h"
+#include "support/fonts.h"
 #include "ui/text.h"
 #include "ui/textview.h"
 
@@ -10,8 +10,8 @@ namespace {
 
 using ui::Key;
 
-platform::SdlFonts& fonts() {
-    static platform::SdlFonts g;
+ui::AtlasFonts& fonts() {
+    static ui::AtlasFonts g = testing_support::gameFonts();
     return g;
 }
 
@@ -83,7 +83,7 @@ TEST(UiTextview, ShortTextDoesNotScroll) {
 
 TEST(UiTextview, ScrollBarArrowsTroughAndThumb) {
     ui::Control v = numberedLines();
-    platform::SdlFonts& g = fonts();
+    ui::AtlasFonts& g = fonts();
     const ui::TextviewGeometry geo = ui::textviewGeometry(v, g);
     const int lh = geo.lineHeight;
 
@@ -119,7 +119,7 @@ TEST(UiTextview, ScrollBarArrowsTroughAndThumb) {
 
 TEST(UiTextview, MouseSelectionIsExtractedForCopyAndTextIsNeverEdited) {
     ui::Control v = numberedLines();
-    platform::SdlFonts& g = fonts();
+    ui::AtlasFonts& g = fonts();
     const ui::TextviewGeometry geo = ui::textviewGeometry(v, g);
     const std::string before = v.text;
 

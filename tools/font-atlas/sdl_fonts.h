@@ -1,6 +1,6 @@
 #pragma once
-// The game's fonts on SDL_ttf, found by family name through fontconfig. The only code that talks
-// to either library.
+// The game's fonts on SDL_ttf, found by family name through fontconfig: what the glyph atlas is
+// made from and checked against. The only code that talks to either library.
 
 #include <functional>
 #include <memory>
@@ -9,7 +9,7 @@
 
 #include "ui/fonts.h"
 
-namespace platform {
+namespace fontatlas {
 
 class SdlFonts : public ui::Fonts {
   public:
@@ -27,6 +27,13 @@ class SdlFonts : public ui::Fonts {
 
     // The font file that serves `f`, empty when no font at all could be opened.
     std::string fileOf(const ui::FontKey& f);
+    // Whether the face has a glyph of its own for `ch`.
+    bool provides(const ui::FontKey& f, char32_t ch);
+    // A glyph's advance and the box of its bitmap: x from the pen, y up from the baseline.
+    struct GlyphBox {
+        int advance = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+    };
+    GlyphBox glyphBox(const ui::FontKey& f, char32_t ch);
     // How many strings were rendered so far; lets tests see that frames reuse their text.
     long renders() const { return renders_; }
 
@@ -36,4 +43,4 @@ class SdlFonts : public ui::Fonts {
     long renders_ = 0;
 };
 
-} // namespace platform
+} // namespace fontatlas

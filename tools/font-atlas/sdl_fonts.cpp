@@ -1,4 +1,4 @@
-#include "platform/sdl_fonts.h"
+#include "sdl_fonts.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -9,7 +9,7 @@
 #include <set>
 #include <unordered_map>
 
-namespace platform {
+namespace fontatlas {
 
 namespace {
 
@@ -149,6 +149,20 @@ std::string SdlFonts::fileOf(const FontKey& f) {
     return impl_->get(f).file;
 }
 
+bool SdlFonts::provides(const FontKey& f, char32_t ch) {
+    OpenFont& of = impl_->get(f);
+    return of.font && TTF_GlyphIsProvided32(of.font.get(), ch);
+}
+
+SdlFonts::GlyphBox SdlFonts::glyphBox(const FontKey& f, char32_t ch) {
+    OpenFont& of = impl_->get(f);
+    GlyphBox b;
+    if (!of.font ||
+        TTF_GlyphMetrics32(of.font.get(), ch, &b.minX, &b.maxX, &b.minY, &b.maxY, &b.advance) != 0)
+        return {};
+    return b;
+}
+
 int SdlFonts::advance(const FontKey& f, std::string_view text) {
     OpenFont& of = impl_->get(f);
     int w = 0;
@@ -209,4 +223,4 @@ Coverage SdlFonts::render(const FontKey& f, std::string_view text) {
     return out;
 }
 
-} // namespace platform
+} // namespace fontatlas

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/atlas_fonts.h"
+
+namespace {
+
+// Writes a small atlas by hand: one face of two glyphs ("A" two pixels wide, the missing
+// glyph one pixel) under two keys, so each rule of the format and the line layout shows.
+struct AtlasWriter {
+    std::vector<uint8_t> bytes;
+    void u8(unsigned v) { bytes.push_back(static_cast<uint8_t>(v)); }
+    void u16(int v) {
+        u8(static_cast<unsigned>(v) & 0xFF);
+        u8((static_cast<unsigned>(v) >> 8) & 0xFF);
+    }
+    void u32(uint32_t v) {
+        u16(static_cast<int>(v & 0xFFFF));
+        u16(static_cast<int>(v >> 16));
+    }
+    void key(const std::string& family, int pixels, unsigned style, int face) {
+        u8(static_cast<unsigned>(family.size()));
+        bytes.insert(bytes.end(), family.begin(), family.end());
+        u16(pixels);
+        u8(style);
+        u16(face);
+    }
+};
+
+std::vector<uint8_t> smallAtlas() {
+    AtlasWriter w;
+    for (char c : std::string("TVGLYPH1"))
+        w.u8(static_cast<unsigned char>(c));
+    w.u16(2);
+    w.key("Arial", 12, 1, 0);
+    w.key("Arial", 20, 1, 0);
+    w.u16(1);  // faces
+    w.u16(9);  // ascent
+    w.u16(14); // line height
+    w.u16(2);  // glyphs
+    w.u32(0);  // the missing glyph: advance 3, a 1 x 2 bar one pixel below the top
+    w.u16(3);
+    w.u16(0);
+    w.u16(1);
+    w.u16(1);
+    w.u16(2);
+    w.u32('A'); // advance 1, a 2 x 1 bitmap one pixel left of the pen, above the line top
+    w.u16(1);
+    w.u16(-1);
+    w.u16(-1);
+    w.u16(2);
+    w.u16(1);
+    for (unsigned a : {200u, 201u})
+        w.u8(a);
+    for (unsigned a : {0x0Fu, 0xF0u})
+        w.u8(a);
+    return w.bytes;
+}
+
+const ui::FontKey kArial12B{"Arial", 12, true, false};
+
+TEST(AtlasFonts, LaysALineOutAtThePlainAdvancesAndOrsOverlappingCoverage) {
+    ui::AtlasFonts fonts;
+    std::string error;
+    ASSERT_TRUE(fonts.load(smallAtlas(), &error)) << error;
+    EXPECT_EQ(fonts.lineHeight(kArial12B), 14);
+    EXPECT_EQ(fonts.ascent(kArial12B), 9);
+    EXPECT_EQ(fonts.advance(kArial12B, "AA"), 2);
+    EXPECT_EQ(fonts.advance(kArial12B, "A\xC3\xA9"), 1 + 3); // a character the face lacks
+
+    // Two "A"s one pixel apart overlap in their middle column: 0x0F | 0xF0.
+    const ui::Coverage c = fonts.render(kArial12B, "AA");
+    EXPECT_EQ(c.originX, 1); // the first bitmap starts left of the pen
+    EXPECT_EQ(c.originY, 1); // and above the line's top
+    EXPECT_EQ(c.width, 3);
+    EXPECT_EQ(c.height, 15);
+    EXPECT_EQ(c.at(0, 0), 0x0F);
+    EXPECT_EQ(c.at(1, 0), 0xFF);
+    EXPECT_EQ(c.at(2, 0), 0xF0);
+    EXPECT_EQ(c.inkBegin[0], 0);
+    EXPECT_EQ(c.inkEnd[0], 3);
+    EXPECT_EQ(c.inkEnd[1], 0); // an empty row
+
+    // The missing glyph is drawn for a character the face lacks; the box reaches the last pen.
+    const ui::Coverage m = fonts.render(kArial12B, "\xC3\xA9");
+    EXPECT_EQ(m.width, 3);
+    EXPECT_EQ(m.at(0, 1), 200);
+    EXPECT_EQ(m.at(0, 2), 201);
+    EXPECT_TRUE(fonts.render(kArial12B, "").alpha.empty());
+}
+
+TEST(AtlasFonts, AKeyTheAtlasLacksTakesTheNearestSizeOfItsFamilyAndStyleAndIsReported) {
+    ui::AtlasFonts fonts;
+    ASSERT_TRUE(fonts.load(smallAtlas(), nullptr));
+    std::vector<std::pair<ui::FontKey, bool>> asked;
+    fonts.onFirstUse = [&](const ui::FontKey& f, bool found) { asked.emplace_back(f, found); };
+    const ui::FontKey near{"Arial", 18, true, false};
+    const ui::AtlasFace* nearest = fonts.face(near);
+    EXPECT_EQ(nearest, fonts.face(ui::FontKey{"Arial", 20, true, false}));
+    EXPECT_NE(fonts.face(ui::FontKey{"Other", 11, false, false}), nullptr); // any face at all
+    fonts.advance(near, "A");
+    ASSERT_EQ(asked.size(), 3u); // once per key
+    EXPECT_FALSE(asked[0].second);
+    EXPECT_TRUE(asked[1].second);
+    EXPECT_FALSE(fonts.has(near));
+    EXPECT_TRUE(fonts.has(kArial12B));
+}
+
+TEST(AtlasFonts, MalformedBytesAreRefusedWithAReasonAndAddNothing) {
+    const std::vector<uint8_t> good = smallAtlas();
+    std::vector<uint8_t> wrongMagic = good;
+    wrongMagic[0] = 'X';
+    const std::vector<uint8_t> truncated(good.begin(), good.end() - 1);
+    std::vector<uint8_t> trailing = good;
+    trailing.push_back(0);
+    std::vector<uint8_t> badFace = good;
+    badFace[8 + 2 + 1 + 5 + 2 + 1] = 7; // the first key's face index
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"wrong magic", wrongMagic},
+        {"truncated", truncated},
+        {"trailing bytes", trailing},
+        {"face index out of range", badFace},
+        {"empty", {}},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        ui::AtlasFonts fonts;
+        std::string error;
+        EXPECT_FALSE(fonts.load(bytes, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(fonts.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Which fonts the glyph atlas holds and how it is made from the font renderer.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sdl_fonts.h"
+#include "ui/fonts.h"
+
+namespace fontatlas {
+
+constexpr int kScales = 4;
+
+// The fonts the game draws at 1x: the layout's, and those a run of every scenario asked for,
+// one per line of `usedFile` ("family|pixels|bold|italic"). Empty with `error` set when the
+// file cannot be read.
+std::vector<ui::FontKey> gameFonts(const std::string& usedFile, std::string* error);
+
+// Every size a scale-k frame draws a 1x font at: k times its pixels, and up to k - 1 pixels
+// less, where a line is drawn smaller to stay within k times its 1x width.
+std::vector<ui::FontKey> fontsAtScale(const std::vector<ui::FontKey>& base, int k);
+
+// The characters the atlas holds besides the missing-character glyph: printable ASCII and
+// Latin-1, which covers every text of the game.
+std::vector<char32_t> atlasCharacters();
+
+// The atlas bytes for `fonts`, each glyph as the renderer draws it alone. Empty with `error`
+// set when the renderer draws something the atlas cannot hold.
+std::vector<uint8_t> buildAtlas(SdlFonts& renderer, const std::vector<ui::FontKey>& fonts,
+                                std::string* error);
+
+// Where the scale-k atlas lies below the assets folder.
+std::string atlasPath(int k);
+
+} // namespace fontatlas
