@@ -120,9 +120,10 @@ int runEach(const std::vector<std::string>& files, Setup& setup) {
 } // namespace
 
 int main(int argc, char** argv) {
-    constexpr const char* kUsage =
-        "usage: tovrin-script [--screen WxH] [--scale K] [FILE]\n"
-        "       tovrin-script [--screen WxH] [--scale K] --each FILE...\n";
+    // The same driver is installed as tovrin-replay: the usage names the command typed.
+    const std::string name = std::string(argv[0]).substr(std::string(argv[0]).rfind('/') + 1);
+    const std::string kUsage = "usage: " + name + " [--screen WxH] [--scale K] [FILE]\n       " +
+                               name + " [--screen WxH] [--scale K] --each FILE...\n";
     int screenW = 0, screenH = 0, scale = 1;
     bool each = false;
     std::vector<std::string> files;
