@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "assets/catalogue.h"
-#include "platform/png.h"
+#include "assets/png_file.h"
 
 inline const render::Sprites& benchSprites(int k = 1) {
-    static assets::Catalogue art(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    static assets::Catalogue art(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
     const render::Sprites* sp = art.sprites(k);
     if (!sp) {
         std::fprintf(stderr, "%s\n", art.error(k).c_str());

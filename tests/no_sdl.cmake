@@ -1,6 +1,7 @@
 # Fails when a source file of the game (everything in src but the platform) includes SDL or
 # fontconfig, when any source under src includes the font renderer (SDL_ttf, fontconfig,
-# FreeType, HarfBuzz: text comes from the glyph atlas), or when one of PROGRAMS links it.
+# FreeType, HarfBuzz: text comes from the glyph atlas), when one of PROGRAMS links it, or when
+# one of SDL_FREE links SDL at all.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(found "")
 foreach(source ${sources})
@@ -28,6 +29,14 @@ foreach(program ${PROGRAMS})
   string(REGEX MATCHALL "\\[lib(SDL2_ttf|fontconfig|freetype|harfbuzz)[^]]*\\]" linked "${dynamic}")
   if(linked)
     message(FATAL_ERROR "${program} links the font renderer: ${linked}")
+  endif()
+endforeach()
+# The headless driver and the game's tests link no SDL at all.
+foreach(program ${SDL_FREE})
+  execute_process(COMMAND ${READELF} -d ${program} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+  string(REGEX MATCHALL "\\[libSDL2[^]]*\\]" linked "${dynamic}")
+  if(NOT rc EQUAL 0 OR linked)
+    message(FATAL_ERROR "${program} links SDL: ${linked}")
   endif()
 endforeach()
 list(LENGTH PROGRAMS n)

@@ -7,6 +7,16 @@
 
 namespace assets {
 
+std::string programDir(const char* argv0) {
+    // The running program's own file, wherever it was started from; the path it was started by
+    // when the system does not tell.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path parent =
+        ec ? std::filesystem::path(argv0 ? argv0 : "").parent_path() : self.parent_path();
+    return (parent.empty() ? std::string(".") : parent.string()) + "/";
+}
+
 std::vector<std::string> assetDirCandidates(const std::string& exeDir) {
     std::vector<std::string> out;
     for (const char* rel : {"assets", "../share/tovrin/assets"})

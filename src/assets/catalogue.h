@@ -27,6 +27,8 @@ struct Picture {
 // The whole catalogue, one row per file.
 std::span<const Picture> pictures();
 
+// The folder that holds the running program, ending in a slash.
+std::string programDir(const char* argv0);
 // Where the asset folder may lie, in the order searched: beside the program, then where it is
 // installed (share/tovrin/assets beside the program's folder).
 std::vector<std::string> assetDirCandidates(const std::string& exeDir);

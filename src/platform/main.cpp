@@ -12,11 +12,10 @@
 #include "app/game.h"
 #include "app/recorder.h"
 #include "assets/catalogue.h"
+#include "assets/png_file.h"
 #include "platform/command_line.h"
 #include "platform/display.h"
 #include "platform/play.h"
-#include "platform/png.h"
-#include "platform/program_dir.h"
 #include "platform/sdl_services.h"
 #include "platform/session.h"
 #include "platform/signals.h"
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovrin: %s\n", failure->c_str());
         return 1;
     }
-    const std::string exeDir = platform::programDir(argv[0]);
+    const std::string exeDir = assets::programDir(argv[0]);
     const auto dir = assets::findAssetDir(exeDir);
     if (!dir) {
         std::string searched;
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
             searched += (searched.empty() ? "" : " and ") + d;
         return refuse("missing asset folder: looked in " + searched);
     }
-    assets::Catalogue art(*dir, platform::loadPicture);
+    assets::Catalogue art(*dir, assets::loadPng);
     const render::Sprites* sprites = art.sprites(1);
     if (!sprites) return refuse(art.error(1));
     ui::AtlasFonts fonts;

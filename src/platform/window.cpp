@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "platform/png.h"
+#include "platform/surface.h"
 
 namespace platform {
 

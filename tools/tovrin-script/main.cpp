@@ -14,8 +14,7 @@
 
 #include "app/game.h"
 #include "assets/catalogue.h"
-#include "platform/png.h"
-#include "platform/program_dir.h"
+#include "assets/png_file.h"
 #include "runner.h"
 #include "script_line.h"
 #include "services/recording.h"
@@ -172,12 +171,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    const auto dir = assets::findAssetDir(platform::programDir(argv[0]));
+    const auto dir = assets::findAssetDir(assets::programDir(argv[0]));
     if (!dir) {
         std::cerr << "tovrin-script: the assets folder is missing beside the program\n";
         return 1;
     }
-    assets::Catalogue art(*dir, platform::loadPicture);
+    assets::Catalogue art(*dir, assets::loadPng);
     const render::Sprites* sprites = art.sprites(1);
     if (!sprites) {
         std::cerr << "tovrin-script: " << art.error(1) << "\n";

@@ -12,10 +12,10 @@
 #include "app/key_names.h"
 #include "app/recorder.h"
 #include "app/state_fields.h"
+#include "assets/png_file.h"
 #include "model/layout.h"
 #include "model/names.h"
 #include "model/stacking.h"
-#include "platform/png.h"
 #include "ui/entry.h"
 
 namespace script {
@@ -256,7 +256,7 @@ Status Runner::shot(const Line& l) {
     const int w = field->width(), h = field->height();
     render::Bitmap screen(screenW_, screenH_, ui::kTeal);
     render::draw(screen, {fieldX(), fieldY(), w, h}, *field, {0, 0, w, h}, render::Rop::copy);
-    if (!platform::savePng(l[1], screen)) return malformed("cannot write " + l[1]);
+    if (!assets::savePng(l[1], screen)) return malformed("cannot write " + l[1]);
     return std::nullopt;
 }
 
@@ -280,7 +280,7 @@ Status Runner::expectShot(const Line& l) {
     if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > render::kFieldW ||
         r.y + r.h > render::kFieldH)
         return malformed("not a rectangle of the play field");
-    const auto earlier = platform::loadPicture(file);
+    const auto earlier = assets::loadPng(file);
     if (!earlier) return malformed("cannot read " + file);
     if (earlier->width() != screenW_ || earlier->height() != screenH_)
         return malformed(file + " was not taken at this screen size");

@@ -11,8 +11,8 @@
 
 #include "app/recorder.h"
 #include "assets/catalogue.h"
+#include "assets/png_file.h"
 #include "ledger/temp_history.h"
-#include "platform/png.h"
 #include "services/recording.h"
 #include "support/fonts.h"
 
@@ -45,7 +45,7 @@ struct RecorderTest : ::testing::Test {
 };
 
 TEST_F(RecorderTest, AReplayedSessionEndsInTheStateItRecorded) {
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     const render::Sprites& sprites = std::get<render::Sprites>(loaded);
     // A business on its third day, which the replay must start from too.
@@ -133,7 +133,7 @@ TEST_F(RecorderTest, AReplayedSessionEndsInTheStateItRecorded) {
 // Pauses by P and by the window's lost focus are written down and replayed at their steps, and
 // a player's own sound level is the replay's too.
 TEST_F(RecorderTest, PausesAndTheSoundLevelReplay) {
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     const render::Sprites& sprites = std::get<render::Sprites>(loaded);
     services.history = folder.history();
@@ -197,7 +197,7 @@ size_t lineOf(const std::string& text, const std::string& start) {
 // A recording names its form and checks the state's hash along the way, so a replay that goes
 // astray is told at the checkpoint after it strays, not only at the end.
 TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     const render::Sprites& sprites = std::get<render::Sprites>(loaded);
     services.history = folder.history();
@@ -292,7 +292,7 @@ TEST_F(RecorderTest, AWriteThatFailsIsTold) {
         }
     } disk;
     std::ostream out(&disk);
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     services.history = folder.history();
     app::Game game(std::get<render::Sprites>(loaded), services, fonts);

@@ -13,9 +13,9 @@
 #include "app/overlays.h"
 #include "app/screen.h"
 #include "assets/catalogue.h"
+#include "assets/png_file.h"
 #include "lot/geometry.h"
 #include "model/timing.h"
-#include "platform/png.h"
 #include "support/fixture.h"
 #include "support/fonts.h"
 #include "ui/draw.h"
@@ -37,7 +37,7 @@ ui::AtlasFonts& fonts() {
 
 // The game's own art, each scale loaded once for the whole run.
 assets::Catalogue& art() {
-    static assets::Catalogue a(TOVRIN_SOURCE_DIR "/assets", platform::loadPicture);
+    static assets::Catalogue a(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
     return a;
 }
 

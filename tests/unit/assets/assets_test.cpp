@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "assets/catalogue.h"
-#include "platform/png.h"
+#include "assets/png_file.h"
 #include "render/bitmap.h"
 #include "services/services.h"
 
@@ -30,7 +30,7 @@ const std::string kAssets = TOVRIN_SOURCE_DIR "/assets";
 
 const render::Sprites& sprites() {
     static const render::Sprites loaded = [] {
-        auto r = assets::loadSprites(kAssets, platform::loadPicture);
+        auto r = assets::loadSprites(kAssets, assets::loadPng);
         if (auto* err = std::get_if<std::string>(&r)) {
             ADD_FAILURE() << *err;
             return render::Sprites{};
@@ -235,7 +235,7 @@ const std::map<std::string, Bitmap>& picturesAt(int k) {
         std::map<int, std::map<std::string, Bitmap>> all;
         for (int scale : kScales)
             for (const assets::Picture& p : assets::pictures()) {
-                std::optional<Bitmap> bmp = platform::loadPicture(scaleDir(scale) + "/" + p.file);
+                std::optional<Bitmap> bmp = assets::loadPng(scaleDir(scale) + "/" + p.file);
                 if (bmp && bmp->width() == scale * p.width && bmp->height() == scale * p.height)
                     all[scale].emplace(p.file, std::move(*bmp));
             }
@@ -333,7 +333,7 @@ TEST(AssetIcons, ComeInEveryDesktopSize) {
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string file = "tovrin-" + std::to_string(size) + ".png";
         wanted.insert(file);
-        const std::optional<Bitmap> icon = platform::loadPicture(kAssets + "/icons/" + file);
+        const std::optional<Bitmap> icon = assets::loadPng(kAssets + "/icons/" + file);
         ASSERT_TRUE(icon.has_value()) << file;
         EXPECT_EQ(icon->width(), size) << file;
         EXPECT_EQ(icon->height(), size) << file;
@@ -380,7 +380,7 @@ TEST_F(AssetLoadErrors, NameTheFileAndItsExpectedSize) {
         else if (std::string(c.damage) == "not a picture")
             std::ofstream(target) << "this is not a PNG";
 
-        auto r = assets::loadSprites(dir_.string(), platform::loadPicture);
+        auto r = assets::loadSprites(dir_.string(), assets::loadPng);
         ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.file << " " << c.damage;
         const std::string& msg = std::get<std::string>(r);
         EXPECT_NE(msg.find(target.string()), std::string::npos) << msg;
@@ -393,7 +393,7 @@ TEST_F(AssetLoadErrors, NameTheFileAndItsExpectedSize) {
         fs::rename(keep, target);
     }
     EXPECT_TRUE(std::holds_alternative<render::Sprites>(
-        assets::loadSprites(dir_.string(), platform::loadPicture)));
+        assets::loadSprites(dir_.string(), assets::loadPng)));
 }
 
 // Each scale loads the first time it is asked for and is kept; a scale whose pictures are not k
@@ -411,7 +411,7 @@ TEST_F(AssetLoadErrors, TheCatalogueLoadsEachScaleWhenFirstAskedAndChecksItsSize
     std::vector<std::string> loaded;
     assets::Catalogue art(dir_.string(), [&](const std::string& path) {
         loaded.push_back(path);
-        return platform::loadPicture(path);
+        return assets::loadPng(path);
     });
     EXPECT_TRUE(loaded.empty());
     const render::Sprites* two = art.sprites(2);
