@@ -22,10 +22,12 @@ bool isBreak(char ch) {
 
 } // namespace
 
-std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure,
-                               bool cutLongWords) {
+namespace {
+
+// Pixels from the start of the text to each byte (character starts only; a line break is no
+// width), so the width of any stretch is one subtraction.
+std::vector<int> pixelsToEachByte(std::string_view text, const MeasureFn& measure) {
     const int n = static_cast<int>(text.size());
-    // px[i]: pixels from the start of the text to byte i (character starts only).
     std::vector<int> px(text.size() + 1, 0);
     for (int i = 0; i < n;) {
         int len = 1;
@@ -36,65 +38,88 @@ std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn
             px[i + k] = px[i] + w;
         i += len;
     }
-    // Pixels from byte a to byte b.
-    auto widthBetween = [&](int a, int b) { return px[b] - px[a]; };
+    return px;
+}
 
+struct Wrapper {
+    std::string_view text;
+    std::vector<int> px;
+    int width;
+    bool cutLongWords;
+
+    int widthBetween(int a, int b) const { return px[b] - px[a]; }
+
+    // The next line of the paragraph that ends at `stop`, from `pos` on; `pos` moves to where
+    // the line after it starts.
+    TextLine nextLine(int& pos, int stop) const {
+        TextLine line{pos, pos, pos, 0};
+        int x = 0;
+        bool hasWord = false;
+        while (pos < stop) {
+            int a = pos;
+            while (a < stop && text[a] != ' ')
+                ++a;
+            int b = a;
+            while (b < stop && text[b] == ' ')
+                ++b;
+            if (a == pos) { // blanks that open a paragraph: an indent, drawn as such
+                x += widthBetween(a, b);
+                pos = b;
+                continue;
+            }
+            const int word = widthBetween(pos, a);
+            const bool overlong = !hasWord && word > width;
+            // A word that fits, or one too wide for any line kept whole past the edge.
+            if (x + word <= width || (overlong && !cutLongWords && x == 0)) {
+                x += word;
+                line.end = a;
+                line.width = x;
+                x += widthBetween(a, b);
+                pos = b;
+                hasWord = true;
+                continue;
+            }
+            if (!overlong) break;     // the word starts the next line
+            if (!cutLongWords) break; // after an indent: on a line of its own
+            cutOverlongWord(line, pos, a, x);
+            break;
+        }
+        line.next = pos;
+        return line;
+    }
+
+    // A word wider than the box: keep what fits (at least one character on an empty line).
+    void cutOverlongWord(TextLine& line, int& pos, int wordEnd, int x) const {
+        int cut = pos;
+        while (cut < wordEnd) {
+            const int nx = nextChar(text, cut);
+            if (x + widthBetween(pos, nx) > width) break;
+            cut = nx;
+        }
+        if (cut == pos && x == 0) cut = nextChar(text, pos);
+        if (cut > pos) {
+            line.end = cut;
+            line.width = x + widthBetween(pos, cut);
+        }
+        pos = cut;
+    }
+};
+
+} // namespace
+
+std::vector<TextLine> wrapText(std::string_view text, int width, const MeasureFn& measure,
+                               bool cutLongWords) {
+    const Wrapper wrap{text, pixelsToEachByte(text, measure), width, cutLongWords};
+    const int n = static_cast<int>(text.size());
     std::vector<TextLine> lines;
     int pos = 0;
     while (true) {
         int stop = pos; // end of this paragraph
         while (stop < n && !isBreak(text[stop]))
             ++stop;
-
-        // Lines of one paragraph.
-        do {
-            TextLine line{pos, pos, pos, 0};
-            int x = 0;
-            bool hasWord = false;
-            while (pos < stop) {
-                int a = pos;
-                while (a < stop && text[a] != ' ')
-                    ++a;
-                int b = a;
-                while (b < stop && text[b] == ' ')
-                    ++b;
-                if (a == pos) { // blanks that open a paragraph: an indent, drawn as such
-                    x += widthBetween(a, b);
-                    pos = b;
-                    continue;
-                }
-                const int word = widthBetween(pos, a);
-                const bool overlong = !hasWord && word > width;
-                // A word that fits, or one too wide for any line kept whole past the edge.
-                if (x + word <= width || (overlong && !cutLongWords && x == 0)) {
-                    x += word;
-                    line.end = a;
-                    line.width = x;
-                    x += widthBetween(a, b);
-                    pos = b;
-                    hasWord = true;
-                    continue;
-                }
-                if (!overlong) break;     // the word starts the next line
-                if (!cutLongWords) break; // after an indent: on a line of its own
-                // Wider than the box: keep what fits (at least one character on an empty line).
-                int cut = pos;
-                while (cut < a) {
-                    const int nx = nextChar(text, cut);
-                    if (x + widthBetween(pos, nx) > width) break;
-                    cut = nx;
-                }
-                if (cut == pos && x == 0) cut = nextChar(text, pos);
-                if (cut > pos) {
-                    line.end = cut;
-                    line.width = x + widthBetween(pos, cut);
-                }
-                pos = cut;
-                break;
-            }
-            line.next = pos;
-            lines.push_back(line);
-        } while (pos < stop);
+        do
+            lines.push_back(wrap.nextLine(pos, stop));
+        while (pos < stop);
 
         if (stop >= n) break;
         // The line break: CR LF, or a lone CR or LF.
