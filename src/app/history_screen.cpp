@@ -34,16 +34,6 @@ constexpr std::array<Rgb, 8> kLineColours{{{0, 0, 255},
                                            {120, 70, 20},
                                            {0, 0, 0}}};
 
-// The titles of the statistics panel's rows, beside the figures they name.
-constexpr std::array<const char*, 8> kFigureTitles{"Beginning Balance",
-                                                   "Insurance Coverage",
-                                                   "Parking Income",
-                                                   "Collisions - Uninsured",
-                                                   "Tickets - No Registration",
-                                                   "Customer Bus Fares",
-                                                   "Customer Complaints",
-                                                   "Ending Balance"};
-
 struct Writer {
     ui::Canvas cv;
     Rect clip;
@@ -80,7 +70,7 @@ void drawFigures(const Writer& w, const DayEntry& d, int x, int y) {
     constexpr int kRow = 16, kValueX = 150, kValueW = 90;
     for (size_t i = 0; i < values.size(); ++i) {
         const int ry = y + static_cast<int>(i) * kRow;
-        w.at(kFigureFont, kFigureTitles[i], x, ry + 1, render::kBlack);
+        w.at(kFigureFont, std::string(model::kStatsRows[i].title), x, ry + 1, render::kBlack);
         const Rect box{x + kValueX, ry, kValueW, kRow + 1};
         ui::fillRect(w.cv, w.clip, box, render::kWhite);
         ui::frameRect(w.cv, w.clip, box, render::kBlack);

@@ -35,10 +35,15 @@ constexpr int kField = -1;
 
 } // namespace
 
-const std::string_view kStatsTitles =
-    "Beginning Balance     Insurance Coverage Parking Income          Collisions - Uninsured "
-    "Tickets - No Registration   Customer Bus Fares           Customer Complaints        "
-    "Ending Balance";
+const std::string& statsTitles() {
+    static const std::string caption = [] {
+        std::string joined;
+        for (const StatsTitle& row : kStatsRows)
+            joined.append(row.title).append(static_cast<size_t>(row.blanksAfter), ' ');
+        return joined;
+    }();
+    return caption;
+}
 
 const std::string_view kNoticeText =
     "Tovrin fills your screen at the sharpest size it can.  Press F11 to switch between full "

@@ -119,8 +119,21 @@ inline constexpr render::Rect kPolicemanBox{313, 91, render::kPolicemanWidth,
 inline constexpr render::Rect kBusBox{-129, 278, render::kBusWidth, render::kBusHeight};
 inline constexpr int kBusStartLeft = -130;
 
-// The statistics panel's row titles, one caption whose blank runs push each title to its row.
-extern const std::string_view kStatsTitles;
+// The statistics panel's row titles, each with the blanks that push the next one to its row.
+struct StatsTitle {
+    std::string_view title;
+    int blanksAfter;
+};
+inline constexpr std::array<StatsTitle, 8> kStatsRows{{{"Beginning Balance", 5},
+                                                       {"Insurance Coverage", 1},
+                                                       {"Parking Income", 10},
+                                                       {"Collisions - Uninsured", 1},
+                                                       {"Tickets - No Registration", 3},
+                                                       {"Customer Bus Fares", 11},
+                                                       {"Customer Complaints", 8},
+                                                       {"Ending Balance", 0}}};
+// The titles as the panel shows them: one caption whose blank runs lay each on its row.
+const std::string& statsTitles();
 // The display notice shown at start-up.
 extern const std::string_view kNoticeText;
 

@@ -53,7 +53,7 @@ World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), 
         c.maxLength = row.maxLength;
         c.enabled = row.enabled;
     }
-    control(ControlId::ledgerTitles).text = kStatsTitles;
+    control(ControlId::ledgerTitles).text = statsTitles();
     control(ControlId::noticeText).text = kNoticeText;
 
     for (int k = 0; k < timers::kTimers; ++k)
