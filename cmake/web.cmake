@@ -4,9 +4,12 @@
 
 # The asset folder's search, the settings file and the history file's replacing lean on
 # <filesystem> and POSIX calls that WASI lacks; the page fetches its pictures by URL, keeps no
-# settings file and keeps the history in the browser's storage (src/web/history_bridge.cpp).
-list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/(assets/asset_dir|settings/settings|ledger/history_file)\\.cpp$")
+# settings file and keeps the history in the browser's storage (src/web/web_services.cpp).
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/(assets/asset_dir|settings/settings|files/history_file)\\.cpp$")
 set_property(TARGET tovrin_game PROPERTY SOURCES ${GAME_SOURCES})
+# The recorder names the game's version in a recording, as the desktop's does.
+set_source_files_properties(src/app/recorder.cpp PROPERTIES COMPILE_DEFINITIONS
+                            "TOVRIN_VERSION=\"${PROJECT_VERSION}\"")
 
 # The page's program: a WebAssembly module without a main, whose functions the page calls
 # (src/web/main.cpp lists them). Memory starts large enough for the 1x and 2x pictures and grows

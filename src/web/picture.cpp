@@ -32,6 +32,14 @@ void addFile(std::string path, std::vector<unsigned char> bytes) {
     files()[std::move(path)] = std::move(bytes);
 }
 
+std::optional<std::vector<unsigned char>> takeFile(const std::string& path) {
+    const auto it = files().find(path);
+    if (it == files().end()) return std::nullopt;
+    std::vector<unsigned char> bytes = std::move(it->second);
+    files().erase(it);
+    return bytes;
+}
+
 std::optional<render::Bitmap> loadPicture(const std::string& path) {
     const auto it = files().find(path);
     if (it == files().end()) return std::nullopt;
