@@ -46,7 +46,8 @@ Found whatIsAt(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec) ? Found::file : Found::other;
 }
 void makeFolderOf(const std::string& path) {
-    makeFolderOf(path);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
 }
 #endif
 
