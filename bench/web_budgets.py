@@ -148,7 +148,10 @@ def main():
             return best
     lines = recording.splitlines()
     start = '\n'.join(l for l in lines if not l.startswith(('tick', 'expect'))) + '\n'
-    whole = '\n'.join(l for l in lines if not l.startswith('expect')) + '\n'
+    # The page's recorder hashes the state every 640 steps as it runs; the replay checks those
+    # hashes, so both sides do that work too.
+    whole = '\n'.join(l for l in lines
+                      if not l.startswith('expect') or l.startswith('expecthash')) + '\n'
     native_s = native(whole) - native(start)
     page_rate = STEPS / (steps_only / 1000)
     drawn_rate = DRAWN / (drawn / 1000)
