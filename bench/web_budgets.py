@@ -43,17 +43,19 @@ def gzipped(path):
 
 def transfer(scale):
     """Bytes a screen of `scale` fetches: the page, the program, the sounds, the 1x pictures and
-    those of its scale; raw and gzip-compressed."""
+    glyph atlas and those of its scale; raw and gzip-compressed."""
     files = [os.path.join(WEB, n) for n in ('index.html', 'index.js', 'tovrin.wasm')]
     assets = os.path.join(WEB, 'assets')
     files += [os.path.join(assets, n) for n in os.listdir(assets) if n.endswith(('.png', '.wav'))]
+    files += [os.path.join(assets, f'glyphs-{k}x.atlas') for k in sorted({1, scale})]
     if scale > 1:
         folder = os.path.join(assets, f'{scale}x')
         files += [os.path.join(folder, n) for n in os.listdir(folder)]
     out = {}
     for f in files:
         kind = ('program' if f.endswith('.wasm') else 'sounds' if f.endswith('.wav')
-                else 'pictures' if f.endswith('.png') else 'page')
+                else 'pictures' if f.endswith('.png') else 'text' if f.endswith('.atlas')
+                else 'page')
         raw, gz = out.get(kind, (0, 0))
         out[kind] = (raw + os.path.getsize(f), gz + gzipped(f))
     return out
@@ -146,7 +148,10 @@ def main():
             return best
     lines = recording.splitlines()
     start = '\n'.join(l for l in lines if not l.startswith(('tick', 'expect'))) + '\n'
-    whole = '\n'.join(l for l in lines if not l.startswith('expect')) + '\n'
+    # The page's recorder hashes the state every 640 steps as it runs; the replay checks those
+    # hashes, so both sides do that work too.
+    whole = '\n'.join(l for l in lines
+                      if not l.startswith('expect') or l.startswith('expecthash')) + '\n'
     native_s = native(whole) - native(start)
     page_rate = STEPS / (steps_only / 1000)
     drawn_rate = DRAWN / (drawn / 1000)

@@ -13,6 +13,42 @@
 
 namespace app {
 
+std::from_chars_result readDouble(const char* first, const char* last, double& d) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, d);
+#else
+    const auto digits = [&](const char* p) {
+        while (p < last && std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+        return p;
+    };
+    const auto word = [&](const char* p, std::string_view w) {
+        for (char c : w)
+            if (p >= last || std::tolower(static_cast<unsigned char>(*p++)) != c) return false;
+        return true;
+    };
+    const char* p = first < last && *first == '-' ? first + 1 : first;
+    const char* end = p;
+    if (word(p, "infinity"))
+        end = p + 8;
+    else if (word(p, "inf") || word(p, "nan"))
+        end = p + 3;
+    else {
+        const char* whole = digits(p);
+        end = whole < last && *whole == '.' ? digits(whole + 1) : whole;
+        if (end == p || (end == p + 1 && *p == '.')) return {first, std::errc::invalid_argument};
+        if (end < last && (*end == 'e' || *end == 'E')) {
+            const char* e = end + 1 < last && (end[1] == '+' || end[1] == '-') ? end + 2 : end + 1;
+            if (digits(e) != e) end = digits(e);
+        }
+    }
+    const std::string text(first, end);
+    errno = 0;
+    d = std::strtod(text.c_str(), nullptr);
+    return {end, errno == ERANGE ? std::errc::result_out_of_range : std::errc()};
+#endif
+}
+
 Json& Json::add(std::string key, Json value) {
     auto& o = std::get<Object>(v);
     o.emplace_back(std::move(key), std::move(value));
@@ -54,45 +90,6 @@ const Json* Json::find(const std::string& path) const {
 }
 
 namespace {
-
-// A JSON number's double at the start of `t`, as std::from_chars reads it; where the C++ library
-// has no from_chars for doubles (libc++ for WebAssembly), the same characters go to strtod: an
-// optional minus, digits with an optional fraction and exponent, or inf and nan.
-std::from_chars_result readDouble(const char* first, const char* last, double& d) {
-#if defined(__cpp_lib_to_chars)
-    return std::from_chars(first, last, d);
-#else
-    const auto digits = [&](const char* p) {
-        while (p < last && std::isdigit(static_cast<unsigned char>(*p)))
-            ++p;
-        return p;
-    };
-    const auto word = [&](const char* p, std::string_view w) {
-        for (char c : w)
-            if (p >= last || std::tolower(static_cast<unsigned char>(*p++)) != c) return false;
-        return true;
-    };
-    const char* p = first < last && *first == '-' ? first + 1 : first;
-    const char* end = p;
-    if (word(p, "infinity"))
-        end = p + 8;
-    else if (word(p, "inf") || word(p, "nan"))
-        end = p + 3;
-    else {
-        const char* whole = digits(p);
-        end = whole < last && *whole == '.' ? digits(whole + 1) : whole;
-        if (end == p || (end == p + 1 && *p == '.')) return {first, std::errc::invalid_argument};
-        if (end < last && (*end == 'e' || *end == 'E')) {
-            const char* e = end + 1 < last && (end[1] == '+' || end[1] == '-') ? end + 2 : end + 1;
-            if (digits(e) != e) end = digits(e);
-        }
-    }
-    const std::string text(first, end);
-    errno = 0;
-    d = std::strtod(text.c_str(), nullptr);
-    return {end, errno == ERANGE ? std::errc::result_out_of_range : std::errc()};
-#endif
-}
 
 void quote(std::string& out, const std::string& s) {
     out += '"';

@@ -1,6 +1,7 @@
 #pragma once
 // A small JSON value: enough to print the state dump and to look paths up in it.
 
+#include <charconv>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace app {
+
+// The double at the start of [first, last), as std::from_chars reads it; where the C++ library
+// has no from_chars for doubles (libc++ for WebAssembly), the same characters go to strtod: an
+// optional minus, digits with an optional fraction and exponent, or inf and nan.
+std::from_chars_result readDouble(const char* first, const char* last, double& d);
 
 struct Json {
     using Array = std::vector<Json>;

@@ -9,25 +9,18 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+#include "files/history_lines.h"
 
-// Reading stops after this many bytes, so a huge or binary file is just a damaged one.
-inline constexpr std::size_t kHistoryReadLimit = 4096;
+namespace files {
 
 // Up to `limit` bytes of the regular file at `path` (through links, to the file they point to),
 // read without ever waiting: the open cannot block on a named pipe and only a regular file is
 // read. Nothing when there is no regular file there or it cannot be read.
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit);
 
-// The bytes the history reader takes from a file: one more than it reads as lines, so a file
-// cut off there is still known to be too long.
-inline constexpr std::size_t kHistoryBytes = kHistoryReadLimit + 1;
-
-// Reads up to four lines of the file at `path` into `lines` and returns how many it read: 4 on
-// success, fewer when the file is missing, unreadable, not a regular file or short. A line ends
-// at LF, at CR LF, at a run of CRs before an LF, or at a lone CR. A UTF-8 byte-order mark at
-// the start is skipped, and so are blank lines before the first value as long as four lines
-// remain after them; a blank line among the values stays a line of its own.
+// Reads up to four lines of the file at `path` into `lines` by historyLines' rules and returns
+// how many it read: 4 on success, fewer when the file is missing, unreadable, not a regular file
+// or short.
 int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines);
 
 // Replaces the file at `path` with the four values, one CR LF line each. When `path` is a

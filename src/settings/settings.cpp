@@ -1,10 +1,14 @@
 #include "settings/settings.h"
 
 #include <charconv>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#ifdef __wasi__
+#include <sys/stat.h>
+#else
+#include <filesystem>
+#endif
 
 #include "files/history_file.h"
 
@@ -14,6 +18,38 @@ namespace {
 
 constexpr int kMaxWindowSide = 16384;
 constexpr std::size_t kReadLimit = 64 * 1024; // a settings file is a few lines
+
+// Paths and folders by <filesystem>; WASI's C++ library has none (tovrin-script is built for
+// it too), so there the C library answers the same questions.
+enum class Found { nothing, file, other };
+#ifdef __wasi__
+std::string joined(const std::string& folder, const std::string& rest) {
+    return folder + (folder.ends_with('/') ? "" : "/") + rest;
+}
+Found whatIsAt(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return Found::nothing;
+    return S_ISREG(st.st_mode) ? Found::file : Found::other;
+}
+void makeFolderOf(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0777);
+}
+#else
+std::string joined(const std::string& folder, const std::string& rest) {
+    return (std::filesystem::path(folder) / rest).string();
+}
+Found whatIsAt(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return Found::nothing;
+    return std::filesystem::is_regular_file(path, ec) ? Found::file : Found::other;
+}
+void makeFolderOf(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+}
+#endif
 
 std::string_view trimmed(std::string_view s) {
     const size_t begin = s.find_first_not_of(" \t\r");
@@ -100,17 +136,15 @@ std::string format(const Settings& s) {
 std::string settingsPath(const char* xdgConfigHome, const char* home) {
     // A relative folder would move with the current folder; the XDG rules say to ignore it.
     const auto absolute = [](const char* s) { return s && s[0] == '/'; };
-    namespace fs = std::filesystem;
-    if (absolute(xdgConfigHome))
-        return (fs::path(xdgConfigHome) / "tovrin" / "settings.ini").string();
-    if (absolute(home)) return (fs::path(home) / ".config" / "tovrin" / "settings.ini").string();
+    if (absolute(xdgConfigHome)) return joined(xdgConfigHome, "tovrin/settings.ini");
+    if (absolute(home)) return joined(home, ".config/tovrin/settings.ini");
     return {};
 }
 
 Reading load(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return {};
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const Found found = path.empty() ? Found::nothing : whatIsAt(path);
+    if (found == Found::nothing) return {};
+    if (found != Found::file) {
         Reading r;
         r.complaints.push_back(path + " is not a file: the settings are not read");
         return r;
@@ -129,8 +163,7 @@ Reading load(const std::string& path) {
 
 bool save(const std::string& path, const Settings& s) {
     if (path.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    makeFolderOf(path);
     return files::replaceFileText(path, format(s));
 }
 

@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,12 @@ struct FontKey {
     int pixels = 11; // em height in pixels
     bool bold = false;
     bool italic = false;
-    friend auto operator<=>(const FontKey&, const FontKey&) = default;
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+    // Written out: the WebAssembly build's libc++ has no <=> for std::string.
+    friend bool operator<(const FontKey& a, const FontKey& b) {
+        return std::tie(a.family, a.pixels, a.bold, a.italic) <
+               std::tie(b.family, b.pixels, b.bold, b.italic);
+    }
 };
 
 // Points at 96 pixels per inch, rounded to whole pixels: 9 pt is 12 px, 8.25 pt is 11 px.

@@ -147,14 +147,16 @@
     return new Uint8Array(await r.arrayBuffer());
   };
 
-  // The pictures of scale k (assets/pictures.txt names them, the same at every scale), fetched
-  // at once; the module takes them once it runs.
+  // The pictures of scale k (assets/pictures.txt names them, the same at every scale) and its
+  // glyph atlas, fetched at once; the module takes them once it runs.
   let pictureNames = null;
   const fetched = new Map();
   const fetchScale = (k) => {
     if (!fetched.has(k)) {
       const folder = k === 1 ? 'assets' : `assets/${k}x`;
-      fetched.set(k, pictureNames.then((names) => Promise.all(names.map(async (n) => [`${folder}/${n}`, await fetchBytes(`${folder}/${n}`)]))));
+      const atlas = `assets/glyphs-${k}x.atlas`;
+      fetched.set(k, pictureNames.then((names) => Promise.all(
+        [...names.map((n) => `${folder}/${n}`), atlas].map(async (path) => [path, await fetchBytes(path)]))));
     }
     return fetched.get(k);
   };

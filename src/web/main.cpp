@@ -18,8 +18,8 @@
 #include "assets/catalogue.h"
 #include "model/layout.h"
 #include "render/bitmap.h"
+#include "timers/pacing.h"
 #include "timers/scheduler.h"
-#include "web/pacing.h"
 #include "web/picture.h"
 #include "web/web_fonts.h"
 #include "web/web_services.h"
@@ -30,7 +30,8 @@ namespace {
 
 struct Page {
     assets::Catalogue art{"assets", web::loadPicture};
-    std::unique_ptr<ui::Fonts> fonts = web::makeFonts();
+    ui::AtlasFonts fonts;
+    bool atlasAdded[5] = {}; // by scale
     std::unique_ptr<web::WebServices> services;
     std::unique_ptr<app::Game> game;
     // Every input and step goes through the recorder, which writes them down when asked.
@@ -41,7 +42,7 @@ struct Page {
     bool whole = true;
     std::vector<uint8_t> rgba;  // the frame as the canvas takes it
     std::vector<int32_t> dirty; // x, y, w, h of each rectangle changed, in frame pixels
-    web::Pacing pacing;
+    timers::Pacing pacing;
     uint64_t steps = 0;
     std::vector<int32_t> sounds; // the sounds handed to the page
     int32_t rect[4] = {};        // the last control rectangle asked for
@@ -63,6 +64,15 @@ void copyToRgba(render::Rect r) {
             to[3] = 255;
         }
     }
+}
+
+// Adds the glyph atlas of scale k to the page's fonts once; false with the reason in the page's
+// text when it is missing or malformed.
+bool addAtlasOnce(int k) {
+    if (page->atlasAdded[k]) return true;
+    if (!web::addAtlas(page->fonts, k, &page->text)) return false;
+    page->atlasAdded[k] = true;
+    return true;
 }
 
 std::string textAt(const char* p, int length) {
@@ -96,22 +106,21 @@ int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
     const std::optional<uint64_t> seed =
         seeded ? std::optional(uint64_t{seedHigh} << 32 | seedLow) : std::nullopt;
     page->services = std::make_unique<web::WebServices>(seed);
-    web::historyServices = page->services.get();
     const render::Sprites* sprites = page->art.sprites(1);
-    if (!sprites) {
-        page->text = page->art.error(1);
-        return static_cast<int>(page->text.size());
-    }
-    page->game = std::make_unique<app::Game>(*sprites, *page->services, *page->fonts);
+    if (!sprites) page->text = page->art.error(1);
+    // The game lays its text out at 1x, whatever scale the frame is drawn at.
+    if (!sprites || !addAtlasOnce(1)) return static_cast<int>(page->text.size());
+    page->game = std::make_unique<app::Game>(*sprites, *page->services, page->fonts);
     page->game->start();
     page->input = std::make_unique<app::Recorder>(*page->game, record ? &page->recording : nullptr);
     if (record && seed) page->input->begin(*seed, page->services->historyPath());
     return 0;
 }
 
-// The scale the frame is drawn at from now on (1 to 4); 0 when its pictures are missing.
+// The scale the frame is drawn at from now on (1 to 4); 0 when its pictures or its glyph atlas
+// are missing.
 TOVRIN_EXPORT(tovrin_set_scale) int tovrinSetScale(int k) {
-    if (!page->art.sprites(k)) return 0;
+    if (k < 1 || k > 4 || !page->art.sprites(k) || !addAtlasOnce(k)) return 0;
     page->scale = k;
     page->whole = true;
     return 1;
@@ -119,13 +128,13 @@ TOVRIN_EXPORT(tovrin_set_scale) int tovrinSetScale(int k) {
 
 // The clock stands still from here until now (a hidden page): the next step is due now.
 TOVRIN_EXPORT(tovrin_resume) void tovrinResume(double nowMs) {
-    page->pacing.due = nowMs;
+    page->pacing = timers::startPacing(nowMs);
 }
 
 // Runs the steps due at `nowMs` (on the page's clock); the page calls it at every frame and before
 // every input, so the steps due before an input come first.
 TOVRIN_EXPORT(tovrin_run_due) void tovrinRunDue(double nowMs) {
-    const int n = web::stepsDue(page->pacing, nowMs, timers::kStepMs);
+    const int n = timers::stepsDue(page->pacing, nowMs);
     for (int i = 0; i < n && !page->game->ended(); ++i) {
         page->input->step();
         ++page->steps;
@@ -255,9 +264,9 @@ TOVRIN_EXPORT(tovrin_control_rect) int tovrinControlRect(const char* name, int l
 TOVRIN_EXPORT(tovrin_rect) const int32_t* tovrinRect() {
     return page->rect;
 }
-// Whether the page's fonts draw text yet.
+// Whether the page's fonts draw text: they do once the glyph atlas is in.
 TOVRIN_EXPORT(tovrin_draws_text) int tovrinDrawsText() {
-    return web::fontsDrawText() ? 1 : 0;
+    return page && !page->fonts.empty() ? 1 : 0;
 }
 
 // The session so far as a tovrin-script script, ending with the checks of the history and the

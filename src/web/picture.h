@@ -1,7 +1,7 @@
 #pragma once
 // The files the page fetched, kept by path until the program takes them, and the pictures among
-// them decoded inside the WebAssembly with stb_image, so every pixel is the file's own (the
-// browser's decoder may colour-manage them).
+// them decoded inside the WebAssembly by the game's own PNG reader, so every pixel is the file's
+// own (the browser's decoder may colour-manage them).
 
 #include <optional>
 #include <string>

@@ -32,12 +32,12 @@ class WebServices : public services::Services {
     void setSoundLevel(services::SoundLevel level) override { level_ = level; }
     std::string localTime() override;
 
-    // The history in storage, with the file's rules: up to four lines of the stored text read
-    // into `lines` (4 on success), the four values written as CR LF lines, and a stored value
-    // copied to the ".bad" key before a damaged history is replaced (true when nothing is lost).
-    int readHistory(std::array<std::string, 4>& lines);
-    bool writeHistory(const std::array<std::int32_t, 4>& values);
-    bool keepDamagedHistory();
+    // The history in storage, with the file's rules: the stored text read as the file's bytes,
+    // the four values written as CR LF lines, and a stored value copied to the ".bad" key before
+    // a damaged history is replaced (true when nothing is lost).
+    int readHistory(std::array<std::string, 4>& lines) override;
+    bool writeHistory(const std::array<std::int32_t, 4>& values) override;
+    bool keepDamagedHistory() override;
 
     // The sounds started since the page last took them, oldest first.
     std::vector<int>& queued() { return queued_; }
@@ -50,16 +50,9 @@ class WebServices : public services::Services {
     std::vector<int> queued_;
 };
 
-// The services of the one game the page runs, which the game's history reader and writer reach
-// through (history_bridge.cpp) until they ask services::Services for the history themselves.
-extern WebServices* historyServices;
-
 // The value stored under `key`, or nothing when there is none; storing gives false when the
 // browser refused (storage full or switched off).
 std::optional<std::string> storedValue(const std::string& key);
 bool store(const std::string& key, const std::string& value);
-
-// The lines of a history as the file reader takes them from its bytes: see WebServices.
-int historyLines(std::string_view text, std::array<std::string, 4>& lines);
 
 } // namespace web

@@ -33,8 +33,6 @@ from selenium.webdriver.support.ui import WebDriverWait
 SEED = 23
 SCALE = 2
 HISTORY_KEY = 'tovrin/bal.tvn'
-# The lot, where no text is drawn: what is compared while the page has no glyphs of its own.
-LOT = (0, 282, 640, 198)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -181,13 +179,12 @@ def main():
         moved = p.dump()['piccar'][car]
         assert moved['left'] != box['left'], f'car {car} did not move: {moved}'
 
-        # (a) The canvas equals tovrin-script's frame of the same session, and the state and the
-        # history equal the replay's.
-        draws_text = p.js('return tovrin.drawsText()')
-        area = (0, 0, 640, 480) if draws_text else LOT
+        # (a) The whole canvas, text included, equals tovrin-script's frame of the same session,
+        # and the state and the history equal the replay's.
+        assert p.js('return tovrin.drawsText()'), 'the page draws no text'
         png = p.js("return document.getElementById('field').toDataURL('image/png')")
         replay(script, work, 'drive', p.js('return tovrin.recording()'),
-               ['shot native.png', 'expectshot canvas.png ' + ' '.join(map(str, area))],
+               ['shot native.png', 'expectshot canvas.png 0 0 640 480'],
                {'canvas.png': base64.b64decode(png.split(',', 1)[1])})
 
         # (b) Quitting for the day writes the four lines, as the desktop writes bal.tvn.
@@ -253,8 +250,7 @@ def main():
 
         errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
         assert not errors, errors
-        print(f'web: the page matches tovrin-script ({"the whole field" if draws_text else "the lot; no text yet"}), '
-              f'stored {stored!r} and read it back')
+        print(f'web: the whole canvas matches tovrin-script, stored {stored!r} and read it back')
     finally:
         driver.quit()
         server.shutdown()

@@ -2,15 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <tuple>
 #include <vector>
+#ifndef __wasi__
+#include <filesystem>
 
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include "app/game.h"
 #include "assets/catalogue.h"
@@ -62,6 +64,9 @@ int runFresh(std::istream& in, Setup& setup) {
     return runScript(in, runner);
 }
 
+// --each redirects the standard streams and sets an alarm, which WASI cannot: the WebAssembly
+// build (for testing the game's logic there) runs one script at a time.
+#ifndef __wasi__
 // A script run by --each that has not ended after this long stops the whole run: it hangs.
 constexpr unsigned kEachSeconds = 10;
 
@@ -115,6 +120,7 @@ int runEach(const std::vector<std::string>& files, Setup& setup) {
     }
     return 0;
 }
+#endif
 
 } // namespace
 
@@ -171,7 +177,12 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef __wasi__
+    // A WebAssembly program has no folder of its own: its runner maps the assets to /assets.
+    const std::optional<std::string> dir = "/assets";
+#else
     const auto dir = assets::findAssetDir(assets::programDir(argv[0]));
+#endif
     if (!dir) {
         std::cerr << "tovrin-script: the assets folder is missing beside the program\n";
         return 1;
@@ -188,6 +199,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     Setup setup{art, *sprites, fonts, scale, screenW, screenH};
+#ifdef __wasi__
+    if (each) {
+        std::cerr << "tovrin-script: --each is not built for WebAssembly\n";
+        return 2;
+    }
+#else
     if (each) return runEach(files, setup);
+#endif
     return runFresh(files.empty() ? std::cin : fin, setup);
 }

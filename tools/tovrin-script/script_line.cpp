@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "app/json.h"
+
 namespace script {
 
 namespace {
@@ -57,7 +59,7 @@ Result<int> toInt(const std::string& s) {
 
 Result<double> toDouble(const std::string& s) {
     double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto [p, ec] = app::readDouble(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
         return malformed("not a number: " + shown(s));
     return v;
