@@ -42,11 +42,12 @@ def gzipped(path):
 
 
 def transfer(scale):
-    """Bytes a screen of `scale` fetches: the page, the program, the sounds, the 1x pictures and
-    glyph atlas and those of its scale; raw and gzip-compressed."""
+    """Bytes a screen of `scale` fetches: the page, the program, the sounds, the 1x glyph atlas,
+    and the pictures and atlas of its scale; raw and gzip-compressed."""
     files = [os.path.join(WEB, n) for n in ('index.html', 'index.js', 'tovrin.wasm')]
     assets = os.path.join(WEB, 'assets')
-    files += [os.path.join(assets, n) for n in os.listdir(assets) if n.endswith(('.png', '.wav'))]
+    shown = ('.png', '.wav') if scale == 1 else ('.wav',)
+    files += [os.path.join(assets, n) for n in os.listdir(assets) if n.endswith(shown)]
     files += [os.path.join(assets, f'glyphs-{k}x.atlas') for k in sorted({1, scale})]
     if scale > 1:
         folder = os.path.join(assets, f'{scale}x')

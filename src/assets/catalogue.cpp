@@ -99,6 +99,13 @@ std::variant<render::Sprites, std::string> loadSprites(const std::string& dir,
     return sprites;
 }
 
+render::Sprites pictureSizes() {
+    render::Sprites sprites;
+    for (const Picture& p : kPictures)
+        render::artPicture(sprites, p.art, p.car) = render::Bitmap(p.width, p.height);
+    return sprites;
+}
+
 Catalogue::Catalogue(std::string dir, PictureLoader load)
     : dir_(std::move(dir)), load_(std::move(load)) {}
 

@@ -43,6 +43,10 @@ using PictureLoader = std::function<std::optional<render::Bitmap>(const std::str
 // 3x and 4x, each k times the 1x size.
 inline constexpr int kArtScales = 4;
 
+// Blank pictures of the catalogue's 1x sizes. The rules ask the art only how large each picture
+// is, so a screen drawn at another scale needs no 1x pixels.
+render::Sprites pictureSizes();
+
 // Loads every picture of the catalogue at scale k from `dir` (or its folder for k) with `load`.
 // On a missing, unreadable or wrongly sized file the result is a message naming the file and the
 // size it should have.

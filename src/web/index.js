@@ -147,6 +147,13 @@
     return new Uint8Array(await r.arrayBuffer());
   };
 
+  // The game lays its text out with the 1x atlas at every scale; the 1x pictures only show at 1x.
+  const firstAtlas = 'assets/glyphs-1x.atlas';
+  let firstAtlasBytes = null;
+  const fetchFirstAtlas = () => {
+    if (!firstAtlasBytes) firstAtlasBytes = fetchBytes(firstAtlas);
+    return firstAtlasBytes;
+  };
   // The pictures of scale k (assets/pictures.txt names them, the same at every scale) and its
   // glyph atlas, fetched at once; the module takes them once it runs.
   let pictureNames = null;
@@ -156,17 +163,20 @@
       const folder = k === 1 ? 'assets' : `assets/${k}x`;
       const atlas = `assets/glyphs-${k}x.atlas`;
       fetched.set(k, pictureNames.then((names) => Promise.all(
-        [...names.map((n) => `${folder}/${n}`), atlas].map(async (path) => [path, await fetchBytes(path)]))));
+        [...names.map((n) => `${folder}/${n}`), atlas].map(async (path) =>
+          [path, await (path === firstAtlas ? fetchFirstAtlas() : fetchBytes(path))]))));
     }
     return fetched.get(k);
   };
+  const addFile = (path, file) => {
+    const data = ex.tovrin_alloc(file.length);
+    bytes().set(file, data);
+    withText(path, (p, l) => ex.tovrin_add_file(p, l, data, file.length));
+  };
   const loadScale = async (k) => {
     if (loadedScales.has(k)) return;
-    for (const [path, file] of await fetchScale(k)) {
-      const data = ex.tovrin_alloc(file.length);
-      bytes().set(file, data);
-      withText(path, (p, l) => ex.tovrin_add_file(p, l, data, file.length));
-    }
+    for (const [path, file] of await fetchScale(k))
+      if (path !== firstAtlas) addFile(path, file); // added once, before the game started
     loadedScales.add(k);
   };
 
@@ -484,7 +494,7 @@
 
     pictureNames = fetch('assets/pictures.txt').then((r) => r.text()).then((t) => t.split('\n').filter((n) => n));
     const first = fittingScale();
-    fetchScale(1);
+    fetchFirstAtlas();
     fetchScale(first);
     const imports = { wasi_snapshot_preview1: wasi, tovrin: page };
     const response = fetch('tovrin.wasm');
@@ -494,7 +504,8 @@
     ex = instance.exports;
     memory = ex.memory;
     ex._initialize();
-    await Promise.all([loadScale(1), loadScale(first)]);
+    addFile(firstAtlas, await fetchFirstAtlas());
+    await loadScale(first);
     // A recording (?record=1) starts from a seed: the one given, or one chosen for it.
     const record = params.get('record') === '1';
     if (record && seed === null) seed = BigInt(crypto.getRandomValues(new Uint32Array(1))[0]);

@@ -30,6 +30,8 @@ namespace {
 
 struct Page {
     assets::Catalogue art{"assets", web::loadPicture};
+    // What the rules know of the art, its sizes: the 1x pixels are fetched only to be shown.
+    render::Sprites sizes = assets::pictureSizes();
     ui::AtlasFonts fonts;
     bool atlasAdded[5] = {}; // by scale
     std::unique_ptr<web::WebServices> services;
@@ -106,11 +108,9 @@ int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
     const std::optional<uint64_t> seed =
         seeded ? std::optional(uint64_t{seedHigh} << 32 | seedLow) : std::nullopt;
     page->services = std::make_unique<web::WebServices>(seed);
-    const render::Sprites* sprites = page->art.sprites(1);
-    if (!sprites) page->text = page->art.error(1);
     // The game lays its text out at 1x, whatever scale the frame is drawn at.
-    if (!sprites || !addAtlasOnce(1)) return static_cast<int>(page->text.size());
-    page->game = std::make_unique<app::Game>(*sprites, *page->services, page->fonts);
+    if (!addAtlasOnce(1)) return static_cast<int>(page->text.size());
+    page->game = std::make_unique<app::Game>(page->sizes, *page->services, page->fonts);
     page->game->start();
     page->input = std::make_unique<app::Recorder>(*page->game, record ? &page->recording : nullptr);
     if (record && seed) page->input->begin(*seed, page->services->historyPath());
