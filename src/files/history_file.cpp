@@ -152,18 +152,6 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     return readUpTo(fd.get(), limit);
 }
 
-int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines) {
-    const auto read = readRegularFile(path, kHistoryBytes);
-    return read ? historyLines(*read, lines) : 0;
-}
-
-bool writeHistoryValues(const std::string& path, const std::array<std::int32_t, 4>& values) {
-    std::string text;
-    for (std::int32_t v : values)
-        text += std::to_string(v) + "\r\n";
-    return replaceFileText(path, text);
-}
-
 bool replaceFileText(const std::string& path, std::string_view text) {
     const auto target = followLinks(path);
     if (!target) return false;

@@ -45,18 +45,6 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     return bytes;
 }
 
-int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines) {
-    const auto read = readRegularFile(path, kHistoryBytes);
-    return read ? historyLines(*read, lines) : 0;
-}
-
-bool writeHistoryValues(const std::string& path, const std::array<std::int32_t, 4>& values) {
-    std::string text;
-    for (std::int32_t v : values)
-        text += std::to_string(v) + "\r\n";
-    return replaceFileText(path, text);
-}
-
 bool replaceFileText(const std::string& path, std::string_view text) {
     // Only a regular file is replaced, as on the desktop; the new text goes in whole by a rename.
     if (exists(path) && !isRegularFile(path)) return false;
