@@ -4,11 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#ifdef __wasi__
 #include <sys/stat.h>
-#else
-#include <filesystem>
-#endif
 
 #include "files/history_file.h"
 
@@ -19,10 +15,9 @@ namespace {
 constexpr int kMaxWindowSide = 16384;
 constexpr std::size_t kReadLimit = 64 * 1024; // a settings file is a few lines
 
-// Paths and folders by <filesystem>; WASI's C++ library has none (tovrin-script is built for
-// it too), so there the C library answers the same questions.
+// Paths and folders by the C library, which WASI's has too (tovrin-script is built for it);
+// its C++ library has no <filesystem>. The settings' paths are absolute.
 enum class Found { nothing, file, other };
-#ifdef __wasi__
 std::string joined(const std::string& folder, const std::string& rest) {
     return folder + (folder.ends_with('/') ? "" : "/") + rest;
 }
@@ -31,25 +26,12 @@ Found whatIsAt(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0) return Found::nothing;
     return S_ISREG(st.st_mode) ? Found::file : Found::other;
 }
+// Each folder on the way to the file, as create_directories would make them.
 void makeFolderOf(const std::string& path) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1))
         ::mkdir(path.substr(0, slash).c_str(), 0777);
 }
-#else
-std::string joined(const std::string& folder, const std::string& rest) {
-    return (std::filesystem::path(folder) / rest).string();
-}
-Found whatIsAt(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return Found::nothing;
-    return std::filesystem::is_regular_file(path, ec) ? Found::file : Found::other;
-}
-void makeFolderOf(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-}
-#endif
 
 std::string_view trimmed(std::string_view s) {
     const size_t begin = s.find_first_not_of(" \t\r");
