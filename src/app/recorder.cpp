@@ -7,8 +7,9 @@
 #include "app/dump.h"
 #include "app/json.h"
 #include "app/key_names.h"
-#include "files/history_lines.h"
+#include "files/history_file.h"
 #include "lot/steering.h"
+#include "services/services.h"
 #include "storage/posix_storage.h"
 
 namespace app {
@@ -130,6 +131,14 @@ Json fileValue(const std::string& path, std::size_t limit) {
 
 Recorder::Recorder(Game& game, std::ostream* out) : game_(game), out_(out) {}
 
+Json Recorder::historyValue() {
+    // Through the game's own storage: the data folder's file, or the page's stored value.
+    const storage::Read r =
+        game_.world().services.storage().read(files::kHistoryName, files::kHistoryBytes);
+    const bool read = r.status == storage::Status::ok || r.status == storage::Status::tooBig;
+    return read ? Json(r.bytes) : Json();
+}
+
 void Recorder::write(const std::string& line) {
     if (!out_) return;
     if (pendingSteps_ > 0) *out_ << "tick " << pendingSteps_ << "\n";
@@ -140,13 +149,13 @@ void Recorder::write(const std::string& line) {
     if (!*out_) writeFailed_ = true;
 }
 
-void Recorder::begin(uint64_t seed, const std::string& historyPath) {
+void Recorder::begin(uint64_t seed) {
     write("recording " + std::to_string(kRecordingFormat) + " game " TOVRIN_VERSION);
     write("# A session of tovrin, recorded with --record: tovrin-script replays it.");
     write("seed " + std::to_string(seed));
     // The history file as the game reads it: a pipe, a device or a huge file in its place can
     // never hold the session up, and a replay given these bytes reads the same lines.
-    write("writefile bal.tvn " + fileValue(historyPath, files::kHistoryBytes).str());
+    write("writefile bal.tvn " + historyValue().str());
     if (game_.world().sound != services::SoundLevel{}) write(soundLine(game_.world().sound));
 }
 
@@ -207,8 +216,8 @@ void Recorder::step() {
     }
 }
 
-void Recorder::end(const std::string& historyPath) {
-    write("expectfile bal.tvn " + fileValue(historyPath, files::kHistoryBytes).str());
+void Recorder::end() {
+    write("expectfile bal.tvn " + historyValue().str());
     write("expectdump " + dump(game_.world()).str());
 }
 

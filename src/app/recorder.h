@@ -52,7 +52,7 @@ class Recorder {
 
     // The opening lines: the form and the game's version, the seed of the random draws, the history
     // file's bytes now, and the sound level when the player has one of their own.
-    void begin(uint64_t seed, const std::string& historyPath);
+    void begin(uint64_t seed);
 
     void mouseDown(int x, int y, int button);
     void mouseUp(int x, int y, int button);
@@ -67,7 +67,7 @@ class Recorder {
 
     // The closing lines: the steps since the last input, then the checks of the history file
     // and of the whole state as they are now.
-    void end(const std::string& historyPath);
+    void end();
 
     // Whether a line could not be written in full (a full disk, a failing device): the
     // recording stops there and cannot replay the session.
@@ -75,6 +75,8 @@ class Recorder {
 
   private:
     void write(const std::string& line);
+    // The history's bytes as the game reads them, as fileValue gives a file's.
+    Json historyValue();
     Game& game_;
     std::ostream* out_;
     int64_t hashedAt_ = 0; // the clock's step of the last hash written

@@ -81,7 +81,7 @@ int playInWindow(const platform::Options& options, platform::Session& session,
                                       : kept.saved.sound);
     // Every input and step goes through the recorder, which writes them down when asked.
     app::Recorder input(game, session.record.get());
-    if (session.record) input.begin(*session.seed, services.historyPath());
+    if (session.record) input.begin(*session.seed);
     int status = platform::play(game, input, win, art, kept);
     // The window closed or a signal came while the business could not be written: the box
     // that said so is gone with the window, so it is said here.
@@ -91,7 +91,7 @@ int playInWindow(const platform::Options& options, platform::Session& session,
         status = 1;
     }
     if (session.record) {
-        input.end(services.historyPath());
+        input.end();
         // A recording cut short cannot replay the session: that is a failure, not a detail.
         if (input.writeFailed()) {
             std::fprintf(stderr, "tovrin: the recording %s could not be fully written: %s\n",

@@ -113,7 +113,7 @@ int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
     page->game = std::make_unique<app::Game>(page->sizes, *page->services, page->fonts);
     page->game->start();
     page->input = std::make_unique<app::Recorder>(*page->game, record ? &page->recording : nullptr);
-    if (record && seed) page->input->begin(*seed, page->services->historyPath());
+    if (record && seed) page->input->begin(*seed);
     return 0;
 }
 
@@ -272,7 +272,7 @@ TOVRIN_EXPORT(tovrin_draws_text) int tovrinDrawsText() {
 // The session so far as a tovrin-script script, ending with the checks of the history and the
 // whole state as they are now (they stay in the recording as it goes on).
 TOVRIN_EXPORT(tovrin_recording) int tovrinRecording() {
-    page->input->end(page->services->historyPath());
+    page->input->end();
     page->text = page->recording.str();
     return static_cast<int>(page->text.size());
 }

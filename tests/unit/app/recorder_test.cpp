@@ -55,7 +55,7 @@ TEST_F(RecorderTest, AReplayedSessionEndsInTheStateItRecorded) {
     app::Game game(sprites, services, fonts);
     game.start();
     app::Recorder rec(game, &script);
-    rec.begin(kSeed, folder.history());
+    rec.begin(kSeed);
 
     const auto centre = [&](Hit h) {
         const render::Rect r = *game.rectOf(h);
@@ -105,7 +105,7 @@ TEST_F(RecorderTest, AReplayedSessionEndsInTheStateItRecorded) {
     steps(200);
     rec.closeWindow();
     steps(5);
-    rec.end(folder.history());
+    rec.end();
 
     const std::string text = script.str();
     for (const char* line :
@@ -142,7 +142,7 @@ TEST_F(RecorderTest, PausesAndTheSoundLevelReplay) {
     game.start();
     game.setSoundLevel({60, true});
     app::Recorder rec(game, &script);
-    rec.begin(kSeed, folder.history());
+    rec.begin(kSeed);
     const auto steps = [&](int n) {
         for (int i = 0; i < n; ++i)
             rec.step();
@@ -169,7 +169,7 @@ TEST_F(RecorderTest, PausesAndTheSoundLevelReplay) {
     rec.mouseUp(320, 240, 1);
     press(ui::Key::volumeUp);
     steps(100);
-    rec.end(folder.history());
+    rec.end();
     EXPECT_EQ(game.world().timers.now(), 500u); // the 350 paused steps did not count
     EXPECT_EQ(game.world().sound, (services::SoundLevel{70, true}));
 
@@ -205,7 +205,7 @@ TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
     app::Game game(sprites, services, fonts);
     game.start();
     app::Recorder rec(game, &script);
-    rec.begin(kSeed, folder.history());
+    rec.begin(kSeed);
     const auto press = [&](ui::Key k) {
         rec.key(k, false);
         rec.keyUp(k);
@@ -223,7 +223,7 @@ TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
     press(ui::Key::pause);
     for (int i = 0; i < 660; ++i)
         rec.step();
-    rec.end(folder.history());
+    rec.end();
     ASSERT_EQ(game.world().timers.now(), 1300);
     ASSERT_FALSE(rec.writeFailed());
 
@@ -298,7 +298,7 @@ TEST_F(RecorderTest, AWriteThatFailsIsTold) {
     app::Game game(std::get<render::Sprites>(loaded), services, fonts);
     game.start();
     app::Recorder rec(game, &out);
-    rec.begin(kSeed, folder.history());
+    rec.begin(kSeed);
     EXPECT_FALSE(rec.writeFailed()); // the opening lines fit
     for (int i = 0; i < 50; ++i) {
         rec.key(ui::Key::tab, false);

@@ -229,6 +229,7 @@ TEST(Session, TheRecordingCopiesTheHistoryFileAsTheGameReadsIt) {
     auto world = testing_support::startedWorld();
     ui::AtlasFonts fonts = testing_support::gameFonts();
     services::RecordingServices services;
+    services.history = history;
     app::Game game(world->sprites, services, fonts);
     game.start();
     for (const Case& c : cases) {
@@ -240,8 +241,8 @@ TEST(Session, TheRecordingCopiesTheHistoryFileAsTheGameReadsIt) {
         app::Recorder rec(game, &script);
         {
             NoHang guard;
-            rec.begin(7, history);
-            rec.end(history);
+            rec.begin(7);
+            rec.end();
         }
         // The value of the line that starts with `command`.
         const auto value = [&](const std::string& command) -> std::optional<app::Json> {
