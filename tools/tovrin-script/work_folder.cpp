@@ -147,6 +147,10 @@ Status WorkFolder::makeNotAFile(const std::string& name) {
 }
 
 Status WorkFolder::makeUnreadable(const std::string& name) {
+#ifdef __wasi__
+    // WASI has no permissions to take away.
+    return malformed("no unreadable file can be made here: " + name);
+#else
     if (fd_ < 0 || exists(fd_, name)) return malformed(name + " is already there");
     const int fd =
         ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0);
@@ -156,6 +160,7 @@ Status WorkFolder::makeUnreadable(const std::string& name) {
     ::close(fd);
     if (!ok) return malformed("cannot make " + name + " unreadable");
     return std::nullopt;
+#endif
 }
 
 std::size_t pictureLimit(int width, int height) {
