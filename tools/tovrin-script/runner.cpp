@@ -283,14 +283,13 @@ Status Runner::dump(const Line& l) {
 
 Status Runner::shot(const Line& l) {
     if (Status s = need(l, 2)) return s;
-    if (const Result<std::string> file = workingFile(l[1]); !file) return file.failure();
+    const Result<std::string> file = workingFile(l[1]);
+    if (!file) return file.failure();
     const Result<render::Bitmap> field = frame();
     if (!field) return field.failure();
     const int w = field->width(), h = field->height();
     render::Bitmap screen(screenW_, screenH_, ui::kTeal);
     render::draw(screen, {fieldX(), fieldY(), w, h}, *field, {0, 0, w, h}, render::Rop::copy);
-    const Result<std::string> file = workingFile(l[1]);
-    if (!file) return file.failure();
     const auto png = assets::encodePng(screen);
     if (!png || !folder_.write(*file, *png)) return malformed("cannot write " + *file);
     return std::nullopt;

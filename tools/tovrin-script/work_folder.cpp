@@ -19,6 +19,13 @@ constexpr std::size_t kChunk = 64 * 1024;
 // Opens `name` in the folder for reading without following a link and without waiting (a pipe
 // with no writer, a device); only a regular file is kept open.
 int openRegular(int dir, const std::string& name, Found& found) {
+    // Anything but a regular file is refused before it is opened: opening a device can do
+    // something of its own. What is opened is checked again, in case it was swapped between.
+    struct stat first;
+    if (::fstatat(dir, name.c_str(), &first, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(first.st_mode)) {
+        found = Found::notAFile;
+        return -1;
+    }
     const int fd =
         ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {

@@ -187,8 +187,9 @@ TEST_F(DriverTest, HostileLinesAreRefusedWithTheirNumber) {
          "line 1: out of range for custcar: 12 (0 to 11)"},
         {"a box wider than any sum can hold", "box piccar(0) width=2147483647\nshot a.png\n", 2,
          "line 1: a box's width lies from -100000 to 100000: 2147483647"},
-        {"a clock run past the whole run's budget", "tick 60000000\ntick 60000000\n", 2,
-         "line 2: the script would run the clock more than 100000000 steps in all"},
+        // Counted as asked for: once the game has ended, the clock stands and costs nothing.
+        {"a clock run past the whole run's budget", "close\ntick 60000000\ntick 60000000\n", 2,
+         "line 3: the script would run the clock more than 100000000 steps in all"},
         {"a failed check with a huge expected value", "expect state.phase \"" + huge + "\"\n", 1,
          "line 1: state.phase is "},
         {"a picture that is a pipe", "expectshot pipe 0 0 1 1\n", 2, "line 1: cannot read pipe"},

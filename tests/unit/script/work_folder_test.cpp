@@ -77,7 +77,7 @@ TEST_F(WorkFolderTest, AWriteReplacesALinkAndNeverFollowsIt) {
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(work))
         ++entries;
-    EXPECT_EQ(entries, 5);
+    EXPECT_EQ(entries, 4); // there, link, folder, pipe
 }
 
 TEST_F(WorkFolderTest, OnlyWhatTheRunMadeIsRemoved) {
