@@ -314,6 +314,7 @@ TEST_F(RecorderTest, ASessionWithoutAReadableHistoryReplays) {
         c.make(history);
         services::RecordingServices played;
         played.history = history;
+        played.seed(kSeed);
         app::Game game(sprites, played, fonts);
         game.start();
         std::ostringstream recorded;
