@@ -357,4 +357,32 @@ std::optional<std::string> firstDifference(const Json& a, const Json& b) {
     return std::string();
 }
 
+std::optional<std::string> firstDifferenceIn(const Json& got, const Json& want) {
+    const auto below = [](const std::string& key, const std::optional<std::string>& rest) {
+        return rest->empty() ? key : key + "." + *rest;
+    };
+    const auto* og = std::get_if<Json::Object>(&got.v);
+    const auto* ow = std::get_if<Json::Object>(&want.v);
+    if (og && ow) {
+        for (const auto& [key, w] : *ow) {
+            const auto g = std::find_if(og->begin(), og->end(),
+                                        [&](const auto& member) { return member.first == key; });
+            if (g == og->end()) return key;
+            if (const auto d = firstDifferenceIn(g->second, w)) return below(key, d);
+        }
+        return std::nullopt;
+    }
+    const auto* ag = std::get_if<Json::Array>(&got.v);
+    const auto* aw = std::get_if<Json::Array>(&want.v);
+    if (ag && aw) {
+        for (size_t i = 0; i < ag->size() && i < aw->size(); ++i)
+            if (const auto d = firstDifferenceIn((*ag)[i], (*aw)[i]))
+                return below(std::to_string(i), d);
+        if (ag->size() == aw->size()) return std::nullopt;
+        return std::to_string(std::min(ag->size(), aw->size()));
+    }
+    if (got == want) return std::nullopt;
+    return std::string();
+}
+
 } // namespace app

@@ -61,4 +61,9 @@ std::optional<Json> parseJson(const std::string& text, std::string* why = nullpt
 // themselves), or nothing when they are equal.
 std::optional<std::string> firstDifference(const Json& a, const Json& b);
 
+// The same for an expectation written before `got` gained keys: objects are compared on the keys
+// `want` names alone (one it names that `got` lacks differs), arrays element by element and on
+// their length, other values whole.
+std::optional<std::string> firstDifferenceIn(const Json& got, const Json& want);
+
 } // namespace app

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <iterator>
+#include <variant>
 
 #include "app/dump.h"
 #include "app/json.h"
@@ -66,17 +68,86 @@ RecordingMismatch malformed(const std::string& why) {
     return {2, why};
 }
 
+// What each form of recording hashes: the shape of the part of the dump it covers, as JSON
+// with null for a value hashed whole, an object for the keys hashed of one, and an array of one
+// element for the shape of every element. A form's shape never changes: a key the dump gains
+// later is hashed only by a new form that names it, so every recording written before keeps
+// its hashes. Form 3 changed the lines a recording may hold, not what it hashes.
+struct HashedForm {
+    int form;
+    const char* shape;
+};
+constexpr const char* kShapeSince2 =
+    R"({"step":null,"state":{"curcar":null,"prevcar":null,"drivedir":null,"stepx":null,)"
+    R"("stepy":null,"nextx":null,"nexty":null,"lastx":null,"lasty":null,"laneinuse":null,)"
+    R"("stopped":null,"bumped":null,"carbump":null,"departscalex":null,"departscaley":null,)"
+    R"("departshift":null,"trafx":null,"trafy":null,"trafscalex":null,"trafscaley":null,)"
+    R"("trafpic":null,"trafbump":null,"bumpcar1":null,"bumpcar2":null,"bumpcount":null,)"
+    R"("curcust":null,"custcar":null,"delivstate":null,"delivtick":null,"incar":null,)"
+    R"("wrongcar":null,"waitsecs":null,"waitmins":null,"posesheet":null,"poselimit":null,)"
+    R"("posecount":null,"phase":null,"misctick":null,"eventname":null,"begbal":null,)"
+    R"("premium":null,"coverage":null,"parkincome":null,"collisioncost":null,"ticketcost":null,)"
+    R"("busfarecost":null,"complaintcost":null,"endbal":null,"busday":null,"locations":null,)"
+    R"("newbusiness":null,"dealt":null,"dayopen":null,"dayend":null,"fileno":null,)"
+    R"("histline1":null,"histline2":null,"histline3":null,"histline4":null},)"
+    R"("piccar":[{"left":null,"top":null,"width":null,"height":null,"tag":null,"visible":null,)"
+    R"("enabled":null,"framed":null}],"piccust":[{"left":null,"top":null,"tag":null,)"
+    R"("visible":null,"enabled":null}],"picbus":{"left":null,"top":null,"visible":null},)"
+    R"("picpolice":{"visible":null},"visible":{"picbestviewed":null,"picholdbankrupt":null,)"
+    R"("picholdnewlocat":null,"picholdcoverage":null,"picholdstrtquit":null,"picrules":null,)"
+    R"("txtcoverage":null},"text":{"lblbestviewed":null,"lblbankrupt":null,"lblsorry":null,)"
+    R"("lbllocationwhy":null,"lblcongratulations":null,"lblcongratlocat":null,)"
+    R"("txtcoverage":null,"lblavailcoverage":null,"lblavailfunds":null,"lblentercoverage":null,)"
+    R"("lblholdstrtquit":null,"lblstats":null,"lblbeginbal":null,"lblcoverage":null,)"
+    R"("lblparking":null,"lbluninscollis":null,"lbltickets":null,"lblbusfare":null,)"
+    R"("lblcomplaints":null,"lblendbal":null,"lblltitllocations":null,"lbllocations":null,)"
+    R"("lbldays":null,"lblbusday":null,"lblduration":null},)"
+    R"("timers":{"tmrdrive":{"enabled":null,"interval":null},"tmrtrafk":{"enabled":null,)"
+    R"("interval":null},"tmrresume":{"enabled":null,"interval":null},)"
+    R"("tmrdeliver":{"enabled":null,"interval":null},"tmrduration":{"enabled":null,)"
+    R"("interval":null},"tmrposes":{"enabled":null,"interval":null},"tmrmisc":{"enabled":null,)"
+    R"("interval":null}},"imgdirect":[{"enabled":null}],"pending":null,"ended":null,)"
+    R"("paused":null,"history":{"shown":null,"days":null}})";
+constexpr HashedForm kHashedForms[] = {{2, kShapeSince2}, {3, kShapeSince2}};
+
+// `v` cut down to `shape`.
+Json project(const Json& v, const Json& shape) {
+    const auto* keys = std::get_if<Json::Object>(&shape.v);
+    const auto* members = std::get_if<Json::Object>(&v.v);
+    if (keys && members) {
+        Json out = Json::object();
+        for (const auto& [key, inner] : *keys)
+            for (const auto& [name, value] : *members)
+                if (name == key) out.add(key, project(value, inner));
+        return out;
+    }
+    const auto* each = std::get_if<Json::Array>(&shape.v);
+    const auto* items = std::get_if<Json::Array>(&v.v);
+    if (each && items && each->size() == 1) {
+        Json out = Json::array();
+        for (const Json& item : *items)
+            out.push(project(item, each->front()));
+        return out;
+    }
+    return v;
+}
+
 } // namespace
 
-uint64_t stateHash(const model::World& w) {
-    // Keys of the dump only: one that gains a key for some other use leaves old hashes true.
-    static constexpr const char* kCourse[] = {
-        "step", "state",  "piccar",    "piccust", "picbus", "picpolice", "visible",
-        "text", "timers", "imgdirect", "pending", "ended",  "paused",    "history"};
-    const Json all = dump(w);
-    Json course = Json::object();
-    for (const char* key : kCourse)
-        if (const Json* v = all.find(key)) course.add(key, *v);
+Json hashedPart(const Json& dumped, int form) {
+    // A script without a form line (1) that checks a hash is held to the oldest shape, a form
+    // newer than any row to the newest.
+    const HashedForm* row = &kHashedForms[0];
+    for (const HashedForm& f : kHashedForms)
+        if (f.form <= form) row = &f;
+    static const Json kShapes[] = {*parseJson(kHashedForms[0].shape),
+                                   *parseJson(kHashedForms[1].shape)};
+    static_assert(std::size(kShapes) == std::size(kHashedForms));
+    return project(dumped, kShapes[row - kHashedForms]);
+}
+
+uint64_t stateHash(const model::World& w, int form) {
+    const Json course = hashedPart(dump(w), form);
     uint64_t h = 0xcbf29ce484222325u;
     for (const char ch : course.str()) {
         h ^= static_cast<unsigned char>(ch);
@@ -90,7 +161,7 @@ bool isRecordingCommand(const std::string& command) {
 }
 
 std::optional<RecordingMismatch> checkRecordingLine(const std::vector<std::string>& words,
-                                                    const model::World& w) {
+                                                    const model::World& w, int& form) {
     if (words.empty()) return malformed("an empty line");
     if (words[0] == "recording") {
         const auto format =
@@ -101,6 +172,7 @@ std::optional<RecordingMismatch> checkRecordingLine(const std::vector<std::strin
                                             "), newer than this program reads (" +
                                             std::to_string(kRecordingFormat) +
                                             "): replay it with the tovrin that made it"};
+        form = *format;
         return std::nullopt;
     }
     const auto step = words.size() == 3 ? numberOf<int64_t>(words[1]) : std::nullopt;
@@ -111,7 +183,7 @@ std::optional<RecordingMismatch> checkRecordingLine(const std::vector<std::strin
     if (now != *step)
         return RecordingMismatch{1, "recording diverges at step " + words[1] +
                                         ": the replay's clock is at step " + std::to_string(now)};
-    if (const uint64_t got = stateHash(w); got != *hash)
+    if (const uint64_t got = stateHash(w, form); got != *hash)
         return RecordingMismatch{1, "recording diverges at step " + words[1] +
                                         ": the state's hash is " + hexOf(got) + ", recorded " +
                                         words[2]};
@@ -131,12 +203,25 @@ Json fileValue(const std::string& path, std::size_t limit) {
 
 Recorder::Recorder(Game& game, std::ostream* out) : game_(game), out_(out) {}
 
-Json Recorder::historyValue() {
+storage::Read Recorder::historyRead() {
     // Through the game's own storage: the data folder's file, or the page's stored value.
-    const storage::Read r =
-        game_.world().services.storage().read(files::kHistoryName, files::kHistoryBytes);
+    return game_.world().services.storage().read(files::kHistoryName, files::kHistoryBytes);
+}
+
+Json Recorder::historyValue() {
+    const storage::Read r = historyRead();
     const bool read = r.status == storage::Status::ok || r.status == storage::Status::tooBig;
     return read ? Json(r.bytes) : Json();
+}
+
+std::vector<std::string> Recorder::historyLines() {
+    const storage::Read r = historyRead();
+    const bool read = r.status == storage::Status::ok || r.status == storage::Status::tooBig;
+    std::vector<std::string> lines{"writefile bal.tvn " + (read ? Json(r.bytes) : Json()).str()};
+    // Nothing the game could read: a replay must find what stood in its place, not a file.
+    if (r.status == storage::Status::notRegular) lines.push_back("history notregular");
+    if (r.status == storage::Status::unreadable) lines.push_back("history unreadable");
+    return lines;
 }
 
 void Recorder::write(const std::string& line) {
@@ -154,8 +239,10 @@ void Recorder::begin(uint64_t seed) {
     write("# A session of tovrin, recorded with --record: tovrin-script replays it.");
     write("seed " + std::to_string(seed));
     // The history file as the game reads it: a pipe, a device or a huge file in its place can
-    // never hold the session up, and a replay given these bytes reads the same lines.
-    write("writefile bal.tvn " + historyValue().str());
+    // never hold the session up, and a replay given these bytes, or the same kind of thing that
+    // is not a file, goes the same way.
+    for (const std::string& line : historyLines())
+        write(line);
     if (game_.world().sound != services::SoundLevel{}) write(soundLine(game_.world().sound));
 }
 

@@ -15,20 +15,28 @@
 
 #include "app/game.h"
 #include "app/json.h"
+#include "storage/storage.h"
 
 namespace app {
 
-// The form recordings are written in: 1 had no version line and no hashes, 2 adds both. A
-// replay reads its own form and every older one.
-inline constexpr int kRecordingFormat = 2;
+// The form recordings are written in: 1 had no version line and no hashes, 2 adds both, 3 adds
+// the `history` line for a history file that was there but could not be read. A replay reads
+// its own form and every older one.
+inline constexpr int kRecordingFormat = 3;
 // The clock's steps between two checks of the state's hash (ten seconds of play).
 inline constexpr int64_t kHashEvery = 640;
 
 // The hash of what decides the game's course from here on: the clock, the state record, the
-// boxes, the panels shown, the captions and the timers, as the dump gives them. The logs of
-// what was played and shown so far (sounds, beeps, messages) are left out: they follow from
-// the rest. FNV-1a of their JSON text, 64 bits, the same on every machine.
-uint64_t stateHash(const model::World& w);
+// boxes, the panels shown, the captions and the timers, as the dump gives them: the part of the
+// dump that a recording of the form `form` hashes (hashedPart). The logs of what was played
+// and shown so far (sounds, beeps, messages) are left out: they follow from the rest. FNV-1a
+// of its JSON text, 64 bits, the same on every machine.
+uint64_t stateHash(const model::World& w, int form = kRecordingFormat);
+
+// The part of a dump that a recording of form `form` hashes: the fields that form names, each
+// where the dump has it. What a form names never changes, so a field the dump gains later
+// leaves the hashes of every recording written before true.
+Json hashedPart(const Json& dumped, int form);
 
 // The script lines a recording has of its own: "recording FORMAT game VERSION" on its first
 // line, "expecthash STEP HASH" every kHashEvery steps.
@@ -36,13 +44,15 @@ bool isRecordingCommand(const std::string& command);
 
 // What a replay makes of such a line, given as words: nothing when the game agrees with it;
 // else the one-line reason and the status to exit with (2: a form newer than this program
-// reads, or a malformed line; 1: the replay has gone another way than the session).
+// reads, or a malformed line; 1: the replay has gone another way than the session). `form` is
+// the form the script is written in: a "recording" line sets it, and the hashes are checked by
+// its list (1, a script without that line, checks them by the oldest list that has hashes).
 struct RecordingMismatch {
     int status;
     std::string message;
 };
 std::optional<RecordingMismatch> checkRecordingLine(const std::vector<std::string>& words,
-                                                    const model::World& w);
+                                                    const model::World& w, int& form);
 
 class Recorder {
   public:
@@ -51,7 +61,8 @@ class Recorder {
     Recorder(Game& game, std::ostream* out);
 
     // The opening lines: the form and the game's version, the seed of the random draws, the history
-    // file's bytes now, and the sound level when the player has one of their own.
+    // file as the game finds it now (its bytes, and what stood there when it was not a file it
+    // could read), and the sound level when the player has one of their own.
     void begin(uint64_t seed);
 
     void mouseDown(int x, int y, int button);
@@ -77,6 +88,10 @@ class Recorder {
     void write(const std::string& line);
     // The history's bytes as the game reads them, as fileValue gives a file's.
     Json historyValue();
+    // The opening lines that set the history up: its bytes, and what stood there instead of a
+    // file the game could read.
+    std::vector<std::string> historyLines();
+    storage::Read historyRead();
     Game& game_;
     std::ostream* out_;
     int64_t hashedAt_ = 0; // the clock's step of the last hash written

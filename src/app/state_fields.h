@@ -110,6 +110,19 @@ static_assert(kMemberCount<model::GameState> == std::tuple_size_v<decltype(field
                                                     std::tuple_size_v<decltype(fields::kUndumped)>,
               "a field of GameState is in neither fields::kDumped nor fields::kUndumped");
 
+// The values a field that picks a car or a customer may hold (curcust may also be one past the
+// last: the line is done); `set` refuses others, which would read past the cars' pictures.
+struct FieldRange {
+    const char* name;
+    int min, max;
+};
+inline constexpr FieldRange kFieldRanges[] = {
+    {"curcar", 0, model::kCars - 1},    {"prevcar", 0, model::kCars - 1},
+    {"trafpic", 0, model::kCars - 1},   {"bumpcar1", -1, model::kCars - 1},
+    {"bumpcar2", -1, model::kCars - 1}, {"curcust", 0, model::kCustomers},
+    {"custcar", 0, model::kCars - 1},
+};
+
 // Calls f(name, field&) for every dumped field of the record, in the record's order.
 template <typename S, typename F> void forEachField(S& s, F&& f) {
     std::apply(

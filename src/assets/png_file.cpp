@@ -62,16 +62,26 @@ std::optional<render::Bitmap> loadPng(const std::string& path) {
     return decodePng(bytes.data(), bytes.size());
 }
 
-bool savePng(const std::string& path, const render::Bitmap& bmp) {
-    if (bmp.width() == 0 || bmp.height() == 0) return false; // PNG has no empty picture
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+std::optional<std::string> encodePng(const render::Bitmap& bmp) {
+    if (bmp.width() == 0 || bmp.height() == 0) return std::nullopt; // PNG has no empty picture
+    std::string bytes;
     const auto write = [](void* context, void* data, int size) {
-        static_cast<std::ofstream*>(context)->write(static_cast<const char*>(data), size);
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
     };
     const int stride = bmp.width() * 3;
-    if (stbi_write_png_to_func(write, &out, bmp.width(), bmp.height(), 3, bmp.row(0), stride) == 0)
-        return false;
+    if (stbi_write_png_to_func(write, &bytes, bmp.width(), bmp.height(), 3, bmp.row(0), stride) ==
+        0)
+        return std::nullopt;
+    return bytes;
+}
+
+bool savePng(const std::string& path, const render::Bitmap& bmp) {
+    const auto bytes = encodePng(bmp);
+    if (!bytes) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     out.flush();
     return static_cast<bool>(out);
 }

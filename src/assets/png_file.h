@@ -17,6 +17,9 @@ std::optional<render::Bitmap> decodePng(const unsigned char* bytes, std::size_t 
 // The picture in the file at `path`, or nothing when it is missing or unreadable.
 std::optional<render::Bitmap> loadPng(const std::string& path);
 
+// The picture as the bytes of a 24-bit PNG file; nothing for an empty picture, which PNG lacks.
+std::optional<std::string> encodePng(const render::Bitmap& bmp);
+
 // Writes the picture as a 24-bit PNG file; false when it could not be written.
 bool savePng(const std::string& path, const render::Bitmap& bmp);
 

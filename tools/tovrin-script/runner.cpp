@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "model/layout.h"
 #include "model/names.h"
 #include "model/stacking.h"
+#include "script_input.h"
 #include "ui/entry.h"
 
 namespace script {
@@ -27,9 +27,19 @@ using app::Json;
 using app::Target;
 using model::ControlId;
 
-// No session runs the clock this long (over 18 days): a larger count is a mistake, refused
-// rather than run for ever.
+// No session runs the clock this long (over 18 days): a larger count, on one line or on all
+// the lines of a script together, is a mistake, refused rather than run for ever.
 constexpr long kMaxSteps = 100'000'000;
+
+// A box is placed and sized within this many pixels either way: far past the screen, yet its
+// edges can be added and compared without overflow.
+constexpr int kMaxBoxPixels = 100'000;
+
+// A file that `expectfile` reads is compared with a value from one line, which is never longer.
+constexpr std::size_t kMaxComparedBytes = kMaxLineBytes;
+
+// A settings file is a few lines; the game reads no more of one than this either.
+constexpr std::size_t kSettingsBytes = 64 * 1024;
 
 Status need(const Line& l, size_t n) {
     if (l.size() != n) return malformed("wrong number of arguments for " + l[0]);
@@ -73,22 +83,40 @@ Result<app::NamedKey> keyOf(const std::string& s) {
     return *k;
 }
 
+// A whole number for a field, within its range when it has one and within its type always.
+template <typename T>
+Result<T> wholeFor(const std::string& name, const std::string& value,
+                   const app::FieldRange* range) {
+    const Result<double> d = toDouble(value);
+    if (!d) return d.failure();
+    const double lo = range ? range->min : static_cast<double>(std::numeric_limits<T>::min());
+    const double hi = range ? range->max : static_cast<double>(std::numeric_limits<T>::max());
+    if (*d < lo || *d > hi)
+        return malformed("out of range for " + name + ": " + shown(value) + " (" +
+                         std::to_string(static_cast<long long>(lo)) + " to " +
+                         std::to_string(static_cast<long long>(hi)) + ")");
+    return static_cast<T>(*d);
+}
+
 // custcar: twelve numbers separated by commas.
-template <typename A> Status setOwnedCars(A& cars, const std::string& value) {
+template <typename A>
+Status setOwnedCars(A& cars, const std::string& value, const app::FieldRange* range) {
     std::stringstream in(value);
     std::string item;
     size_t k = 0;
     while (std::getline(in, item, ',')) {
         if (k >= cars.size()) return malformed("custcar takes 12 numbers");
-        const Result<int> car = toInt(item);
+        const auto car = wholeFor<typename A::value_type>("custcar", item, range);
         if (!car) return car.failure();
-        cars[k++] = static_cast<typename A::value_type>(*car);
+        cars[k++] = *car;
     }
     if (k != cars.size()) return malformed("custcar takes 12 numbers");
     return std::nullopt;
 }
 
-template <typename T> Status setValue(T& v, const std::string& name, const std::string& value) {
+template <typename T>
+Status setValue(T& v, const std::string& name, const std::string& value,
+                const app::FieldRange* range) {
     if constexpr (std::is_same_v<T, std::string>) {
         v = value;
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -100,28 +128,29 @@ template <typename T> Status setValue(T& v, const std::string& name, const std::
         if (!d) return d.failure();
         v = *d;
     } else if constexpr (std::is_integral_v<T>) {
-        const Result<double> d = toDouble(value);
-        if (!d) return d.failure();
-        if (*d < std::numeric_limits<T>::min() || *d > std::numeric_limits<T>::max())
-            return malformed("out of range for " + name + ": " + value);
-        v = static_cast<T>(*d);
+        const Result<T> n = wholeFor<T>(name, value, range);
+        if (!n) return n.failure();
+        v = *n;
     } else if constexpr (std::is_enum_v<T>) {
         const auto e = model::fromName<T>(value);
         if (!e) return malformed("no such value for " + name + ": " + value);
         v = *e;
     } else {
-        return setOwnedCars(v, value);
+        return setOwnedCars(v, value, range);
     }
     return std::nullopt;
 }
 
 Status setField(model::GameState& s, const std::string& name, const std::string& value) {
+    const app::FieldRange* range = nullptr;
+    for (const app::FieldRange& r : app::kFieldRanges)
+        if (name == r.name) range = &r;
     bool found = false;
     Status status;
     app::forEachField(s, [&](const char* n, auto& v) {
         if (name != n) return;
         found = true;
-        status = setValue(v, name, value);
+        status = setValue(v, name, value, range);
     });
     if (!found) return malformed("no such field: " + name);
     return status;
@@ -150,6 +179,9 @@ Status setBoxProperty(model::World& w, Hit hit, render::Box& b, const std::strin
     if (prop == "left" || prop == "top" || prop == "width") {
         const Result<int> n = toInt(value);
         if (!n) return n.failure();
+        if (*n < -kMaxBoxPixels || *n > kMaxBoxPixels)
+            return malformed("a box's " + prop + " lies from " + std::to_string(-kMaxBoxPixels) +
+                             " to " + std::to_string(kMaxBoxPixels) + ": " + value);
         if (prop == "left")
             b.left = *n;
         else if (prop == "top")
@@ -201,14 +233,14 @@ const Runner::Command Runner::kCommands[] = {
     {"set", &Runner::set},                 {"box", &Runner::box},
     {"expectpixel", &Runner::expectPixel}, {"focuslost", &Runner::focusLost},
     {"sound", &Runner::sound},             {"loadsettings", &Runner::loadSettings},
-    {"savesettings", &Runner::saveSettings},
+    {"savesettings", &Runner::saveSettings}, {"history", &Runner::history},
 };
 // clang-format on
 
 Status Runner::run(const Line& line) {
     if (app::isRecordingCommand(line[0])) {
         // A recording's own lines: its form, and the state's hash along the way.
-        if (const auto wrong = app::checkRecordingLine(line.words(), game_.world()))
+        if (const auto wrong = app::checkRecordingLine(line.words(), game_.world(), form_))
             return Failure{wrong->status, wrong->message};
         return std::nullopt;
     }
@@ -251,12 +283,15 @@ Status Runner::dump(const Line& l) {
 
 Status Runner::shot(const Line& l) {
     if (Status s = need(l, 2)) return s;
+    const Result<std::string> file = workingFile(l[1]);
+    if (!file) return file.failure();
     const Result<render::Bitmap> field = frame();
     if (!field) return field.failure();
     const int w = field->width(), h = field->height();
     render::Bitmap screen(screenW_, screenH_, ui::kTeal);
     render::draw(screen, {fieldX(), fieldY(), w, h}, *field, {0, 0, w, h}, render::Rop::copy);
-    if (!assets::savePng(l[1], screen)) return malformed("cannot write " + l[1]);
+    const auto png = assets::encodePng(screen);
+    if (!png || !folder_.write(*file, *png)) return malformed("cannot write " + *file);
     return std::nullopt;
 }
 
@@ -267,7 +302,8 @@ Status Runner::expect(const Line& l) {
     const Json d = app::dump(game_.world());
     const Json* got = d.find(l[1]);
     if (!got) return malformed("no such path: " + shown(l[1]));
-    if (!(*got == *want)) return mismatch(l[1] + " is " + got->str() + ", expected " + want->str());
+    if (app::firstDifferenceIn(*got, *want))
+        return mismatch(l[1] + " is " + cut(got->str()) + ", expected " + cut(want->str()));
     return std::nullopt;
 }
 
@@ -275,15 +311,25 @@ Status Runner::expectShot(const Line& l) {
     if (Status s = need(l, 6)) return s;
     std::array<int, 4> xywh{};
     if (Status s = toInts(l, 2, xywh)) return s;
-    const std::string& file = l[1];
+    const Result<std::string> name = workingFile(l[1]);
+    if (!name) return name.failure();
+    const std::string& file = *name;
     const render::Rect r{xywh[0], xywh[1], xywh[2], xywh[3]};
     if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > render::kFieldW ||
         r.y + r.h > render::kFieldH)
         return malformed("not a rectangle of the play field");
-    const auto earlier = assets::loadPng(file);
-    if (!earlier) return malformed("cannot read " + file);
-    if (earlier->width() != screenW_ || earlier->height() != screenH_)
+    // The picture's size is read from its header first: a file that claims a picture of
+    // another size is refused before anything is unpacked.
+    const FileRead read = folder_.read(file, pictureLimit(screenW_, screenH_));
+    if (read.found != Found::file) return malformed("cannot read " + file);
+    const auto size = pngSize(read.bytes);
+    if (!size) return malformed(file + " is not a PNG picture");
+    if (!read.whole || *size != std::pair{screenW_, screenH_})
         return malformed(file + " was not taken at this screen size");
+    const auto earlier = assets::decodePng(
+        reinterpret_cast<const unsigned char*>(read.bytes.data()), read.bytes.size());
+    if (!earlier || earlier->width() != screenW_ || earlier->height() != screenH_)
+        return malformed("cannot read " + file);
     if (fieldX() + r.x * scale_ < 0 || fieldY() + r.y * scale_ < 0 ||
         fieldX() + (r.x + r.w) * scale_ > screenW_ || fieldY() + (r.y + r.h) * scale_ > screenH_)
         return malformed("that rectangle is cut off the screen");
@@ -311,9 +357,16 @@ Status Runner::expectFile(const Line& l) {
     if (l.size() < 3) return malformed("expectfile takes a file name and a value");
     const Result<Json> want = jsonOf(l.after(1));
     if (!want) return want.failure();
-    const Json got = app::fileValue(l[1]);
+    const Result<std::string> name = workingFile(l[1]);
+    if (!name) return name.failure();
+    // Nothing but a regular file of the folder is read: anything else holds nothing (null).
+    const FileRead read = folder_.read(*name, kMaxComparedBytes);
+    const Json got = read.found == Found::file ? Json(read.bytes) : Json();
+    if (!read.whole)
+        return mismatch(*name + " holds more than " + std::to_string(kMaxComparedBytes) +
+                        " bytes, expected " + cut(want->str()));
     if (!(got == *want))
-        return mismatch(l[1] + " holds " + got.str() + ", expected " + want->str());
+        return mismatch(*name + " holds " + cut(got.str()) + ", expected " + cut(want->str()));
     return std::nullopt;
 }
 
@@ -322,11 +375,13 @@ Status Runner::expectDump(const Line& l) {
     const Result<Json> want = jsonOf(l.after(0));
     if (!want) return want.failure();
     const Json got = app::dump(game_.world());
-    if (const auto where = app::firstDifference(got, *want)) {
+    // Only the keys the expectation names: a dump that has gained keys since still matches.
+    if (const auto where = app::firstDifferenceIn(got, *want)) {
         const Json* g = got.find(*where);
         const Json* w = want->find(*where);
         return mismatch("the dump differs at " + (where->empty() ? "the top" : *where) + ": " +
-                        (g ? g->str() : "nothing") + ", expected " + (w ? w->str() : "nothing"));
+                        (g ? cut(g->str()) : "nothing") + ", expected " +
+                        (w ? cut(w->str()) : "nothing"));
     }
     return std::nullopt;
 }
@@ -492,7 +547,15 @@ Status Runner::loadSettings(const Line& l) {
     if (Status s = need(l, 2)) return s;
     const Result<std::string> file = workingFile(l[1]);
     if (!file) return file.failure();
-    const settings::Reading read = settings::load(*file);
+    // Read as the program reads settings.ini: nothing there gives the defaults quietly.
+    const FileRead bytes = folder_.read(*file, kSettingsBytes);
+    settings::Reading read;
+    if (bytes.found == Found::file)
+        read = settings::parse(bytes.bytes);
+    else if (bytes.found == Found::notAFile)
+        read.complaints.push_back(*file + " is not a file: the settings are not read");
+    else if (bytes.found == Found::unreadable)
+        read.complaints.push_back(*file + " could not be read: the settings are not read");
     for (const std::string& complaint : read.complaints)
         std::cout << "tovrin: " << complaint << "\n";
     kept_ = read.settings;
@@ -506,7 +569,7 @@ Status Runner::saveSettings(const Line& l) {
     now.sound = game_.world().sound;
     const Result<std::string> file = workingFile(l[1]);
     if (!file) return file.failure();
-    if (!settings::save(*file, now)) return malformed("cannot write " + l[1]);
+    if (!folder_.write(*file, settings::format(now))) return malformed("cannot write " + *file);
     return std::nullopt;
 }
 
@@ -520,13 +583,19 @@ Status Runner::writeFile(const Line& l) {
     const auto* bytes = std::get_if<std::string>(&value->v);
     if (!bytes && !(*value == Json()))
         return malformed("writefile takes a JSON string or null: " + shown(valueText));
-    if (!bytes) {
-        std::remove(name->c_str());
-    } else {
-        std::ofstream out(*name, std::ios::binary | std::ios::trunc);
-        if (!(out << *bytes) || !out.flush()) return malformed("cannot write " + *name);
-    }
+    if (!bytes) return folder_.remove(*name);
+    if (!folder_.write(*name, *bytes)) return malformed("cannot write " + *name);
     return std::nullopt;
+}
+
+// What a recorded session found where its history file should be, when that was not a file
+// it could read: the replay finds the same, and so goes the same way.
+Status Runner::history(const Line& l) {
+    if (l.size() != 2 || (l[1] != "notregular" && l[1] != "unreadable"))
+        return malformed("history takes notregular or unreadable");
+    const Result<std::string> name = workingFile(svc_.history);
+    if (!name) return name.failure();
+    return l[1] == "notregular" ? folder_.makeNotAFile(*name) : folder_.makeUnreadable(*name);
 }
 
 Status Runner::rand(const Line& l) {
@@ -555,6 +624,10 @@ Status Runner::tickOrWait(const Line& l) {
     const long steps = l[0] == "tick" ? *n : static_cast<long>(std::ceil(*n / timers::kStepMs));
     if (steps > kMaxSteps)
         return malformed("more than " + std::to_string(kMaxSteps) + " steps: " + l[1]);
+    if (steps > kMaxSteps - stepsRun_)
+        return malformed("the script would run the clock more than " + std::to_string(kMaxSteps) +
+                         " steps in all");
+    stepsRun_ += steps;
     for (long k = 0; k < steps && !game_.ended(); ++k)
         game_.step();
     return std::nullopt;

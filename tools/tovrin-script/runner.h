@@ -8,14 +8,16 @@
 #include "script_line.h"
 #include "services/recording.h"
 #include "settings/settings.h"
+#include "work_folder.h"
 
 namespace script {
 
 class Runner {
   public:
+    // Files are read and written in `folder` alone.
     Runner(app::Game& game, services::RecordingServices& services, assets::Catalogue& art,
-           int scale, int screenW, int screenH)
-        : game_(game), svc_(services), art_(art), scale_(scale), screenW_(screenW),
+           WorkFolder& folder, int scale, int screenW, int screenH)
+        : game_(game), svc_(services), art_(art), folder_(folder), scale_(scale), screenW_(screenW),
           screenH_(screenH) {}
 
     // Runs one line that holds a command.
@@ -63,6 +65,7 @@ class Runner {
     Status loadSettings(const Line& l);
     Status saveSettings(const Line& l);
     Status writeFile(const Line& l);
+    Status history(const Line& l);
     // The clock and the random draws.
     Status rand(const Line& l);
     Status seed(const Line& l);
@@ -74,11 +77,14 @@ class Runner {
     app::Game& game_;
     services::RecordingServices& svc_;
     assets::Catalogue& art_;
+    WorkFolder& folder_;
     int scale_; // shots draw the field this many times as large
     int screenW_, screenH_;
     bool held_ = false;
     int heldX_ = 0, heldY_ = 0, heldButton_ = 0;
     settings::Settings kept_{}; // the settings last loaded, which saving keeps but for the sound
+    long stepsRun_ = 0;         // the clock's steps the script has asked for so far
+    int form_ = 1;              // the form of recording the script is written in
 };
 
 } // namespace script

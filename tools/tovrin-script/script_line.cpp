@@ -46,6 +46,13 @@ std::string shown(const std::string& text) {
     return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
 }
 
+std::string cut(const std::string& text) {
+    constexpr size_t kCut = 200;
+    return text.size() <= kCut
+               ? text
+               : text.substr(0, kCut) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 Result<int> toInt(const std::string& s) {
     long v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);

@@ -69,6 +69,8 @@ class Line {
 
 // Text of the script in a message: a line may be of any length, a message is one short line.
 std::string shown(const std::string& text);
+// A value in the message of a failed check: long enough to see where it differs, never a flood.
+std::string cut(const std::string& text);
 
 Result<int> toInt(const std::string& s);
 Result<double> toDouble(const std::string& s); // finite only

@@ -9,6 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "app/dump.h"
 #include "app/recorder.h"
 #include "assets/catalogue.h"
 #include "assets/png_file.h"
@@ -229,7 +233,7 @@ TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
 
     const std::string text = script.str();
     const std::string first = text.substr(0, text.find('\n'));
-    EXPECT_EQ(first.substr(0, 17), "recording 2 game ") << first;
+    EXPECT_EQ(first.substr(0, 17), "recording 3 game ") << first;
     EXPECT_GT(first.size(), 17u) << "the game's version";
     const std::string at640 = "expecthash 640 ", at1280 = "expecthash 1280 ";
     ASSERT_NE(text.find(at640), std::string::npos) << text;
@@ -261,8 +265,10 @@ TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
          "line " + std::to_string(lineOf(text, at640)) +
              ": recording diverges at step 640: " + "the state's hash is "},
         {"a form newer than this program reads",
-         replace(text, "recording 2 game ", "recording 3 game "), 2,
-         "line 1: a recording of form 3 (tovrin "},
+         replace(text, "recording 3 game ", "recording 4 game "), 2,
+         "line 1: a recording of form 4 (tovrin "},
+        // Form 2 wrote the same hashes: a recording of it replays as it always did.
+        {"a recording of form 2", replace(text, "recording 3 game ", "recording 2 game "), 0, ""},
         {"a hash that is not one", replace(text, at1280, at1280 + "x"), 2,
          "line " + std::to_string(lineOf(text, at1280)) + ": expecthash takes a step and 16"},
         // One more step before the first checkpoint: the clocks no longer meet there.
@@ -278,6 +284,104 @@ TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
         EXPECT_EQ(out.substr(0, c.said.size()), c.said) << c.what;
         EXPECT_EQ(out.find('\n'), c.said.empty() ? std::string::npos : out.size() - 1) << c.what;
     }
+}
+
+// A session played while the history file was not a file the game could read (a folder, a
+// pipe, nothing at all) replays to the same end: the recording says what the game found, and
+// the replay, in a folder of its own, finds the same. Without that line it would part from the
+// session, its own save landing where the session's could not.
+TEST_F(RecorderTest, ASessionWithoutAReadableHistoryReplays) {
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
+    const render::Sprites& sprites = std::get<render::Sprites>(loaded);
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* line; // what the recording says of it, after `writefile bal.tvn null`
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "history notregular\n"},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "history notregular\n"},
+        {"nothing", [](const std::string&) {}, nullptr},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::filesystem::path dir = folder.dir / ("played" + std::to_string(k++));
+        std::filesystem::create_directories(dir);
+        const std::string history = (dir / "bal.tvn").string();
+        c.make(history);
+        services::RecordingServices played;
+        played.history = history;
+        played.seed(kSeed);
+        app::Game game(sprites, played, fonts);
+        game.start();
+        std::ostringstream recorded;
+        app::Recorder rec(game, &recorded);
+        rec.begin(kSeed);
+        // A new day, its messages seen, a premium, and the window closed in the middle of it:
+        // the history is read and written.
+        for (ui::Key key :
+             {ui::Key::tab, ui::Key::enter, ui::Key::enter, ui::Key::enter, ui::Key::enter}) {
+            rec.key(key, false);
+            rec.keyUp(key);
+        }
+        rec.typeText("10");
+        rec.key(ui::Key::enter, false);
+        for (int i = 0; i < 100; ++i)
+            rec.step();
+        rec.closeWindow();
+        rec.end();
+        const std::string text = recorded.str();
+        ASSERT_NE(text.find("writefile bal.tvn null\n"), std::string::npos) << c.what;
+        const std::string said = c.line ? c.line : "history ";
+        EXPECT_EQ(text.find(said) != std::string::npos, c.line != nullptr) << c.what;
+
+        const std::filesystem::path replayed = folder.dir / ("replayed" + std::to_string(k));
+        std::filesystem::create_directories(replayed);
+        writeFile((replayed / "session.tvs").string(), text);
+        const std::string command = "cd '" + replayed.string() +
+                                    "' && '" TOVRIN_REPLAY_PROGRAM "' session.tvs >out.txt 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0)
+            << c.what << ": " << readFile((replayed / "out.txt").string());
+        if (!c.line) continue;
+        // The line is what makes it replay.
+        std::string without = text;
+        without.erase(without.find(c.line), std::string(c.line).size());
+        writeFile((replayed / "without.tvs").string(), without);
+        const std::string again = "cd '" + replayed.string() +
+                                  "' && '" TOVRIN_REPLAY_PROGRAM "' without.tvs >out.txt 2>&1";
+        const int cut = std::system(again.c_str());
+        EXPECT_EQ(WIFEXITED(cut) ? WEXITSTATUS(cut) : -1, 1) << c.what;
+    }
+}
+
+// What a recording hashes is fixed by its form: keys the dump gains later, at its top or
+// inside an object it hashes, leave the hash of an older form as it was.
+TEST_F(RecorderTest, AHashIgnoresWhatTheDumpGainsLater) {
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
+    app::Game game(std::get<render::Sprites>(loaded), services, fonts);
+    game.start();
+    const app::Json now = app::dump(game.world());
+    app::Json later = now;
+    later.add("gained", 1);
+    auto& members = std::get<app::Json::Object>(later.v);
+    for (auto& [key, value] : members)
+        if (key == "state" || key == "picbus") value.add("gained", true);
+    for (auto& [key, value] : members)
+        if (key == "piccar") std::get<app::Json::Array>(value.v)[3].add("gained", 0);
+    for (int form : {1, 2, 3}) {
+        EXPECT_EQ(app::hashedPart(later, form).str(), app::hashedPart(now, form).str()) << form;
+        EXPECT_EQ(app::hashedPart(later, form).find("step")->str(), "0");
+    }
+    // A hashed value that changes changes the hash.
+    app::Json moved = now;
+    for (auto& [key, value] : std::get<app::Json::Object>(moved.v))
+        if (key == "picbus") value = app::Json(5);
+    EXPECT_NE(app::hashedPart(moved, 2).str(), app::hashedPart(now, 2).str());
 }
 
 // A disk that fills up while the session is recorded: the recorder tells, and the game plays on.
