@@ -220,6 +220,27 @@ def load_files(p, work, shots):
     s = p.dump()['state']
     assert (s['begbal'], s['coverage'], s['busday'], s['locations']) == (-120, 9, 15, 2), s
 
+    # With the browser's storage full the business cannot be kept aside: the player is told and
+    # nothing changes.
+    p.open(p.d.current_url)
+    business, kept = p.stored(), p.stored(KEPT_KEY)
+    p.js('''localStorage.removeItem(arguments[0]);
+            let lo = 0, hi = 1 << 24;
+            while (lo < hi) {
+              const n = Math.ceil((lo + hi) / 2);
+              try { localStorage.setItem('filler', 'x'.repeat(n)); lo = n; } catch (e) { hi = n - 1; }
+            }
+            localStorage.setItem('filler', 'x'.repeat(lo));''', KEPT_KEY)
+    try:
+        p.load(write_file(work, 'load-other.tvn', b'75\r\n0\r\n3\r\n1\r\n'))
+        p.until_dialog('Replace your business?')
+        p.answer('OK')
+        p.until_dialog('could not be kept as tovrin/bal.tvn.bad, so it was not replaced')
+        p.answer('OK')
+        assert (p.stored(), p.stored(KEPT_KEY)) == (business, None)
+    finally:
+        p.js("localStorage.removeItem('filler')")
+
 
 def modified_keys(p):
     """Alt+Enter switches full screen and, like every Enter or Space with Alt, Ctrl or Meta,
