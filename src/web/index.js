@@ -171,8 +171,15 @@
       return write(() => {
         const v = localStorage.getItem(from);
         if (v === null) throw new Error(`${from}: nothing to move`);
-        localStorage.setItem(k, v); // a refusal here leaves both as they were
+        // Moved, not copied, so that a value of megabytes needs no room twice; a refusal puts
+        // it back where it was, in the room it has just left.
         localStorage.removeItem(from);
+        try {
+          localStorage.setItem(k, v);
+        } catch (e) {
+          localStorage.setItem(from, v);
+          throw e;
+        }
       });
     },
     local_time(out, capacity) {

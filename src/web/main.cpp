@@ -37,7 +37,8 @@ struct Page {
     // What the rules know of the art, its sizes: the 1x pixels are fetched only to be shown.
     render::Sprites sizes = assets::pictureSizes();
     ui::AtlasFonts fonts;
-    bool atlasAdded[5] = {}; // by scale
+    bool atlasAdded[5] = {};  // by scale
+    web::PageStorage storage; // every file the game keeps; outlives the services that use it
     std::unique_ptr<web::WebServices> services;
     std::unique_ptr<app::Game> game;
     // Every input and step goes through the recorder, which writes them down when asked.
@@ -53,8 +54,7 @@ struct Page {
     std::vector<int32_t> sounds; // the sounds handed to the page
     int32_t rect[4] = {};        // the last control rectangle asked for
     std::string text;            // the last text handed to the page
-    web::PageStorage storage;
-    std::string loaded; // a file the player loaded, waiting for the player's OK
+    std::string loaded;          // a file the player loaded, waiting for the player's OK
 };
 
 Page* page = nullptr;
