@@ -117,7 +117,7 @@
   // ---- The page's storage: bytes under keys; the game decides what, how much and when ----
 
   // Whether this tab holds the business: only then does it write (see `write`).
-  const holder = { holds: false, release: null, waiting: null, stopped: false };
+  const holder = { holds: false, release: null, stopped: false };
 
   // The value under the key as bytes: its size and a slice of it, without making bytes of the
   // whole of a large value.
