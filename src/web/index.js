@@ -642,7 +642,7 @@
   }
   function saveHistory() {
     const value = localStorage.getItem(kHistoryKey);
-    if (value === null) { alert('No business is kept in this browser yet.'); return; }
+    if (value === null) { ask('No business is kept in this browser yet.', ['OK'], 'OK'); return; }
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytesOf(value)], { type: 'application/octet-stream' }));
     a.download = 'bal.tvn';
