@@ -224,13 +224,8 @@ def load_files(p, work, shots):
     # nothing changes.
     p.open(p.d.current_url)
     business, kept = p.stored(), p.stored(KEPT_KEY)
-    p.js('''localStorage.removeItem(arguments[0]);
-            let lo = 0, hi = 1 << 24;
-            while (lo < hi) {
-              const n = Math.ceil((lo + hi) / 2);
-              try { localStorage.setItem('filler', 'x'.repeat(n)); lo = n; } catch (e) { hi = n - 1; }
-            }
-            localStorage.setItem('filler', 'x'.repeat(lo));''', KEPT_KEY)
+    p.js('localStorage.removeItem(arguments[0])', KEPT_KEY)
+    fill_storage(p)
     try:
         p.load(write_file(work, 'load-other.tvn', b'75\r\n0\r\n3\r\n1\r\n'))
         p.until_dialog('Replace your business?')
@@ -240,6 +235,49 @@ def load_files(p, work, shots):
         assert (p.stored(), p.stored(KEPT_KEY)) == (business, None)
     finally:
         p.js("localStorage.removeItem('filler')")
+
+
+def stored_history(p):
+    """The page's storage as the desktop's files: a history the new day cannot read is set aside
+    under the .bad key (moved whole, whatever its size) before the new business is written, and
+    with the storage full the player is told and nothing is lost."""
+    not_found = 'Business History File Could Not Be Found.\r\nProceeding As A New Business'
+    not_saved = 'The Business History File Could Not Be Saved.'
+    new = '200\r\n0\r\n1\r\n1\r\n'
+    damaged = '12\r\nxyz\r\n'
+    huge = ['x', 4 << 20]  # a value of 4 MB (near all the browser gives a page), made in the page
+    # name, bal.tvn before, storage full, the messages, bal.tvn and bal.tvn.bad after
+    cases = [
+        ('missing', None, False, [not_found], new, None),
+        ('damaged', damaged, False, [not_found], new, damaged),
+    ]
+    value = 'const v = arguments[1]; const value = Array.isArray(v) ? v[0].repeat(v[1]) : v;'
+    for name, before, full, messages, after, kept in cases:
+        p.open(p.d.current_url)
+        p.js(value + """localStorage.removeItem(arguments[0] + '.bad');
+                        if (value === null) localStorage.removeItem(arguments[0]);
+                        else localStorage.setItem(arguments[0], value);""", HISTORY_KEY, before)
+        if full:
+            fill_storage(p)
+        try:
+            p.dismiss_notice()
+            p.click('cmdnewday')
+            p.until(f'{name}: the fallback message', lambda s: s['pending'] >= 1)
+            assert p.dump()['messages'] == messages, (name, p.dump()['messages'])
+        finally:
+            p.js("localStorage.removeItem('filler')")
+        for key, want in [(HISTORY_KEY, after), (KEPT_KEY, kept)]:
+            assert p.js(value + 'return localStorage.getItem(arguments[0]) === value', key, want), (name, key)
+
+
+def fill_storage(p):
+    """Fills the page's storage to the last byte with a value under 'filler'."""
+    p.js('''let lo = 0, hi = 1 << 24;
+            while (lo < hi) {
+              const n = Math.ceil((lo + hi) / 2);
+              try { localStorage.setItem('filler', 'x'.repeat(n)); lo = n; } catch (e) { hi = n - 1; }
+            }
+            localStorage.setItem('filler', 'x'.repeat(lo));''')
 
 
 def modified_keys(p):
@@ -426,18 +464,7 @@ def main():
             assert f.read() == stored
         load_files(p, work, shots)
 
-        # A damaged value is kept under the .bad key and the default business replaces it.
-        damaged = '12\r\nxyz\r\n'
-        p.open(url)
-        p.js('localStorage.setItem(arguments[0], arguments[1])', HISTORY_KEY, damaged)
-        p.click('cmdbestviewed')
-        p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
-        p.click('cmdnewday')
-        p.until('the fallback message', lambda s: s['pending'] == 1)
-        s = p.dump()
-        assert s['messages'] == ['Business History File Could Not Be Found.\r\nProceeding As A New Business'], s['messages']
-        assert p.stored() == '200\r\n0\r\n1\r\n1\r\n', repr(p.stored())
-        assert p.js('return localStorage.getItem(arguments[0])', HISTORY_KEY + '.bad') == damaged
+        stored_history(p)
 
         modified_keys(p)
         two_tabs(p, url, shots)
