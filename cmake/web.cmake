@@ -2,10 +2,10 @@
 # library without the desktop's files, and the web platform of src/web as one WebAssembly module
 # that the page's JavaScript drives.
 
-# The asset folder's search and the history file's replacing lean on <filesystem> and POSIX calls
-# that WASI lacks; the page fetches its pictures by URL and keeps the history in the browser's
-# storage (src/web/web_services.cpp).
-list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/(assets/asset_dir|files/history_file)\\.cpp$")
+# The asset folder's search leans on <filesystem>, which WASI's C++ library lacks; the page
+# fetches its pictures by URL. The files the game keeps go through storage: the page's own
+# (src/web/page_storage.cpp) in the page, the POSIX one over WASI's C library in tovrin-script.
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/assets/asset_dir\\.cpp$")
 set_property(TARGET tovrin_game PROPERTY SOURCES ${GAME_SOURCES})
 # The recorder names the game's version in a recording, as the desktop's does.
 set_source_files_properties(src/app/recorder.cpp PROPERTIES COMPILE_DEFINITIONS
@@ -23,11 +23,11 @@ target_link_options(tovrin_web PRIVATE -mexec-model=reactor
 
 # tovrin-script as a WASI program, which tests/web/wasi_scenarios.py runs under node: the game's
 # logic and drawing compiled for WebAssembly, checked against every scenario and the native
-# frames. Its files go through the C library (src/web/wasi/); the assets are mapped to /assets.
+# frames. Its files go through the POSIX storage over WASI's C library; the assets are mapped to
+# /assets.
 # node crashes when such a module's memory grows, so it starts with room for the 4x pictures.
 file(GLOB SCRIPT_SOURCES CONFIGURE_DEPENDS tools/tovrin-script/*.cpp)
-file(GLOB WASI_SOURCES CONFIGURE_DEPENDS src/web/wasi/*.cpp)
-add_executable(tovrin-script ${SCRIPT_SOURCES} ${WASI_SOURCES})
+add_executable(tovrin-script ${SCRIPT_SOURCES})
 target_link_libraries(tovrin-script PRIVATE tovrin_game)
 target_include_directories(tovrin-script PRIVATE src)
 target_link_options(tovrin-script PRIVATE -Wl,--initial-memory=536870912 -Wl,-z,stack-size=1048576)

@@ -9,6 +9,7 @@
 #include "app/keyboard_focus.h"
 #include "journal/history_view.h"
 #include "journal/journal.h"
+#include "storage/storage.h"
 
 namespace app {
 
@@ -203,9 +204,10 @@ void Game::settleAroundRules() {
 
     if (auto day = journal::watchDay(dayWatch_, world_, closing_)) {
         day->when = world_.services.localTime();
-        const std::string path = journal::journalPath(world_.services.historyPath());
-        if (!journal::append(path, *day) && !journalFailed_) {
-            std::fprintf(stderr, "tovrin: the day could not be added to %s\n", path.c_str());
+        storage::Storage& files = world_.services.storage();
+        if (!journal::append(files, *day) && !journalFailed_) {
+            std::fprintf(stderr, "tovrin: the day could not be added to %s\n",
+                         files.where(journal::kJournalName).c_str());
             journalFailed_ = true;
         }
     }

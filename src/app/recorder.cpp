@@ -7,8 +7,9 @@
 #include "app/dump.h"
 #include "app/json.h"
 #include "app/key_names.h"
-#include "files/history_file.h"
+#include "files/history_lines.h"
 #include "lot/steering.h"
+#include "storage/posix_storage.h"
 
 namespace app {
 
@@ -121,8 +122,10 @@ std::string soundLine(services::SoundLevel level) {
 }
 
 Json fileValue(const std::string& path, std::size_t limit) {
-    const auto bytes = files::readRegularFile(path, limit);
-    return bytes ? Json(*bytes) : Json();
+    // A file longer than the limit gives the limit's worth, as the game reads it.
+    const storage::Read r = storage::PosixStorage("").read(path, limit);
+    const bool read = r.status == storage::Status::ok || r.status == storage::Status::tooBig;
+    return read ? Json(r.bytes) : Json();
 }
 
 Recorder::Recorder(Game& game, std::ostream* out) : game_(game), out_(out) {}

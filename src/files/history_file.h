@@ -1,47 +1,54 @@
 #pragma once
-// The business history file on disk: reading its lines without ever waiting, and replacing it
-// without clobbering anything but the file itself.
+// The business history as the game keeps it in a storage: its four lines read with the
+// history's limit, its four values written whole, and a damaged one set aside, never written
+// over.
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "files/history_lines.h"
+#include "storage/storage.h"
 
 namespace files {
 
-// Up to `limit` bytes of the regular file at `path` (through links, to the file they point to),
-// read without ever waiting: the open cannot block on a named pipe and only a regular file is
-// read. Nothing when there is no regular file there or it cannot be read.
-std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit);
+// The history's name in the data folder.
+inline constexpr std::string_view kHistoryName = "bal.tvn";
 
-// Reads up to four lines of the file at `path` into `lines` by historyLines' rules and returns
-// how many it read: 4 on success, fewer when the file is missing, unreadable, not a regular file
-// or short.
-int readHistoryLines(const std::string& path, std::array<std::string, 4>& lines);
+// Where a damaged history is set aside: the same name plus ".bad".
+std::string damagedName(std::string_view name);
 
-// Replaces the file at `path` with the four values, one CR LF line each. When `path` is a
-// symbolic link the file it points to is replaced and the link stays. The new content goes to
-// a freshly made temporary file beside that file, takes its permissions and is renamed over
-// it. False when it could not be written, or when `path` names something other than a regular
-// file (a folder, a pipe, a device); the old file is then intact.
-bool writeHistoryValues(const std::string& path, const std::array<std::int32_t, 4>& values);
+// Reads up to four lines of `name` into `lines` by historyLines' rules and returns how many it
+// read: 4 on success, fewer when the file is missing, unreadable, not a regular file or short.
+int readHistoryLines(storage::Storage& files, std::string_view name,
+                     std::array<std::string, 4>& lines);
 
-// Replaces the file at `path` with `text` as writeHistoryValues replaces the history file:
-// through a link, keeping its permissions, in one rename. Other files the game keeps (the
-// settings) are written the same way.
-bool replaceFileText(const std::string& path, std::string_view text);
+// The four values as the file holds them: one CR LF line each.
+std::string historyText(const std::array<std::int32_t, 4>& values);
 
-// Where keepDamaged keeps a copy: beside the history file, under the same name plus ".bad".
-std::string damagedPath(const std::string& path);
+// The history of one business in a storage, under the name it is kept by ("bal.tvn", or the
+// name beside it the business moved to when a damaged file could not be set aside).
+struct History {
+    storage::Storage* files;
+    std::string name = std::string(kHistoryName);
+    // Set while a damaged file the game could not read stays under `name`: nothing is then
+    // written there.
+    bool held = false;
 
-// Copies the regular file at `path` (through a link, to the file it points to) to
-// damagedPath(path), replacing an older copy, before a damaged history is overwritten. True
-// when nothing would be lost by replacing the file: the copy was made, or there is no regular
-// file to keep. False when a regular file is there but could not be copied.
-bool keepDamaged(const std::string& path);
+    int read(std::array<std::string, 4>& lines) { return readHistoryLines(*files, name, lines); }
+    // Replaces the file whole; false when it could not be written (or is held), the old file
+    // then intact.
+    bool write(const std::array<std::int32_t, 4>& values);
+    // Before a history the game could not read is replaced: renames it to damagedName(name)
+    // (instant, whatever its size). True when nothing would be lost by writing the history now:
+    // it was set aside, or there is no file to keep (nothing there, a folder, a pipe). False
+    // when it could not be set aside: the file is then held, never written over.
+    bool keepDamaged();
+    // When a damaged history could not be set aside: moves the business to the first free
+    // name beside it ("bal-1.tvn", "bal-2.tvn", ...), which every read and write uses from now
+    // on, and returns that name; empty when no free name was found.
+    std::string moveBeside();
+};
 
 } // namespace files

@@ -1,13 +1,8 @@
 #include "journal/journal.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace journal {
 
@@ -30,9 +25,6 @@ constexpr std::array<model::Money DayFigures::*, 8> kFigureColumns{
 
 constexpr size_t kColumns = 4 + kFigureColumns.size(); // when, location, day, figures, ending
 
-// Reading stops here: years of play stay far below it.
-constexpr size_t kReadLimit = 8 << 20;
-
 std::optional<int32_t> whole(std::string_view s) {
     int32_t v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -48,16 +40,6 @@ std::vector<std::string_view> split(std::string_view line, char sep) {
         if (at == std::string_view::npos) return out;
         from = at + 1;
     }
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 } // namespace
@@ -121,57 +103,27 @@ const DayEntry* bestDay(const std::vector<DayEntry>& days) {
     return best;
 }
 
-std::string journalPath(const std::string& historyPath) {
-    // The history file's folder, as std::filesystem's parent_path gives it, which WASI's C++
-    // library lacks: the path up to the last slash, without the slashes ending it.
-    const size_t slash = historyPath.rfind('/');
-    if (slash == std::string::npos) return "days.tsv";
-    const size_t end = historyPath.find_last_not_of('/', slash);
-    const std::string dir = end == std::string::npos ? "/" : historyPath.substr(0, end + 1);
-    return dir.back() == '/' ? dir + "days.tsv" : dir + "/days.tsv";
+bool append(storage::Storage& files, const DayEntry& e) {
+    return files.appendLines(kJournalName, formatLine(e) + "\n", std::string(kHeader) + "\n") ==
+           storage::Status::ok;
 }
 
-bool append(const std::string& path, const DayEntry& e) {
-    // Never waits on a pipe, and writes through no terminal.
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    std::string text;
-    char last = '\n';
-    if (ok && st.st_size == 0)
-        text = std::string(kHeader) + "\n";
-    else if (ok && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
-        text = "\n"; // a line left unfinished by a crash stays a line of its own
-    text += formatLine(e) + "\n";
-    ok = ok && writeAll(fd, text) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-std::vector<DayEntry> read(const std::string& path) {
-    std::vector<DayEntry> days;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return days;
-    struct stat st;
-    std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[64 * 1024];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            text.append(buf, static_cast<size_t>(n));
-            if (text.size() >= kReadLimit) break;
-        }
+Reading read(storage::Storage& files, size_t limit) {
+    Reading out;
+    storage::Read r = files.readTail(kJournalName, limit);
+    out.incomplete = r.status == storage::Status::unreadable;
+    std::string_view text = r.bytes;
+    // Read from its end, the first line may be the tail of one: it is no day.
+    if (r.status == storage::Status::tooBig) {
+        const size_t first = text.find('\n');
+        text.remove_prefix(first == std::string_view::npos ? text.size() : first + 1);
     }
-    ::close(fd);
-    // A line cut off by the limit or by a write under way is no day yet.
+    // A line cut off by a read error or by a write under way is no day yet.
     const size_t complete = text.rfind('\n');
-    text.resize(complete == std::string::npos ? 0 : complete + 1);
+    text = text.substr(0, complete == std::string_view::npos ? 0 : complete + 1);
     for (std::string_view line : split(text, '\n'))
-        if (auto e = parseLine(line)) days.push_back(std::move(*e));
-    return days;
+        if (auto e = parseLine(line)) out.days.push_back(std::move(*e));
+    return out;
 }
 
 } // namespace journal

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/money.h"
+#include "storage/storage.h"
 
 namespace journal {
 
@@ -52,21 +53,31 @@ std::string formatLine(const DayEntry& e);
 // A line as formatLine writes it; nothing for the header or a damaged line.
 std::optional<DayEntry> parseLine(std::string_view line);
 
-// days.tsv in the folder of the history file at `historyPath`.
-std::string journalPath(const std::string& historyPath);
+// The journal's name, beside the history in the data folder.
+inline constexpr std::string_view kJournalName = "days.tsv";
+
+// A journal grown past this is read from its end: years of play stay far below it.
+inline constexpr size_t kReadLimit = 8 << 20;
 
 // Adds the line of `e` at the end of the journal, the header first when the file is new and a
 // line break first when its last line was left unfinished; the line is handed to the system in
 // one write and flushed to the disk. Only a regular file is written. False when it could not be.
-bool append(const std::string& path, const DayEntry& e);
+bool append(storage::Storage& files, const DayEntry& e);
 
 // What the day earned: its ending balance less its beginning balance.
 int64_t gain(const DayEntry& e);
 // The day that earned the most, the earliest of equals; none when there are no days.
 const DayEntry* bestDay(const std::vector<DayEntry>& days);
 
+struct Reading {
+    std::vector<DayEntry> days;
+    // The journal could not be read to its end: `days` holds those read before the error.
+    bool incomplete = false;
+};
+
 // Every day of the journal that reads back, in the order they were written; none when there
-// is no journal. Damaged lines are left out.
-std::vector<DayEntry> read(const std::string& path);
+// is no journal. Damaged lines and a last line still unfinished are left out. A journal over
+// kReadLimit is read from its end, so the newest days always show.
+Reading read(storage::Storage& files, size_t limit = kReadLimit);
 
 } // namespace journal

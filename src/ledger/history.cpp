@@ -121,12 +121,17 @@ void readHistoryForNewDay(model::World& w) {
 
     model::showMessage(
         w, {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
-    // A damaged file may still be a business worth mending by hand: a copy is kept first, and
-    // without one it is not overwritten.
-    if (w.services.keepDamagedHistory())
+    // A damaged file may still be a business worth mending by hand: it is set aside first, and
+    // where it cannot be, it is never written over: the new business goes beside it.
+    if (w.services.keepDamagedHistory()) {
         writeOrTell(w, kNewBusinessHistory);
-    else
+    } else if (const std::string beside = w.services.moveHistoryBeside();
+               !beside.empty() && w.services.writeHistory(kNewBusinessHistory)) {
+        model::showMessage(w, {"The Old Business History File Was Left As It Was.",
+                               "This Business Is Kept In " + beside + "."});
+    } else {
         tellNotSaved(w);
+    }
     s.beginningBalance = model::kStartingBalance;
     s.coverage = 0;
     s.businessDay = 1;

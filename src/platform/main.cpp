@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,8 +20,10 @@
 #include "platform/sdl_services.h"
 #include "platform/session.h"
 #include "platform/signals.h"
+#include "platform/standard_streams.h"
 #include "platform/window.h"
 #include "settings/settings.h"
+#include "storage/posix_storage.h"
 #include "ui/atlas_file.h"
 
 namespace {
@@ -37,10 +40,22 @@ int refuse(const std::string& why) {
     return 1;
 }
 
+// The names of the files the game writes whole, whose temporary files a game stopped mid-write
+// leaves: the history (also one moved beside a damaged one, "bal-1.tvn") and the settings.
+bool writtenWhole(std::string_view name) {
+    if (name == "bal.tvn" || name == "settings.ini") return true;
+    if (!name.starts_with("bal-") || !name.ends_with(".tvn")) return false;
+    const std::string_view number = name.substr(4, name.size() - 8);
+    return !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The player's settings: a line that cannot be used is told and left at its default.
-platform::KeptSettings loadSettings() {
+platform::KeptSettings loadSettings(std::time_t started) {
     const std::string file =
         settings::settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!file.empty())
+        storage::PosixStorage(file.substr(0, file.rfind('/')))
+            .sweepTemporaries(writtenWhole, started);
     const settings::Reading read = settings::load(file);
     for (const std::string& complaint : read.complaints)
         std::fprintf(stderr, "tovrin: %s\n", complaint.c_str());
@@ -68,6 +83,13 @@ int playInWindow(const platform::Options& options, platform::Session& session,
     app::Recorder input(game, session.record.get());
     if (session.record) input.begin(*session.seed, services.historyPath());
     int status = platform::play(game, input, win, art, kept);
+    // The window closed or a signal came while the business could not be written: the box
+    // that said so is gone with the window, so it is said here.
+    if (services.historyUnsaved()) {
+        std::fprintf(stderr, "tovrin: the business could not be saved to %s\n",
+                     services.historyPath().c_str());
+        status = 1;
+    }
     if (session.record) {
         input.end(services.historyPath());
         // A recording cut short cannot replay the session: that is a failure, not a detail.
@@ -83,6 +105,8 @@ int playInWindow(const platform::Options& options, platform::Session& session,
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::openClosedStandardStreams();
+    const std::time_t started = std::time(nullptr);
     const platform::CommandLine commandLine = platform::parseCommandLine(
         std::vector<std::string_view>(argv + 1, argv + argc), {env("XDG_DATA_HOME"), env("HOME")});
     if (const auto reply = platform::replyTo(commandLine)) {
@@ -97,7 +121,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Session& session = std::get<platform::Session>(prepared);
-    const platform::KeptSettings kept = loadSettings();
+    storage::PosixStorage(options.dataDir).sweepTemporaries(writtenWhole, started);
+    const platform::KeptSettings kept = loadSettings(started);
     platform::catchQuitSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

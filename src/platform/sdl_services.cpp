@@ -1,27 +1,16 @@
 #include "platform/sdl_services.h"
 
 #include <ctime>
-#include <filesystem>
-
-#include "files/history_file.h"
 
 namespace platform {
 
 SdlServices::SdlServices(const std::string& assetDir, const std::string& dataDir,
                          std::optional<uint64_t> seed)
-    : audio_(assetDir), source_(seed),
-      historyPath_((std::filesystem::path(dataDir) / "bal.tvn").string()) {}
-
-int SdlServices::readHistory(std::array<std::string, 4>& lines) {
-    return files::readHistoryLines(historyPath_, lines);
-}
+    : audio_(assetDir), source_(seed), data_(dataDir) {}
 
 bool SdlServices::writeHistory(const std::array<std::int32_t, 4>& values) {
-    return files::writeHistoryValues(historyPath_, values);
-}
-
-bool SdlServices::keepDamagedHistory() {
-    return files::keepDamaged(historyPath_);
+    historyUnsaved_ = !history_.write(values);
+    return !historyUnsaved_;
 }
 
 std::string SdlServices::localTime() {

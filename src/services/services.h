@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace storage {
+class Storage;
+}
+
 namespace services {
 
 // How loud the game plays: a volume from 0 to 100, and whether the player muted it (which
@@ -33,14 +37,21 @@ class Services {
     virtual void beep() = 0;
     // A uniform number in [0, 1), from a services::RandomSource.
     virtual double random() = 0;
-    // Where the business history lives: "bal.tvn" in the data folder.
+    // Where the business history lives: "bal.tvn" in the data folder, as the player would look
+    // for it (for messages).
     virtual std::string historyPath() = 0;
+    // The files the game keeps in the data folder: the history and, beside it, the journal.
+    virtual storage::Storage& storage() = 0;
     // Reads up to four lines of the business history; returns how many (4 = success).
     virtual int readHistory(std::array<std::string, 4>& lines) = 0;
     // Replaces the history with the four values; false when it could not be written.
     virtual bool writeHistory(const std::array<std::int32_t, 4>& values) = 0;
-    // Keeps a copy of a damaged history before it is overwritten; true when nothing would be lost.
+    // Sets a damaged history aside (as bal.tvn.bad) before it is overwritten; true when nothing
+    // would be lost.
     virtual bool keepDamagedHistory() = 0;
+    // When a damaged history could not be set aside: the history is kept from now on under the
+    // first free name beside it, which is returned ("bal-1.tvn"); empty when there is none.
+    virtual std::string moveHistoryBeside() = 0;
     // Every sound and beep from now on plays at this level.
     virtual void setSoundLevel(SoundLevel level) = 0;
     // The local date and time as "YYYY-MM-DD HH:MM:SS", for the journal of days.

@@ -1,12 +1,10 @@
 #include "settings/settings.h"
 
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <sstream>
-#include <sys/stat.h>
 
-#include "files/history_file.h"
+#include "storage/posix_storage.h"
 
 namespace settings {
 
@@ -15,22 +13,15 @@ namespace {
 constexpr int kMaxWindowSide = 16384;
 constexpr std::size_t kReadLimit = 64 * 1024; // a settings file is a few lines
 
-// Paths and folders by the C library, which WASI's has too (tovrin-script is built for it);
-// its C++ library has no <filesystem>. The settings' paths are absolute.
-enum class Found { nothing, file, other };
 std::string joined(const std::string& folder, const std::string& rest) {
     return folder + (folder.ends_with('/') ? "" : "/") + rest;
 }
-Found whatIsAt(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return Found::nothing;
-    return S_ISREG(st.st_mode) ? Found::file : Found::other;
-}
-// Each folder on the way to the file, as create_directories would make them.
-void makeFolderOf(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0777);
+
+// The folder of the file at `path` and its name there.
+std::pair<std::string, std::string> split(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {"", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -123,30 +114,44 @@ std::string settingsPath(const char* xdgConfigHome, const char* home) {
     return {};
 }
 
+namespace {
+
+Reading loadNamed(storage::Storage& files, std::string_view name) {
+    const storage::Read read = files.read(name, kReadLimit);
+    // A settings file is a few lines: in one too big, those within the limit count.
+    if (read.status == storage::Status::ok || read.status == storage::Status::tooBig)
+        return parse(read.bytes);
+    if (read.status == storage::Status::missing) return {};
+    Reading r;
+    r.complaints.push_back(files.where(name) +
+                           (read.status == storage::Status::notRegular
+                                ? " is not a file: the settings are not read"
+                                : " could not be read: the settings are not read"));
+    return r;
+}
+
+} // namespace
+
+Reading load(storage::Storage& files) {
+    return loadNamed(files, kSettingsName);
+}
+
+bool save(storage::Storage& files, const Settings& s) {
+    return files.replace(kSettingsName, format(s)) == storage::Status::ok;
+}
+
 Reading load(const std::string& path) {
-    const Found found = path.empty() ? Found::nothing : whatIsAt(path);
-    if (found == Found::nothing) return {};
-    if (found != Found::file) {
-        Reading r;
-        r.complaints.push_back(path + " is not a file: the settings are not read");
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kReadLimit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) {
-        Reading r;
-        r.complaints.push_back(path + " could not be read: the settings are not read");
-        return r;
-    }
-    return parse(text);
+    if (path.empty()) return {};
+    const auto [folder, name] = split(path);
+    storage::PosixStorage files(folder);
+    return loadNamed(files, name);
 }
 
 bool save(const std::string& path, const Settings& s) {
     if (path.empty()) return false;
-    makeFolderOf(path);
-    return files::replaceFileText(path, format(s));
+    const auto [folder, name] = split(path);
+    storage::PosixStorage files(folder, true);
+    return files.replace(name, format(s)) == storage::Status::ok;
 }
 
 } // namespace settings

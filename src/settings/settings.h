@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/services.h"
+#include "storage/storage.h"
 
 namespace settings {
 
@@ -33,9 +34,16 @@ std::string format(const Settings& s);
 // folder; empty when neither variable gives one. Null pointers stand for unset variables.
 std::string settingsPath(const char* xdgConfigHome, const char* home);
 
-// The settings in the file at `path`; a missing file gives the defaults without a complaint.
+// The settings file's name in its folder.
+inline constexpr std::string_view kSettingsName = "settings.ini";
+
+// The settings in `files`; a missing file gives the defaults without a complaint.
+Reading load(storage::Storage& files);
+// Writes them whole to `files`. False when they could not be.
+bool save(storage::Storage& files, const Settings& s);
+
+// The same for the file at `path`, whose folder a save makes first.
 Reading load(const std::string& path);
-// Writes them to `path` in one rename, making its folder first. False when it could not.
 bool save(const std::string& path, const Settings& s);
 
 } // namespace settings

@@ -1,7 +1,7 @@
 #pragma once
 // The services of the page: sounds queued for the page's Web Audio, the random draws from a seed
-// or the clock, the business history in the browser's localStorage under one key, and the local
-// time from the browser.
+// or the clock, the business history in the page's storage (tovrin/bal.tvn, with the desktop's
+// rules: files::History), and the local time from the browser.
 
 #include <array>
 #include <cstdint>
@@ -9,35 +9,35 @@
 #include <string>
 #include <vector>
 
+#include "files/history_file.h"
 #include "services/random_source.h"
 #include "services/services.h"
+#include "storage/storage.h"
 
 namespace web {
-
-// Where the page keeps the history: the four lines of bal.tvn under one key, and a damaged value
-// under the same key plus ".bad", as the desktop keeps bal.tvn.bad beside the file.
-inline constexpr const char* kHistoryKey = "tovrin/bal.tvn";
-inline constexpr const char* kDamagedHistoryKey = "tovrin/bal.tvn.bad";
 
 // A sound the page is to start: a services::Sound, or kBeep.
 inline constexpr int kBeep = static_cast<int>(services::Sound::count);
 
 class WebServices : public services::Services {
   public:
-    explicit WebServices(std::optional<uint64_t> seed) : source_(seed) {}
+    // The files are those of `files` (the page's storage), which must outlive the services.
+    WebServices(std::optional<uint64_t> seed, storage::Storage& files)
+        : source_(seed), history_{&files} {}
     void play(services::Sound s) override { queued_.push_back(static_cast<int>(s)); }
     void beep() override { queued_.push_back(kBeep); }
     double random() override { return source_.draw(); }
-    std::string historyPath() override { return "bal.tvn"; }
+    std::string historyPath() override { return history_.files->where(history_.name); }
+    storage::Storage& storage() override { return *history_.files; }
     void setSoundLevel(services::SoundLevel level) override { level_ = level; }
     std::string localTime() override;
 
-    // The history in storage, with the file's rules: the stored text read as the file's bytes,
-    // the four values written as CR LF lines, and a stored value copied to the ".bad" key before
-    // a damaged history is replaced (true when nothing is lost).
-    int readHistory(std::array<std::string, 4>& lines) override;
-    bool writeHistory(const std::array<std::int32_t, 4>& values) override;
-    bool keepDamagedHistory() override;
+    int readHistory(std::array<std::string, 4>& lines) override { return history_.read(lines); }
+    bool writeHistory(const std::array<std::int32_t, 4>& values) override {
+        return history_.write(values);
+    }
+    bool keepDamagedHistory() override { return history_.keepDamaged(); }
+    std::string moveHistoryBeside() override { return history_.moveBeside(); }
 
     // The sounds started since the page last took them, oldest first.
     std::vector<int>& queued() { return queued_; }
@@ -48,11 +48,7 @@ class WebServices : public services::Services {
     services::RandomSource source_;
     services::SoundLevel level_;
     std::vector<int> queued_;
+    files::History history_;
 };
-
-// The value stored under `key`, or nothing when there is none; storing gives false when the
-// browser refused (storage full or switched off).
-std::optional<std::string> storedValue(const std::string& key);
-bool store(const std::string& key, const std::string& value);
 
 } // namespace web

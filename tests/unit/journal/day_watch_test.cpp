@@ -36,7 +36,7 @@ struct Watched {
     }
     // Day `day` of a business whose file holds `balance`, 30 of coverage bought.
     void openDay(int balance, int day) {
-        ASSERT_TRUE(files::writeHistoryValues(tmp.history(), {balance, 0, day - 1, 1}));
+        ASSERT_TRUE(t->services.writeHistory({balance, 0, day - 1, 1}));
         panels::startNewDay(w());
         w().control(ControlId::coverageEntry).text = "30";
         t->services.queued.assign(24, 0.5);

@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "journal/journal.h"
 #include "ledger/temp_history.h"
+#include "storage/memory_storage.h"
+#include "storage/posix_storage.h"
 
 namespace {
 
 using journal::DayEntry;
 using journal::Ending;
-using testing_support::readFile;
-using testing_support::writeFile;
 
 DayEntry day(const char* when, int location, int dayNumber, int begin, int end, Ending how) {
     DayEntry e;
@@ -72,62 +74,113 @@ TEST(JournalLine, DamagedLinesAreNoDays) {
         journal::parseLine("2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tquit\r"));
 }
 
-TEST(JournalPath, IsBesideTheHistoryFile) {
-    EXPECT_EQ(journal::journalPath("bal.tvn"), "days.tsv");
-    EXPECT_EQ(journal::journalPath("/home/p/.local/share/tovrin/bal.tvn"),
-              "/home/p/.local/share/tovrin/days.tsv");
-    EXPECT_EQ(journal::journalPath("saves/bal.tvn"), "saves/days.tsv");
-    // Slashes doubled before the name, and the root folder, as std::filesystem's parent_path.
-    EXPECT_EQ(journal::journalPath("saves//bal.tvn"), "saves/days.tsv");
-    EXPECT_EQ(journal::journalPath("/bal.tvn"), "/days.tsv");
-    EXPECT_EQ(journal::journalPath("//bal.tvn"), "/days.tsv");
+std::string journalText(const std::vector<DayEntry>& days) {
+    std::string text = std::string(journal::kHeader) + "\n";
+    for (const DayEntry& d : days)
+        text += journal::formatLine(d) + "\n";
+    return text;
 }
 
 TEST(JournalFile, AppendsWholeLinesUnderOneHeader) {
-    testing_support::TempFolder tmp;
-    const std::string path = (tmp.dir / "days.tsv").string();
+    storage::MemoryStorage files;
     const DayEntry first = day("2024-05-01 20:15:00", 1, 1, 200, 305, Ending::allParked);
     const DayEntry second = day("2024-05-02 20:15:00", 1, 2, 305, 285, Ending::quit);
-    EXPECT_TRUE(journal::read(path).empty()); // no journal yet
+    EXPECT_TRUE(journal::read(files).days.empty()); // no journal yet
 
-    ASSERT_TRUE(journal::append(path, first));
-    ASSERT_TRUE(journal::append(path, second));
+    ASSERT_TRUE(journal::append(files, first));
+    ASSERT_TRUE(journal::append(files, second));
 
-    EXPECT_EQ(readFile(path), std::string(journal::kHeader) + "\n" + journal::formatLine(first) +
-                                  "\n" + journal::formatLine(second) + "\n");
-    EXPECT_EQ(journal::read(path), (std::vector<DayEntry>{first, second}));
+    EXPECT_EQ(files.files["days.tsv"], journalText({first, second}));
+    const journal::Reading back = journal::read(files);
+    EXPECT_EQ(back.days, (std::vector<DayEntry>{first, second}));
+    EXPECT_FALSE(back.incomplete);
 }
 
 TEST(JournalFile, ReadPassesOverDamagedAndUnfinishedLines) {
+    storage::MemoryStorage files;
+    const DayEntry good = day("2024-05-01 20:15:00", 2, 9, 1170, 1340, Ending::quit);
+    // A damaged line, a good one, and a last line cut short by a power cut mid-append.
+    const std::string cut = journal::formatLine(good).substr(0, 30);
+    files.files["days.tsv"] =
+        std::string(journal::kHeader) + "\nrubbish\n" + journal::formatLine(good) + "\n" + cut;
+    EXPECT_EQ(journal::read(files).days, std::vector<DayEntry>{good});
+    // Appending goes on after what is there, without a second header, and ends the unfinished
+    // line first, so that it stays a damaged line of its own and the new one reads whole.
+    ASSERT_TRUE(journal::append(files, good));
+    EXPECT_EQ(journal::read(files).days, (std::vector<DayEntry>{good, good}));
+    EXPECT_TRUE(files.files["days.tsv"].ends_with(cut + "\n" + journal::formatLine(good) + "\n"));
+}
+
+TEST(JournalFile, AReadErrorPartWayKeepsTheDaysBeforeIt) {
+    storage::MemoryStorage files;
+    const DayEntry first = day("2024-05-01 20:15:00", 1, 1, 200, 305, Ending::allParked);
+    const DayEntry second = day("2024-05-02 20:15:00", 1, 2, 305, 285, Ending::quit);
+    files.files["days.tsv"] = journalText({first, second, second});
+    // The disk fails in the middle of the second day.
+    files.unreadable["days.tsv"] = journalText({first}).size() + 20;
+    const journal::Reading r = journal::read(files);
+    EXPECT_EQ(r.days, std::vector<DayEntry>{first});
+    EXPECT_TRUE(r.incomplete);
+}
+
+TEST(JournalFile, AJournalOverItsLimitIsReadFromItsEnd) {
+    const DayEntry old = day("2024-05-01 20:15:00", 1, 1, 200, 305, Ending::allParked);
+    const DayEntry last = day("2030-01-01 20:15:00", 3, 900, 5000, 5100, Ending::quit);
+    const std::size_t limit = 3 * (journal::formatLine(old).size() + 1) + 10;
+    struct Case {
+        const char* name;
+        std::string before; // what the journal holds before its newest days
+        std::vector<DayEntry> shown;
+    };
+    const Case cases[] = {
+        // The limit holds the last three days and a blank line whole.
+        {"many days", journalText(std::vector<DayEntry>(50, old)), {old, old, last}},
+        {"NUL bytes", std::string(10 * limit, '\0'), {old, last}},
+        {"one endless line", std::string(10 * limit, 'x'), {old, last}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage::MemoryStorage files;
+        files.files["days.tsv"] = c.before + "\n";
+        ASSERT_TRUE(journal::append(files, old));
+        ASSERT_TRUE(journal::append(files, last));
+        const journal::Reading r = journal::read(files, limit);
+        // The newest days show, and the line the limit cut into is no day.
+        EXPECT_EQ(r.days, c.shown);
+        EXPECT_FALSE(r.incomplete);
+    }
+}
+
+TEST(JournalFile, ABigJournalOnDiskShowsItsNewestDay) {
+    // 1 GB of NUL bytes (a sparse file, so the test costs no disk), then the day just played.
     testing_support::TempFolder tmp;
     const std::string path = (tmp.dir / "days.tsv").string();
-    const DayEntry good = day("2024-05-01 20:15:00", 2, 9, 1170, 1340, Ending::quit);
-    // A damaged line, a good one, and a last line cut short by a crash while it was written.
-    writeFile(path, std::string(journal::kHeader) + "\nrubbish\n" + journal::formatLine(good) +
-                        "\n" + journal::formatLine(good));
-    EXPECT_EQ(journal::read(path), std::vector<DayEntry>{good});
-    // Appending goes on after what is there, without a second header, and ends the unfinished
-    // line first so that the new one stands whole (the old one, whole but for its line feed,
-    // reads as a day then).
-    ASSERT_TRUE(journal::append(path, good));
-    EXPECT_EQ(journal::read(path), (std::vector<DayEntry>{good, good, good}));
-    const std::string text = readFile(path);
-    EXPECT_EQ(text.substr(text.size() - journal::formatLine(good).size() - 2),
-              "\n" + journal::formatLine(good) + "\n");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(f), off_t{1} << 30), 0);
+        std::fclose(f);
+    }
+    storage::PosixStorage files(tmp.dir.string());
+    const DayEntry last = day("2030-01-01 20:15:00", 3, 900, 5000, 5100, Ending::quit);
+    ASSERT_TRUE(journal::append(files, last));
+    EXPECT_EQ(journal::read(files).days, std::vector<DayEntry>{last});
 }
 
 TEST(JournalFile, AppendsOnlyToARegularFile) {
     testing_support::TempFolder tmp;
     const DayEntry e = day("2024-05-01 20:15:00", 1, 1, 200, 305, Ending::allParked);
-    const std::string folder = (tmp.dir / "days.tsv").string();
-    std::filesystem::create_directories(folder);
-    EXPECT_FALSE(journal::append(folder, e));
+    storage::PosixStorage inFolder(tmp.dir.string());
+    std::filesystem::create_directories(tmp.dir / "days.tsv");
+    EXPECT_FALSE(journal::append(inFolder, e));
     // A pipe nobody reads never makes the game wait.
-    const std::string pipe = (tmp.dir / "pipe.tsv").string();
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_FALSE(journal::append(pipe, e));
-    EXPECT_TRUE(journal::read(pipe).empty());
-    EXPECT_FALSE(journal::append((tmp.dir / "gone" / "days.tsv").string(), e));
+    storage::PosixStorage withPipe((tmp.dir / "piped").string());
+    std::filesystem::create_directories(tmp.dir / "piped");
+    ASSERT_EQ(::mkfifo((tmp.dir / "piped" / "days.tsv").c_str(), 0600), 0);
+    EXPECT_FALSE(journal::append(withPipe, e));
+    EXPECT_TRUE(journal::read(withPipe).days.empty());
+    storage::PosixStorage gone((tmp.dir / "gone").string());
+    EXPECT_FALSE(journal::append(gone, e));
 }
 
 TEST(JournalBestDay, EarnsTheMostTheEarliestOfEquals) {

@@ -8,6 +8,7 @@
 #include "files/history_file.h"
 #include "ledger/history.h"
 #include "ledger/temp_history.h"
+#include "storage/memory_storage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -136,22 +137,23 @@ const LinesCase kLinesCases[] = {
 };
 
 TEST(HistoryReadLines, Table) {
-    TempFolder tmp;
+    storage::MemoryStorage kept;
     for (const LinesCase& c : kLinesCases) {
         SCOPED_TRACE(c.name);
-        writeFile(tmp.history(), c.bytes);
+        kept.files["bal.tvn"] = c.bytes;
         std::array<std::string, 4> lines;
-        EXPECT_EQ(files::readHistoryLines(tmp.history(), lines), c.count);
+        EXPECT_EQ(files::readHistoryLines(kept, "bal.tvn", lines), c.count);
         for (int k = 0; k < c.count; ++k)
             EXPECT_EQ(lines[k], c.lines[k]);
     }
 }
 
 TEST(HistoryReadLines, MissingFileOrFolderReadsNothing) {
-    TempFolder tmp;
+    storage::MemoryStorage kept;
+    kept.notRegular.insert("bal.tvn");
     std::array<std::string, 4> lines;
-    EXPECT_EQ(files::readHistoryLines(tmp.history(), lines), 0);
-    EXPECT_EQ(files::readHistoryLines(tmp.dir.string(), lines), 0);
+    EXPECT_EQ(files::readHistoryLines(kept, "bal.tvn", lines), 0);
+    EXPECT_EQ(files::readHistoryLines(kept, "other.tvn", lines), 0);
 }
 
 class HistoryWrite : public ::testing::Test {
@@ -184,7 +186,7 @@ TEST_F(HistoryWrite, ExtremeValuesRoundTrip) {
     t->s().locations = 1;
     ledger::saveHistory(t->w());
     std::array<std::string, 4> lines;
-    ASSERT_EQ(files::readHistoryLines(tmp.history(), lines), 4);
+    ASSERT_EQ(t->services.readHistory(lines), 4);
     EXPECT_EQ(ledger::parseWhole(lines[0]), kMin);
     EXPECT_EQ(ledger::parseWhole(lines[1]), kMax);
 }
@@ -279,7 +281,7 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
     for (const DamagedCase& c : kDamagedFiles) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(tmp.history());
-        std::filesystem::remove(files::damagedPath(tmp.history()));
+        std::filesystem::remove(tmp.history() + ".bad");
         if (!c.bytes.empty()) writeFile(tmp.history(), c.bytes);
         t->w().messages.clear();
         t->s() = model::GameState{};
@@ -300,27 +302,33 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
         EXPECT_EQ(t->s().endingBalance, c.endbalAfter);
         // The damaged file is kept beside the new one, byte for byte.
         if (c.bytes.empty())
-            EXPECT_FALSE(std::filesystem::exists(files::damagedPath(tmp.history())));
+            EXPECT_FALSE(std::filesystem::exists(tmp.history() + ".bad"));
         else
-            EXPECT_EQ(readFile(files::damagedPath(tmp.history())), c.bytes);
+            EXPECT_EQ(readFile(tmp.history() + ".bad"), c.bytes);
     }
 }
 
-TEST_F(HistoryNewDay, ADamagedFileThatCannotBeKeptIsNotOverwritten) {
+TEST_F(HistoryNewDay, ADamagedFileThatCannotBeSetAsideIsNotOverwritten) {
     const std::string garbage = "garbage\r\n0\r\n";
     writeFile(tmp.history(), garbage);
-    std::filesystem::create_directory(files::damagedPath(tmp.history())); // no copy fits there
+    std::filesystem::create_directory(tmp.history() + ".bad"); // it cannot be set aside
     ledger::readHistoryForNewDay(t->w());
     ASSERT_EQ(t->w().messages.size(), 2u);
     EXPECT_EQ(t->w().messages.front(),
               "Business History File Could Not Be Found.\r\nProceeding As A New Business");
-    EXPECT_EQ(t->w().messages.back(), "The Business History File Could Not Be Saved.");
+    EXPECT_EQ(t->w().messages.back(), "The Old Business History File Was Left As It Was.\r\n"
+                                      "This Business Is Kept In bal-1.tvn.");
     EXPECT_EQ(readFile(tmp.history()), garbage);
-    // The day still opens as a new business.
+    EXPECT_EQ(readFile((tmp.dir / "bal-1.tvn").string()), "200\r\n0\r\n1\r\n1\r\n");
+    // The day still opens as a new business, and its end is written beside the old file.
     EXPECT_EQ(t->s().beginningBalance, 200);
     EXPECT_EQ(t->s().coverage, 0);
     EXPECT_EQ(t->s().businessDay, 1);
     EXPECT_EQ(t->s().locations, 1);
+    t->s().endingBalance = 260;
+    ledger::saveHistory(t->w());
+    EXPECT_EQ(readFile(tmp.history()), garbage);
+    EXPECT_EQ(readFile((tmp.dir / "bal-1.tvn").string()), "260\r\n0\r\n1\r\n1\r\n");
 }
 
 TEST_F(HistoryNewDay, FallbackInAFolderThatCannotBeWritten) {

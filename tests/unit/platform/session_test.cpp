@@ -18,6 +18,7 @@
 #include "files/history_file.h"
 #include "ledger/temp_history.h"
 #include "platform/session.h"
+#include "storage/posix_storage.h"
 #include "support/fixture.h"
 #include "support/fonts.h"
 
@@ -81,67 +82,124 @@ TEST(Session, WhatCannotBeMadeIsToldInOneLine) {
     }
 }
 
-// The recording is opened before the window: a pipe or a device named for it must be refused at
-// once, never waited on until something reads it.
-TEST(Session, ARecordingGoesOnlyToARegularFileOrANewOne) {
+// The recording is checked before anything is opened or made: only a new file, an empty one or
+// an older recording may be written, and a pipe or a device is refused at once, never waited on.
+TEST(Session, ARecordingReplacesOnlyARecordingOrNothing) {
     testing_support::TempFolder folder;
     const fs::path at = folder.dir / "session.tvs";
+    const std::string oldRecording = "recording 2 game 1.0\nseed 3\n";
     int reader = -1;
     struct Case {
         const char* what;
         std::function<void()> make;
-        bool taken; // false: refused, and what is there is left as it was
+        const char* refused; // the end of the line that refuses it; nothing when it is taken
+        fs::path path = {};  // the file named, when not `at`
     };
+    const std::string notRegular = ": not a regular file";
     const Case cases[] = {
-        {"a new file", [] {}, true},
-        {"an old recording, emptied", [&] { writeFile(at.string(), "old lines\n"); }, true},
-        {"a link to a file",
+        {"a new file", [] {}, nullptr},
+        {"an empty file", [&] { writeFile(at.string(), ""); }, nullptr},
+        {"an older recording", [&] { writeFile(at.string(), oldRecording); }, nullptr},
+        {"a recording of the first form",
          [&] {
-             writeFile((folder.dir / "real.tvs").string(), "old");
+             writeFile(at.string(), "# A session of tovrin, recorded with --record: "
+                                    "tovrin-script replays it.\nseed 1\n");
+         },
+         nullptr},
+        {"a link to a recording",
+         [&] {
+             writeFile((folder.dir / "real.tvs").string(), oldRecording);
              fs::create_symlink("real.tvs", at);
          },
-         true},
-        {"a pipe nothing reads", [&] { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, false},
+         nullptr},
+        {"a business", [&] { writeFile(at.string(), "500\r\n10\r\n3\r\n1\r\n"); },
+         " is not a recording: it is left as it is"},
+        {"a line that only looks like one", [&] { writeFile(at.string(), "recording x\n"); },
+         " is not a recording: it is left as it is"},
+        {"the game's own file, even missing", [] {},
+         ": the game keeps its own file under that name", folder.dir / "bal.tvn"},
+        {"a pipe nothing reads", [&] { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         ": not a regular file"},
         {"a pipe something reads",
          [&] {
              ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
              reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK);
              ASSERT_GE(reader, 0);
          },
-         false},
-        {"a link to a device", [&] { fs::create_symlink("/dev/null", at); }, false},
-        {"a folder", [&] { fs::create_directory(at); }, false},
+         ": not a regular file"},
+        {"a link to a device", [&] { fs::create_symlink("/dev/null", at); },
+         ": not a regular file"},
+        {"a folder", [&] { fs::create_directory(at); }, ": not a regular file"},
+        {"the kernel's window on memory", [] {}, ": not a regular file", "/proc/self/mem"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(folder.dir);
         fs::create_directories(folder.dir);
         c.make();
-        const fs::file_type before = fs::symlink_status(at).type();
+        const fs::path named = c.path.empty() ? at : c.path;
+        const fs::file_type before = fs::symlink_status(named).type();
+        const std::string bytesBefore = fs::is_regular_file(named) ? readFile(named) : "";
         Options o;
-        o.recordFile = at.string();
+        o.recordFile = named.string();
+        o.dataDir = (folder.dir / "data").string();
         auto s = [&] {
             NoHang guard;
             return prepareSession(o);
         }();
         if (reader >= 0) ::close(reader), reader = -1;
-        if (!c.taken) {
+        if (c.refused) {
             ASSERT_TRUE(std::holds_alternative<std::string>(s));
             const std::string& message = std::get<std::string>(s);
-            EXPECT_EQ(message,
-                      "cannot write the recording " + at.string() + ": not a regular file");
-            EXPECT_EQ(fs::symlink_status(at).type(), before);
+            EXPECT_TRUE(message.ends_with(c.refused)) << message;
+            EXPECT_NE(message.find(named.string()), std::string::npos) << message;
+            EXPECT_EQ(fs::symlink_status(named).type(), before);
+            if (before == fs::file_type::regular) {
+                EXPECT_EQ(readFile(named), bytesBefore);
+            }
+            // Refused before anything was made.
+            EXPECT_FALSE(fs::exists(folder.dir / "data"));
             continue;
         }
         ASSERT_TRUE(std::holds_alternative<Session>(s)) << std::get<std::string>(s);
-        std::ostream& out = *std::get<Session>(s).record;
-        out << "seed 1\n";
-        out.flush();
-        EXPECT_TRUE(out.good());
-        EXPECT_EQ(readFile(at.string()), "seed 1\n");
+        {
+            std::ostream& out = *std::get<Session>(s).record;
+            // Until the session writes, an older recording is there whole.
+            if (before != fs::file_type::not_found) {
+                EXPECT_EQ(readFile(at.string()), bytesBefore);
+            }
+            out << "recording 2 game 1.0\n";
+            out.flush();
+            EXPECT_TRUE(out.good());
+            EXPECT_EQ(readFile(at.string()), "recording 2 game 1.0\n");
+            out << "seed 1\n";
+            out.flush();
+            EXPECT_EQ(readFile(at.string()), "recording 2 game 1.0\nseed 1\n");
+        }
+        // A link stays a link, to the new recording.
         EXPECT_EQ(fs::symlink_status(at).type(),
                   before == fs::file_type::not_found ? fs::file_type::regular : before);
+        s = Session{}; // closes the recording
+        // No temporary file is left behind.
+        for (const auto& entry : fs::directory_iterator(folder.dir))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                << entry.path();
     }
+}
+
+TEST(Session, ARecordingNeverWrittenLeavesTheOldOneWhole) {
+    testing_support::TempFolder folder;
+    const fs::path at = folder.dir / "session.tvs";
+    writeFile(at.string(), "recording 2 game 1.0\nseed 3\n");
+    Options o;
+    o.recordFile = at.string();
+    {
+        auto s = prepareSession(o);
+        ASSERT_TRUE(std::holds_alternative<Session>(s));
+        // The game could not start (no display): nothing was written.
+    }
+    EXPECT_EQ(readFile(at.string()), "recording 2 game 1.0\nseed 3\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.dir), fs::directory_iterator()), 1);
 }
 
 // The recording's copy of the history file, at its start and its end: taken as the game reads
@@ -204,8 +262,9 @@ TEST(Session, TheRecordingCopiesTheHistoryFileAsTheGameReadsIt) {
         const std::string copy = (folder.dir / "copy.tvn").string();
         writeFile(copy, *c.recorded);
         std::array<std::string, 4> original, replayed;
-        const int count = files::readHistoryLines(history, original);
-        EXPECT_EQ(files::readHistoryLines(copy, replayed), count);
+        storage::PosixStorage inFolder(folder.dir.string());
+        const int count = files::readHistoryLines(inFolder, "bal.tvn", original);
+        EXPECT_EQ(files::readHistoryLines(inFolder, "copy.tvn", replayed), count);
         EXPECT_EQ(replayed, original);
     }
 }

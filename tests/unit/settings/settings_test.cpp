@@ -9,6 +9,7 @@
 
 #include "ledger/temp_history.h"
 #include "settings/settings.h"
+#include "storage/memory_storage.h"
 
 namespace {
 
@@ -117,6 +118,40 @@ TEST(SettingsFile, SomethingElseInItsPlaceIsToldAndNotFatal) {
     EXPECT_EQ(r.settings, Settings{});
     EXPECT_FALSE(settings::save(path, someSettings()));
     EXPECT_FALSE(settings::save("", someSettings()));
+}
+
+TEST(SettingsFile, WhatTheStorageFindsIsToldAndNeverFatal) {
+    struct Case {
+        const char* name;
+        void (*setUp)(storage::MemoryStorage&);
+        const char* complaint; // nothing: read without a word
+    };
+    const Case cases[] = {
+        {"missing", [](storage::MemoryStorage&) {}, nullptr},
+        {"not a file", [](storage::MemoryStorage& m) { m.notRegular.insert("settings.ini"); },
+         "settings.ini is not a file: the settings are not read"},
+        {"unreadable",
+         [](storage::MemoryStorage& m) {
+             m.files["settings.ini"] = "volume=5\n";
+             m.unreadable["settings.ini"];
+         },
+         "settings.ini could not be read: the settings are not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage::MemoryStorage kept;
+        c.setUp(kept);
+        const settings::Reading r = settings::load(kept);
+        EXPECT_EQ(r.settings, Settings{});
+        EXPECT_EQ(r.complaints,
+                  c.complaint ? std::vector<std::string>{c.complaint} : std::vector<std::string>{});
+    }
+    storage::MemoryStorage kept;
+    ASSERT_TRUE(settings::save(kept, someSettings()));
+    EXPECT_EQ(settings::load(kept).settings, someSettings());
+    kept.unwritable = true;
+    EXPECT_FALSE(settings::save(kept, Settings{}));
+    EXPECT_EQ(settings::load(kept).settings, someSettings());
 }
 
 } // namespace

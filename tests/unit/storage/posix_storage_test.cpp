@@ -2,16 +2,19 @@
 
 #include <array>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/history_file.h"
 #include "ledger/temp_history.h"
+#include "storage/posix_storage.h"
 
 namespace {
 
@@ -24,9 +27,19 @@ const std::array<std::int32_t, 4> kValues{99980, 0, 1, 2};
 const std::string kValuesText = "99980\r\n0\r\n1\r\n2\r\n";
 const std::string kOld = "100000\r\n0\r\n5\r\n1\r\n";
 
+// The desktop's files: what the POSIX storage does with links, pipes, permissions and failures,
+// shown on the business history.
 class HistoryFile : public ::testing::Test {
   protected:
     TempFolder tmp;
+    storage::PosixStorage posix{tmp.dir.string()};
+    files::History business{&posix};
+    bool write(const std::string& name, const std::array<std::int32_t, 4>& values) {
+        return posix.replace(name, files::historyText(values)) == storage::Status::ok;
+    }
+    int readLines(const std::string& name, std::array<std::string, 4>& lines) {
+        return files::readHistoryLines(posix, name, lines);
+    }
     std::string at(const std::string& name) const { return (tmp.dir / name).string(); }
     std::string history() const { return tmp.history(); }
 
@@ -60,14 +73,15 @@ TEST_F(HistoryFile, ReadsOnlyRegularFilesAndNeverWaits) {
     std::array<std::string, 4> lines;
     {
         NoHang guard;
-        EXPECT_EQ(files::readHistoryLines(history(), lines), 0);
-        EXPECT_EQ(files::readHistoryLines("/dev/zero", lines), 0);
-        EXPECT_EQ(files::readHistoryLines(tmp.dir.string(), lines), 0);
+        EXPECT_EQ(readLines("bal.tvn", lines), 0);
+        storage::PosixStorage root("/");
+        EXPECT_EQ(files::readHistoryLines(root, "dev/zero", lines), 0);
+        EXPECT_EQ(files::readHistoryLines(root, tmp.dir.string().substr(1), lines), 0);
     }
     // Through a link the file it points to is read.
     writeFile(at("real.tvn"), kOld);
     fs::create_symlink("real.tvn", at("link.tvn"));
-    ASSERT_EQ(files::readHistoryLines(at("link.tvn"), lines), 4);
+    ASSERT_EQ(readLines("link.tvn", lines), 4);
     EXPECT_EQ(lines[0], "100000");
     EXPECT_EQ(lines[2], "5");
 }
@@ -79,7 +93,7 @@ TEST_F(HistoryFile, NeverReplacesAnythingButARegularFile) {
     for (const std::string name : {"bal.tvn", "folder.tvn", "device.tvn"}) {
         SCOPED_TRACE(name);
         NoHang guard;
-        EXPECT_FALSE(files::writeHistoryValues(at(name), kValues));
+        EXPECT_FALSE(write(name, kValues));
     }
     EXPECT_TRUE(fs::is_fifo(history()));
     EXPECT_TRUE(fs::is_directory(at("folder.tvn")));
@@ -92,7 +106,7 @@ TEST_F(HistoryFile, ASymlinkedFileIsWrittenThroughAndStaysALink) {
     writeFile(at("saves/business.tvn"), kOld);
     ::chmod(at("saves/business.tvn").c_str(), 0640);
     fs::create_symlink("saves/business.tvn", history());
-    ASSERT_TRUE(files::writeHistoryValues(history(), kValues));
+    ASSERT_TRUE(write("bal.tvn", kValues));
     EXPECT_TRUE(isLink(history()));
     EXPECT_EQ(fs::read_symlink(history()), "saves/business.tvn");
     EXPECT_EQ(readFile(at("saves/business.tvn")), kValuesText);
@@ -103,7 +117,7 @@ TEST_F(HistoryFile, ASymlinkedFileIsWrittenThroughAndStaysALink) {
 TEST_F(HistoryFile, ALinkToAFileNotYetThereMakesThatFile) {
     fs::create_symlink("chain.tvn", history());
     fs::create_symlink("new.tvn", at("chain.tvn"));
-    ASSERT_TRUE(files::writeHistoryValues(history(), kValues));
+    ASSERT_TRUE(write("bal.tvn", kValues));
     EXPECT_TRUE(isLink(history()));
     EXPECT_TRUE(isLink(at("chain.tvn")));
     EXPECT_EQ(readFile(at("new.tvn")), kValuesText);
@@ -112,7 +126,7 @@ TEST_F(HistoryFile, ALinkToAFileNotYetThereMakesThatFile) {
 TEST_F(HistoryFile, ALoopOfLinksIsNotWritten) {
     fs::create_symlink("other.tvn", history());
     fs::create_symlink("bal.tvn", at("other.tvn"));
-    EXPECT_FALSE(files::writeHistoryValues(history(), kValues));
+    EXPECT_FALSE(write("bal.tvn", kValues));
     EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "other.tvn"}));
 }
 
@@ -120,7 +134,7 @@ TEST_F(HistoryFile, APlantedTemporaryLinkIsNeitherFollowedNorUsed) {
     writeFile(history(), kOld);
     writeFile(at("victim"), "precious");
     fs::create_symlink("victim", history() + ".tmp");
-    ASSERT_TRUE(files::writeHistoryValues(history(), kValues));
+    ASSERT_TRUE(write("bal.tvn", kValues));
     EXPECT_EQ(readFile(history()), kValuesText);
     EXPECT_FALSE(isLink(history()));
     EXPECT_EQ(readFile(at("victim")), "precious");
@@ -131,11 +145,11 @@ TEST_F(HistoryFile, APlantedTemporaryLinkIsNeitherFollowedNorUsed) {
 TEST_F(HistoryFile, KeepsThePermissionsOrMakesANewFileAsTheUmaskSays) {
     writeFile(history(), kOld);
     ::chmod(history().c_str(), 0604);
-    ASSERT_TRUE(files::writeHistoryValues(history(), kValues));
+    ASSERT_TRUE(write("bal.tvn", kValues));
     EXPECT_EQ(modeOf(history()), 0604u);
 
     const mode_t mask = ::umask(027);
-    ASSERT_TRUE(files::writeHistoryValues(at("fresh.tvn"), kValues));
+    ASSERT_TRUE(write("fresh.tvn", kValues));
     ::umask(mask);
     EXPECT_EQ(modeOf(at("fresh.tvn")), 0640u);
 }
@@ -150,7 +164,7 @@ TEST_F(HistoryFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     tight.rlim_cur = 8;
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool written = files::writeHistoryValues(history(), kValues);
+    const bool written = write("bal.tvn", kValues);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(written);
@@ -158,57 +172,79 @@ TEST_F(HistoryFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn"}));
 }
 
-TEST_F(HistoryFile, KeepDamagedCopiesTheFileAndReplacesAnOlderCopy) {
+TEST_F(HistoryFile, KeepDamagedRenamesTheFileOverAnOlderCopy) {
     const std::string damaged = "\xEF\xBB\xBF"
                                 "garbage\r\n0\r\n5\r\n";
     writeFile(history(), damaged);
     ::chmod(history().c_str(), 0600);
-    writeFile(files::damagedPath(history()), "an older copy");
-    ASSERT_TRUE(files::keepDamaged(history()));
-    EXPECT_EQ(files::damagedPath(history()), history() + ".bad");
+    writeFile(history() + ".bad", "an older copy");
+    ASSERT_TRUE(business.keepDamaged());
+    EXPECT_EQ(files::damagedName("bal.tvn"), "bal.tvn.bad");
     EXPECT_EQ(readFile(history() + ".bad"), damaged);
     EXPECT_EQ(modeOf(history() + ".bad"), 0600u);
-    // The file itself stays for the fallback to replace.
-    EXPECT_EQ(readFile(history()), damaged);
-    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "bal.tvn.bad"}));
+    // Moved, not copied: the name is free for the new business.
+    EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn.bad"}));
+    ASSERT_TRUE(business.write(kValues));
+    EXPECT_EQ(readFile(history()), kValuesText);
 }
 
 TEST_F(HistoryFile, KeepDamagedWithNothingToKeep) {
     // No file: nothing to keep, and nothing made.
-    EXPECT_TRUE(files::keepDamaged(history()));
+    EXPECT_TRUE(business.keepDamaged());
     EXPECT_TRUE(names().empty());
     // A pipe or a folder is never replaced by the writer, so there is nothing to keep either.
     makeFifo(history());
     {
         NoHang guard;
-        EXPECT_TRUE(files::keepDamaged(history()));
+        EXPECT_TRUE(business.keepDamaged());
     }
     EXPECT_TRUE(fs::is_fifo(history()));
     EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn"}));
 }
 
 TEST_F(HistoryFile, KeepDamagedThroughLinks) {
-    // bal.tvn points elsewhere: the copy lies beside bal.tvn, the link and its file stay.
-    // A planted bal.tvn.bad link is replaced by the copy and its file is not touched.
+    // bal.tvn points elsewhere: the link itself is set aside, and what it points to is not
+    // touched. A planted bal.tvn.bad link is replaced, and its file is not touched either.
     fs::create_directory(at("saves"));
     writeFile(at("saves/business.tvn"), "damaged\r\n");
     fs::create_symlink("saves/business.tvn", history());
     writeFile(at("victim"), "precious");
     fs::create_symlink("victim", history() + ".bad");
-    ASSERT_TRUE(files::keepDamaged(history()));
-    EXPECT_FALSE(isLink(history() + ".bad"));
+    ASSERT_TRUE(business.keepDamaged());
+    EXPECT_TRUE(isLink(history() + ".bad"));
     EXPECT_EQ(readFile(history() + ".bad"), "damaged\r\n");
     EXPECT_EQ(readFile(at("victim")), "precious");
-    EXPECT_TRUE(isLink(history()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(history())));
     EXPECT_EQ(readFile(at("saves/business.tvn")), "damaged\r\n");
 }
 
-TEST_F(HistoryFile, KeepDamagedReportsACopyThatCouldNotBeMade) {
+TEST_F(HistoryFile, ADamagedFileThatCannotBeSetAsideIsHeld) {
     writeFile(history(), kOld);
-    fs::create_directory(history() + ".bad"); // a folder cannot be replaced by the copy
-    EXPECT_FALSE(files::keepDamaged(history()));
+    fs::create_directory(history() + ".bad"); // a folder is not replaced by the rename
+    EXPECT_FALSE(business.keepDamaged());
+    EXPECT_FALSE(business.write(kValues));
     EXPECT_EQ(readFile(history()), kOld);
     EXPECT_EQ(names(), (std::vector<std::string>{"bal.tvn", "bal.tvn.bad"}));
+}
+
+TEST_F(HistoryFile, OnlyOurOldTemporaryFilesAreSwept) {
+    const auto ours = [](std::string_view name) { return name == "bal.tvn"; };
+    for (const char* name : {"bal.tvn.tmpA1b2C3", "bal.tvn.tmpZZZZZZ", "bal.tvn.tmp",
+                             "bal.tvn.tmpAB", "other.tmpA1b2C3", "bal.tvn.tmpA1b2C!", "bal.tvn"})
+        writeFile(at(name), "x");
+    fs::create_directory(at("bal.tvn.tmpFOLDER"));
+    fs::create_symlink("victim", at("bal.tvn.tmpLINKED"));
+    // The game started a second from now: every file is older than it but one, changed later,
+    // as another running game's would be.
+    const std::time_t now = std::time(nullptr);
+    const std::string young = at("bal.tvn.tmpZZZZZZ");
+    struct timespec times[2] = {{now + 60, 0}, {now + 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, young.c_str(), times, 0), 0);
+    EXPECT_EQ(posix.sweepTemporaries(ours, now + 1), 1);
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"bal.tvn", "bal.tvn.tmp", "bal.tvn.tmpA1b2C!",
+                                        "bal.tvn.tmpAB", "bal.tvn.tmpFOLDER", "bal.tvn.tmpLINKED",
+                                        "bal.tvn.tmpZZZZZZ", "other.tmpA1b2C3"}));
 }
 
 } // namespace
