@@ -121,14 +121,24 @@ std::string soundLine(services::SoundLevel level) {
     return "sound " + std::to_string(level.volume) + (level.muted ? " muted" : "");
 }
 
-Json fileValue(const std::string& path, std::size_t limit) {
+Json fileValue(storage::Storage& files, std::string_view name, std::size_t limit) {
     // A file longer than the limit gives the limit's worth, as the game reads it.
-    const storage::Read r = storage::PosixStorage("").read(path, limit);
+    const storage::Read r = files.read(name, limit);
     const bool read = r.status == storage::Status::ok || r.status == storage::Status::tooBig;
     return read ? Json(r.bytes) : Json();
 }
 
+Json fileValue(const std::string& path, std::size_t limit) {
+    storage::PosixStorage files("");
+    return fileValue(files, path, limit);
+}
+
 Recorder::Recorder(Game& game, std::ostream* out) : game_(game), out_(out) {}
+
+Json Recorder::historyValue(const std::string& path) {
+    return history_ ? fileValue(*history_, path, files::kHistoryBytes)
+                    : fileValue(path, files::kHistoryBytes);
+}
 
 void Recorder::write(const std::string& line) {
     if (!out_) return;
@@ -146,7 +156,7 @@ void Recorder::begin(uint64_t seed, const std::string& historyPath) {
     write("seed " + std::to_string(seed));
     // The history file as the game reads it: a pipe, a device or a huge file in its place can
     // never hold the session up, and a replay given these bytes reads the same lines.
-    write("writefile bal.tvn " + fileValue(historyPath, files::kHistoryBytes).str());
+    write("writefile bal.tvn " + historyValue(historyPath).str());
     if (game_.world().sound != services::SoundLevel{}) write(soundLine(game_.world().sound));
 }
 
@@ -208,7 +218,7 @@ void Recorder::step() {
 }
 
 void Recorder::end(const std::string& historyPath) {
-    write("expectfile bal.tvn " + fileValue(historyPath, files::kHistoryBytes).str());
+    write("expectfile bal.tvn " + historyValue(historyPath).str());
     write("expectdump " + dump(game_.world()).str());
 }
 

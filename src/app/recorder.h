@@ -11,10 +11,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game.h"
 #include "app/json.h"
+#include "storage/storage.h"
 
 namespace app {
 
@@ -73,10 +75,16 @@ class Recorder {
     // recording stops there and cannot replay the session.
     bool writeFailed() const { return writeFailed_; }
 
+    // Where begin and end read the history from, under the name they are given: the page's
+    // storage. Without it, the desktop's file at the path they are given.
+    void readHistoryFrom(storage::Storage& files) { history_ = &files; }
+
   private:
     void write(const std::string& line);
+    Json historyValue(const std::string& path);
     Game& game_;
     std::ostream* out_;
+    storage::Storage* history_ = nullptr;
     int64_t hashedAt_ = 0; // the clock's step of the last hash written
     bool writeFailed_ = false;
     long pendingSteps_ = 0; // steps not written yet: they go out as one tick before the next line
@@ -89,5 +97,7 @@ std::string soundLine(services::SoundLevel level);
 // file to read (nothing there, a folder, a pipe, a device): the form tovrin-script's expectfile
 // and writefile take. The read never waits.
 Json fileValue(const std::string& path, std::size_t limit = SIZE_MAX);
+// The same of the file `name` in a storage.
+Json fileValue(storage::Storage& files, std::string_view name, std::size_t limit);
 
 } // namespace app
