@@ -9,11 +9,8 @@ extern "C" {
 
 // The length of the value stored under the key, or -1 when there is none.
 TOVRIN_IMPORT(storage_size) int tovrin_storage_size(const char* key, int keyLength);
-// Copies up to `capacity` bytes of the stored value (one byte a character) to `out`.
-TOVRIN_IMPORT(storage_get)
-void tovrin_storage_get(const char* key, int keyLength, char* out, int capacity);
-// Copies up to `capacity` bytes of the stored value from byte `from` on to `out`; returns how
-// many it copied, or -1 when there is no value.
+// Copies up to `capacity` bytes of the stored value (one byte a character) from byte `from` on
+// to `out`; returns how many it copied, or -1 when there is no value.
 TOVRIN_IMPORT(storage_read)
 int tovrin_storage_read(const char* key, int keyLength, int from, char* out, int capacity);
 // Stores the bytes under the key; 0 when the browser refused (storage full or switched off) or

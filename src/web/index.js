@@ -109,9 +109,16 @@
     fd_pread: () => kEBADF,
     fd_sync: () => kEBADF,
     fd_filestat_get: () => kEBADF,
-    fd_prestat_get: () => kEBADF, // no folders: the page keeps no files
+    fd_prestat_get: () => kEBADF, // no folders
     fd_prestat_dir_name: () => kEBADF,
+    // The desktop's file code is linked in but finds no folder here: the page's files are in
+    // its storage (the module's own imports below).
     path_open: () => kENOTCAPABLE,
+    path_filestat_get: () => kENOTCAPABLE,
+    path_readlink: () => kENOTCAPABLE,
+    path_create_directory: () => kENOTCAPABLE,
+    path_rename: () => kENOTCAPABLE,
+    path_unlink_file: () => kENOTCAPABLE,
     proc_exit(code) { throw new Error('tovrin exited with ' + code); },
   };
   // ---- The page's storage: bytes under keys; the game decides what, how much and when ----
@@ -146,10 +153,6 @@
     storage_size(key, keyLen) {
       const v = storedValue(readBinary(key, keyLen));
       return v === null ? -1 : v.size;
-    },
-    storage_get(key, keyLen, out, capacity) {
-      const v = storedValue(readBinary(key, keyLen));
-      if (v !== null) bytes().set(v.slice(0, capacity), out);
     },
     storage_read(key, keyLen, from, out, capacity) {
       const v = storedValue(readBinary(key, keyLen));

@@ -1,15 +1,12 @@
 #include "web/load_business.h"
 
-#include "files/history_lines.h"
+#include "files/history_file.h"
 #include "ledger/history.h"
 #include "ledger/ledger.h"
 
 namespace web {
 
 namespace {
-
-constexpr std::string_view kHistory = "bal.tvn";
-constexpr std::string_view kKept = "bal.tvn.bad";
 
 constexpr const char* kLineNames[4] = {"the ending balance", "the insurance coverage",
                                        "the business day", "the number of locations"};
@@ -67,6 +64,8 @@ std::optional<std::string> loadRefusedNow(const model::World& w) {
 }
 
 bool replaceBusiness(storage::Storage& s, std::string_view file, std::string& text) {
+    const std::string_view kHistory = files::kHistoryName;
+    const std::string kKept = files::damagedName(kHistory);
     const storage::Status kept = s.setAside(kHistory, kKept);
     if (kept != storage::Status::ok && kept != storage::Status::missing) {
         text = "Your business could not be kept as " + s.where(kKept) + ", so it was not replaced.";

@@ -17,7 +17,7 @@
 #include "app/recorder.h"
 #include "app/screen.h"
 #include "assets/catalogue.h"
-#include "files/history_lines.h"
+#include "files/history_file.h"
 #include "model/layout.h"
 #include "render/bitmap.h"
 #include "timers/pacing.h"
@@ -113,13 +113,14 @@ int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
     page = new Page;
     const std::optional<uint64_t> seed =
         seeded ? std::optional(uint64_t{seedHigh} << 32 | seedLow) : std::nullopt;
-    page->services = std::make_unique<web::WebServices>(seed);
+    page->services = std::make_unique<web::WebServices>(seed, page->storage);
     // The game lays its text out at 1x, whatever scale the frame is drawn at.
     if (!addAtlasOnce(1)) return static_cast<int>(page->text.size());
     page->game = std::make_unique<app::Game>(page->sizes, *page->services, page->fonts);
     page->game->start();
     page->input = std::make_unique<app::Recorder>(*page->game, record ? &page->recording : nullptr);
-    if (record && seed) page->input->begin(*seed, page->services->historyPath());
+    page->input->readHistoryFrom(page->storage);
+    if (record && seed) page->input->begin(*seed, std::string(files::kHistoryName));
     return 0;
 }
 
@@ -278,7 +279,7 @@ TOVRIN_EXPORT(tovrin_draws_text) int tovrinDrawsText() {
 // The session so far as a tovrin-script script, ending with the checks of the history and the
 // whole state as they are now (they stay in the recording as it goes on).
 TOVRIN_EXPORT(tovrin_recording) int tovrinRecording() {
-    page->input->end(page->services->historyPath());
+    page->input->end(std::string(files::kHistoryName));
     page->text = page->recording.str();
     return static_cast<int>(page->text.size());
 }
