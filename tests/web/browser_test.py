@@ -240,7 +240,8 @@ def load_files(p, work, shots):
 def stored_history(p):
     """The page's storage as the desktop's files: a history the new day cannot read is set aside
     under the .bad key (moved whole, whatever its size) before the new business is written, and
-    with the storage full the player is told and nothing is lost."""
+    with the storage full the player is told and nothing is lost. (Nothing in the page's storage
+    can be other than a value: a folder or a pipe in bal.tvn's place has no case here.)"""
     not_found = 'Business History File Could Not Be Found.\r\nProceeding As A New Business'
     not_saved = 'The Business History File Could Not Be Saved.'
     new = '200\r\n0\r\n1\r\n1\r\n'
@@ -250,6 +251,9 @@ def stored_history(p):
     cases = [
         ('missing', None, False, [not_found], new, None),
         ('damaged', damaged, False, [not_found], new, damaged),
+        ('over the limit', huge, False, [not_found], new, huge),
+        # No room even to move it aside: it stays where it is, never written over.
+        ('storage full', damaged, True, [not_found, not_saved], damaged, None),
     ]
     value = 'const v = arguments[1]; const value = Array.isArray(v) ? v[0].repeat(v[1]) : v;'
     for name, before, full, messages, after, kept in cases:
@@ -442,6 +446,13 @@ def main():
         assert stored == native, f'localStorage holds {stored!r}, the desktop wrote {native!r}'
         lines = stored.split('\r\n')
         assert len(lines) == 5 and lines[4] == '' and all(l.lstrip('-').isdigit() for l in lines[:4]), repr(stored)
+        # The journal of days grew by the day's line, as the desktop's days.tsv did (but for the
+        # local time it was written at).
+        journal = p.stored(JOURNAL_KEY)
+        with open(os.path.join(folder, 'days.tsv'), newline='') as f:
+            native = f.read()
+        days = [l.split('\t')[1:] for l in journal.splitlines()]
+        assert len(days) == 2 and days == [l.split('\t')[1:] for l in native.splitlines()], (journal, native)
 
         # (c) A reload reads the business back.
         p.open(url)
@@ -453,6 +464,11 @@ def main():
         s = p.dump()
         assert s['messages'] == [], s['messages']
         assert [s['state'][f'histline{i}'] for i in range(1, 5)] == lines[:4]
+        # The History view reads the page's journal: the day played shows.
+        p.keys('h')
+        p.until('the History view', lambda s: s['history'] == {'shown': True, 'days': 1})
+        p.keys(Keys.ESCAPE)
+        p.until('the History view closed', lambda s: not s['history']['shown'])
         assert s['state']['begbal'] == int(lines[0]) and s['state']['coverage'] == int(lines[1])
         assert s['state']['busday'] == int(lines[2]) + 1 and s['state']['locations'] == int(lines[3])
         # The business goes to the desktop as a bal.tvn file, and comes back from one: the
