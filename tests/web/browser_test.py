@@ -313,6 +313,7 @@ def two_tabs(p, url, shots):
     the first then leaves its day, as closing it would, and stops."""
     d = p.d
     p.open(url)
+    p.js('localStorage.setItem(arguments[0], arguments[1])', HISTORY_KEY, '170\r\n0\r\n3\r\n1\r\n')
     p.dismiss_notice()
     p.click('cmdnewday')
     p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
@@ -459,16 +460,16 @@ def main():
         assert p.stored() == stored
         p.click('cmdbestviewed')
         p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
-        p.click('cmdnewday')
-        p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
-        s = p.dump()
-        assert s['messages'] == [], s['messages']
-        assert [s['state'][f'histline{i}'] for i in range(1, 5)] == lines[:4]
         # The History view reads the page's journal: the day played shows.
         p.keys('h')
         p.until('the History view', lambda s: s['history'] == {'shown': True, 'days': 1})
         p.keys(Keys.ESCAPE)
         p.until('the History view closed', lambda s: not s['history']['shown'])
+        p.click('cmdnewday')
+        p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+        s = p.dump()
+        assert s['messages'] == [], s['messages']
+        assert [s['state'][f'histline{i}'] for i in range(1, 5)] == lines[:4]
         assert s['state']['begbal'] == int(lines[0]) and s['state']['coverage'] == int(lines[1])
         assert s['state']['busday'] == int(lines[2]) + 1 and s['state']['locations'] == int(lines[3])
         # The business goes to the desktop as a bal.tvn file, and comes back from one: the
