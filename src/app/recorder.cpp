@@ -194,28 +194,28 @@ std::string soundLine(services::SoundLevel level) {
     return "sound " + std::to_string(level.volume) + (level.muted ? " muted" : "");
 }
 
-Json fileValue(const std::string& path, std::size_t limit) {
+Json fileValue(storage::Storage& files, std::string_view name, std::size_t limit) {
     // A file longer than the limit gives the limit's worth, as the game reads it.
-    const storage::Read r = storage::PosixStorage("").read(path, limit);
+    const storage::Read r = files.read(name, limit);
     const bool read = r.status == storage::Status::ok || r.status == storage::Status::tooBig;
     return read ? Json(r.bytes) : Json();
+}
+
+Json fileValue(const std::string& path, std::size_t limit) {
+    storage::PosixStorage files("");
+    return fileValue(files, path, limit);
 }
 
 Recorder::Recorder(Game& game, std::ostream* out) : game_(game), out_(out) {}
 
-storage::Read Recorder::historyRead() {
-    // Through the game's own storage: the data folder's file, or the page's stored value.
-    return game_.world().services.storage().read(files::kHistoryName, files::kHistoryBytes);
-}
-
 Json Recorder::historyValue() {
-    const storage::Read r = historyRead();
-    const bool read = r.status == storage::Status::ok || r.status == storage::Status::tooBig;
-    return read ? Json(r.bytes) : Json();
+    return fileValue(game_.world().services.storage(), files::kHistoryName, files::kHistoryBytes);
 }
 
 std::vector<std::string> Recorder::historyLines() {
-    const storage::Read r = historyRead();
+    // Through the game's own storage: the data folder's file, or the page's stored value.
+    const storage::Read r =
+        game_.world().services.storage().read(files::kHistoryName, files::kHistoryBytes);
     const bool read = r.status == storage::Status::ok || r.status == storage::Status::tooBig;
     std::vector<std::string> lines{"writefile bal.tvn " + (read ? Json(r.bytes) : Json()).str()};
     // Nothing the game could read: a replay must find what stood in its place, not a file.

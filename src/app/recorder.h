@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game.h"
@@ -91,7 +92,6 @@ class Recorder {
     // The opening lines that set the history up: its bytes, and what stood there instead of a
     // file the game could read.
     std::vector<std::string> historyLines();
-    storage::Read historyRead();
     Game& game_;
     std::ostream* out_;
     int64_t hashedAt_ = 0; // the clock's step of the last hash written
@@ -106,5 +106,7 @@ std::string soundLine(services::SoundLevel level);
 // file to read (nothing there, a folder, a pipe, a device): the form tovrin-script's expectfile
 // and writefile take. The read never waits.
 Json fileValue(const std::string& path, std::size_t limit = SIZE_MAX);
+// The same of the file `name` in a storage.
+Json fileValue(storage::Storage& files, std::string_view name, std::size_t limit);
 
 } // namespace app

@@ -7,6 +7,8 @@
   const kFieldW = 640, kFieldH = 480;
   const kMaxScale = 4;
   const kHistoryKey = 'tovrin/bal.tvn';
+  const kLockName = 'tovrin/business'; // the Web Lock held by the one tab that holds the business
+  const kTakeBack = 'tovrin/take-back'; // in sessionStorage: the reload of a tab taken over
   const kVoices = 8; // sounds at once, as the desktop mixes them; a ninth is dropped
 
   const canvas = document.getElementById('field');
@@ -107,27 +109,81 @@
     fd_pread: () => kEBADF,
     fd_sync: () => kEBADF,
     fd_filestat_get: () => kEBADF,
-    fd_prestat_get: () => kEBADF, // no folders: the page keeps no files
+    fd_prestat_get: () => kEBADF, // no folders
     fd_prestat_dir_name: () => kEBADF,
+    // The desktop's file code is linked in but finds no folder here: the page's files are in
+    // its storage (the module's own imports below).
     path_open: () => kENOTCAPABLE,
+    path_filestat_get: () => kENOTCAPABLE,
+    path_readlink: () => kENOTCAPABLE,
+    path_create_directory: () => kENOTCAPABLE,
+    path_rename: () => kENOTCAPABLE,
+    path_unlink_file: () => kENOTCAPABLE,
     proc_exit(code) { throw new Error('tovrin exited with ' + code); },
+  };
+  // ---- The page's storage: bytes under keys; the game decides what, how much and when ----
+
+  // Whether this tab holds the business: only then does it write (see `write`).
+  const holder = { holds: false, release: null, stopped: false };
+
+  // The value under the key as bytes: its size and a slice of it, without making bytes of the
+  // whole of a large value.
+  const storedValue = (key) => {
+    let v = null;
+    try { v = localStorage.getItem(key); } catch (e) { return null; } // storage switched off
+    if (v === null) return null;
+    if (/[^\x00-\xff]/.test(v)) { // a value put there by hand
+      const u8 = new TextEncoder().encode(v);
+      return { size: u8.length, slice: (from, to) => u8.subarray(from, to) };
+    }
+    return { size: v.length, slice: (from, to) => Uint8Array.from(v.slice(from, to), (c) => c.charCodeAt(0)) };
+  };
+  // The one place the page writes its storage: only while this tab holds the business, and a
+  // refusal of the browser (storage full) is a failed write, never an exception.
+  const write = (change) => {
+    if (!holder.holds) return 0;
+    try {
+      change();
+      return 1;
+    } catch (e) {
+      return 0;
+    }
   };
   const page = {
     storage_size(key, keyLen) {
-      const v = localStorage.getItem(readBinary(key, keyLen));
-      return v === null ? -1 : bytesOf(v).length;
+      const v = storedValue(readBinary(key, keyLen));
+      return v === null ? -1 : v.size;
     },
-    storage_get(key, keyLen, out, capacity) {
-      const v = localStorage.getItem(readBinary(key, keyLen));
-      if (v !== null) bytes().set(bytesOf(v).subarray(0, capacity), out);
+    storage_read(key, keyLen, from, out, capacity) {
+      const v = storedValue(readBinary(key, keyLen));
+      if (v === null) return -1;
+      const u8 = v.slice(from, from + capacity);
+      bytes().set(u8, out);
+      return u8.length;
     },
     storage_set(key, keyLen, value, len) {
-      try {
-        localStorage.setItem(readBinary(key, keyLen), readBinary(value, len));
-        return 1;
-      } catch (e) {
-        return 0;
-      }
+      const k = readBinary(key, keyLen), text = readBinary(value, len);
+      return write(() => localStorage.setItem(k, text));
+    },
+    storage_append(key, keyLen, value, len) {
+      const k = readBinary(key, keyLen), text = readBinary(value, len);
+      return write(() => localStorage.setItem(k, (localStorage.getItem(k) || '') + text));
+    },
+    storage_rename(key, keyLen, to, toLen) {
+      const from = readBinary(key, keyLen), k = readBinary(to, toLen);
+      return write(() => {
+        const v = localStorage.getItem(from);
+        if (v === null) throw new Error(`${from}: nothing to move`);
+        // Moved, not copied, so that a value of megabytes needs no room twice; a refusal puts
+        // it back where it was, in the room it has just left.
+        localStorage.removeItem(from);
+        try {
+          localStorage.setItem(k, v);
+        } catch (e) {
+          localStorage.setItem(from, v);
+          throw e;
+        }
+      });
     },
     local_time(out, capacity) {
       const d = new Date(), two = (n) => String(n).padStart(2, '0');
@@ -294,17 +350,134 @@
     for (const s of list) sound.play(s);
   };
 
+  // ---- The page's dialog over the field ----
+
+  // Shows `text` (lines split at \n) with the buttons named, and resolves to the name of the
+  // one pressed, or null when it is closed otherwise. Escape presses the button `escape` names;
+  // only such a dialog takes the keyboard's focus, so that no stray Enter presses a button that
+  // does more than close it. While it shows the game's clock and input stand still.
+  const dialog = { shown: false, close: null };
+  const live = () => !!ex && !ended && holder.holds && !dialog.shown;
+  const ask = (text, buttons, escape = null) => new Promise((resolve) => {
+    closeDialog();
+    const box = document.getElementById('dialog');
+    document.getElementById('dialog-text').textContent = text;
+    const row = document.getElementById('dialog-buttons');
+    row.replaceChildren(...buttons.map((name) => {
+      const b = document.createElement('button');
+      b.textContent = name;
+      b.addEventListener('click', () => close(name));
+      return b;
+    }));
+    const close = (name) => {
+      if (dialog.close !== close) return;
+      box.hidden = true;
+      dialog.shown = false;
+      dialog.close = null;
+      if (live()) ex.tovrin_resume(performance.now()); // the clock goes on from where it stood
+      resolve(name);
+    };
+    dialog.shown = true;
+    dialog.close = close;
+    dialog.cancel = escape ? () => close(escape) : null;
+    box.hidden = false;
+    if (escape) row.firstChild.focus();
+  });
+  const closeDialog = () => { if (dialog.close) dialog.close(null); };
+
+  // ---- One tab holds the business ----
+
+  // A tab holds the business while it holds the Web Lock; a second tab says so and offers to
+  // take over. Taking over asks the holder to leave its day (written as closing the page writes
+  // it) and let go; a holder that does not answer has the lock taken from it.
+  const channel = window.BroadcastChannel ? new BroadcastChannel('tovrin') : null;
+  const kStealAfterMs = 5000;
+
+  // Requests the lock; resolves to whether this tab got it (waiting for it unless `ifAvailable`).
+  const requestLock = (options) => new Promise((resolve) => {
+    navigator.locks.request(kLockName, options, (lock) => {
+      if (!lock) { resolve(false); return undefined; }
+      holder.holds = true;
+      resolve(true);
+      return new Promise((r) => { holder.release = r; }); // held until let go
+    }).catch((e) => {
+      if (e.name === 'AbortError' && holder.holds) stop(); // taken by force
+      else resolve(false);
+    });
+  });
+
+  // This tab lets go of the business and stands still for good.
+  const stop = () => {
+    holder.holds = false;
+    if (holder.release) holder.release();
+    holder.release = null;
+    if (holder.stopped) return;
+    holder.stopped = true;
+    closeDialog();
+    ask('Tovrin was taken over by another tab, which holds your business now. This tab has stopped.',
+        ['Take back']).then((name) => {
+      if (name !== 'Take back') return;
+      sessionStorage.setItem(kTakeBack, '1');
+      location.reload(); // afresh: what this tab held in memory is out of date
+    });
+  };
+
+  // Asked by a tab taking over: the day here is left as closing the page leaves it, written
+  // while this tab still holds the business, and the business goes.
+  const letGo = () => {
+    if (!holder.holds) return;
+    if (ex && !ended) {
+      ex.tovrin_close();
+      draw();
+    }
+    stop();
+  };
+  if (channel) channel.onmessage = (e) => { if (e.data === 'let go') letGo(); };
+
+  const takeOver = async () => {
+    if (!navigator.locks) return;
+    const waiting = new AbortController();
+    if (channel) channel.postMessage('let go');
+    const steal = setTimeout(() => {
+      waiting.abort();
+      requestLock({ steal: true }).then(gained);
+    }, kStealAfterMs);
+    ask('Waiting for the other tab to leave its day…', []);
+    if (await requestLock({ signal: waiting.signal })) {
+      clearTimeout(steal);
+      gained();
+    }
+  };
+  const gained = () => closeDialog();
+
+  // Takes the business when no other tab holds it, else says so and offers to take over.
+  const holdBusiness = async () => {
+    if (!navigator.locks) {
+      // No Web Locks (a page served without https): the newest tab holds the business.
+      holder.holds = true;
+      if (channel) channel.postMessage('let go');
+      return;
+    }
+    const takeBack = sessionStorage.getItem(kTakeBack) === '1';
+    sessionStorage.removeItem(kTakeBack);
+    if (await requestLock({ ifAvailable: true })) return;
+    if (takeBack) { takeOver(); return; }
+    ask('Tovrin is open in another tab. Only one tab at a time can hold your business.',
+        ['Take over']).then((name) => { if (name === 'Take over') takeOver(); });
+  };
+
   const finish = () => {
     ended = true;
     note.textContent = 'Tovrin has closed for the day. Reload the page to play again.';
     note.style.display = '';
   };
 
-  // One frame of the browser: the steps due, the picture, the sounds.
+  // One frame of the browser: the steps due, the picture, the sounds. The clock runs only in the
+  // tab that holds the business, and stands still while the page's dialog shows.
   const frame = () => {
     if (ended) return;
     if (!hidden) {
-      if (!heldClock) ex.tovrin_run_due(performance.now());
+      if (!heldClock && live()) ex.tovrin_run_due(performance.now());
       draw();
       playQueued();
       if (ex.tovrin_ended()) return finish();
@@ -314,7 +487,7 @@
 
   // Every input first runs the steps due before it, as the desktop loop does.
   const input = (f) => {
-    if (!ex || ended) return;
+    if (!live()) return;
     if (!heldClock) ex.tovrin_run_due(performance.now());
     f();
     if (ex.tovrin_ended()) { draw(); finish(); }
@@ -395,7 +568,10 @@
   };
   const kLetters = { p: 'P', m: 'M', h: 'H', '[': 'bracketleft', ']': 'bracketright' };
   const kCtrlLetters = { a: 'Ctrl+A', c: 'Ctrl+C' }; // Ctrl+V comes as the paste event
+  // Only a plain Enter or Space presses a button: with Alt, Ctrl or Meta they are not the game's.
+  const modifiedPress = (e) => (e.key === 'Enter' || e.key === ' ') && (e.altKey || e.ctrlKey || e.metaKey);
   const keyName = (e) => {
+    if (modifiedPress(e)) return null;
     const k = e.key.length === 1 ? e.key.toLowerCase() : e.key;
     if (e.ctrlKey || e.metaKey) return kCtrlLetters[k] || null;
     return kKeyNames[e.key] || kLetters[k] || null;
@@ -405,10 +581,22 @@
 
   window.addEventListener('keydown', (e) => {
     sound.start();
-    if (!ex || ended) return;
+    // F11 and Alt+Enter switch full screen, as the desktop's window does.
+    if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    if (modifiedPress(e)) { e.preventDefault(); return; }
+    if (dialog.shown) { // the dialog's buttons take Enter and Space themselves
+      if (e.key === 'Escape' && dialog.cancel) { e.preventDefault(); dialog.cancel(); }
+      return;
+    }
+    if (!ex) return;
     const ctrl = e.ctrlKey || e.metaKey;
     if (ctrl && e.key.toLowerCase() === 's') { e.preventDefault(); saveHistory(); return; }
-    if (ctrl && e.key.toLowerCase() === 'o') { e.preventDefault(); document.getElementById('file').click(); return; }
+    if (ctrl && e.key.toLowerCase() === 'o') { e.preventDefault(); chooseFile(); return; }
+    if (!live()) return;
     if (!ctrl && !e.altKey && e.key.toLowerCase() === 'f' && !ex.tovrin_typing()) {
       e.preventDefault();
       if (!e.repeat) toggleFullScreen();
@@ -447,7 +635,7 @@
     else ex.tovrin_resume(performance.now());
   });
   // Closing the page leaves for the day, as closing the desktop window does.
-  window.addEventListener('pagehide', () => { if (ex && !ended) ex.tovrin_close(); });
+  window.addEventListener('pagehide', () => { if (ex && !ended && holder.holds) ex.tovrin_close(); });
 
   // ---- Full screen, and the business file to and from the desktop ----
 
@@ -457,7 +645,7 @@
   }
   function saveHistory() {
     const value = localStorage.getItem(kHistoryKey);
-    if (value === null) { alert('No business is kept in this browser yet.'); return; }
+    if (value === null) { ask('No business is kept in this browser yet.', ['OK'], 'OK'); return; }
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytesOf(value)], { type: 'application/octet-stream' }));
     a.download = 'bal.tvn';
@@ -468,13 +656,27 @@
   for (const b of bar.querySelectorAll('.choice')) b.addEventListener('click', () => bar.classList.remove('open'));
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
   document.getElementById('save').addEventListener('click', saveHistory);
-  document.getElementById('load').addEventListener('click', () => document.getElementById('file').click());
-  document.getElementById('file').addEventListener('change', async (e) => {
+  // A bal.tvn from the desktop: the game reads it as it reads the stored one and says what it
+  // holds, and only the player's OK puts it in place of the business, which is kept as
+  // bal.tvn.bad. Only the first bytes the game looks at are read, whatever the file's size.
+  const chooseFile = () => { if (holder.holds && !dialog.shown) document.getElementById('file').click(); };
+  const moduleText = () => textOut(ex.tovrin_text_length());
+  const loadFile = async (f) => {
+    const head = new Uint8Array(await f.slice(0, ex.tovrin_load_bytes()).arrayBuffer());
+    if (!holder.holds || dialog.shown) return;
+    if (!withBytes(head, (p, l) => ex.tovrin_load_check(p, l, f.size))) {
+      await ask(moduleText(), ['OK'], 'OK');
+      return;
+    }
+    if (await ask(`${moduleText()}\n\nReplace your business?`, ['OK', 'Cancel'], 'Cancel') !== 'OK') return;
+    const done = ex.tovrin_load_replace();
+    await ask(moduleText() + (done && ended ? '\nReload the page to play it.' : ''), ['OK'], 'OK');
+  };
+  document.getElementById('load').addEventListener('click', chooseFile);
+  document.getElementById('file').addEventListener('change', (e) => {
     const f = e.target.files[0];
-    if (!f) return;
-    // The game reads it when it next reads the history: at the next new day or new business.
-    localStorage.setItem(kHistoryKey, binaryOf(new Uint8Array(await f.arrayBuffer())));
     e.target.value = '';
+    if (f && ex) loadFile(f).catch((err) => ask(`The file could not be read: ${err.message}`, ['OK'], 'OK'));
   });
   window.addEventListener('resize', () => { if (ex) rescale(); });
 
@@ -512,6 +714,7 @@
     const err = ex.tovrin_init(seed === null ? 0 : 1, Number(seed === null ? 0n : seed >> 32n),
                                Number(seed === null ? 0n : seed & 0xffffffffn), record ? 1 : 0);
     if (err) throw new Error(textOut(err));
+    await holdBusiness();
     loadSounds();
     await rescale();
     note.style.display = 'none';
@@ -540,7 +743,10 @@
     framesDrawn: () => framesDrawn,
     ended: () => ended,
     // Runs n steps at once, off the clock, and draws them.
-    step: (n) => { ex.tovrin_step(n); draw(); return ex.tovrin_steps(); },
+    step: (n) => { if (live()) ex.tovrin_step(n); draw(); return ex.tovrin_steps(); },
+    // Whether this tab holds the business, and the text the page's dialog shows (null when none).
+    holds: () => holder.holds,
+    dialog: () => (dialog.shown ? document.getElementById('dialog-text').textContent : null),
   };
 
   start().catch((e) => {

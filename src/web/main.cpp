@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dump.h"
@@ -16,10 +17,13 @@
 #include "app/recorder.h"
 #include "app/screen.h"
 #include "assets/catalogue.h"
+#include "files/history_file.h"
 #include "model/layout.h"
 #include "render/bitmap.h"
 #include "timers/pacing.h"
 #include "timers/scheduler.h"
+#include "web/load_business.h"
+#include "web/page_storage.h"
 #include "web/picture.h"
 #include "web/web_fonts.h"
 #include "web/web_services.h"
@@ -33,7 +37,8 @@ struct Page {
     // What the rules know of the art, its sizes: the 1x pixels are fetched only to be shown.
     render::Sprites sizes = assets::pictureSizes();
     ui::AtlasFonts fonts;
-    bool atlasAdded[5] = {}; // by scale
+    bool atlasAdded[5] = {};  // by scale
+    web::PageStorage storage; // every file the game keeps; outlives the services that use it
     std::unique_ptr<web::WebServices> services;
     std::unique_ptr<app::Game> game;
     // Every input and step goes through the recorder, which writes them down when asked.
@@ -49,6 +54,7 @@ struct Page {
     std::vector<int32_t> sounds; // the sounds handed to the page
     int32_t rect[4] = {};        // the last control rectangle asked for
     std::string text;            // the last text handed to the page
+    std::string loaded;          // a file the player loaded, waiting for the player's OK
 };
 
 Page* page = nullptr;
@@ -107,7 +113,7 @@ int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
     page = new Page;
     const std::optional<uint64_t> seed =
         seeded ? std::optional(uint64_t{seedHigh} << 32 | seedLow) : std::nullopt;
-    page->services = std::make_unique<web::WebServices>(seed);
+    page->services = std::make_unique<web::WebServices>(seed, page->storage);
     // The game lays its text out at 1x, whatever scale the frame is drawn at.
     if (!addAtlasOnce(1)) return static_cast<int>(page->text.size());
     page->game = std::make_unique<app::Game>(page->sizes, *page->services, page->fonts);
@@ -274,6 +280,45 @@ TOVRIN_EXPORT(tovrin_draws_text) int tovrinDrawsText() {
 TOVRIN_EXPORT(tovrin_recording) int tovrinRecording() {
     page->input->end();
     page->text = page->recording.str();
+    return static_cast<int>(page->text.size());
+}
+// How many bytes of a loaded file the game looks at: the page reads no more of it.
+TOVRIN_EXPORT(tovrin_load_bytes) int tovrinLoadBytes() {
+    return static_cast<int>(files::kHistoryBytes);
+}
+// A bal.tvn the player chose, its first bytes (all of it, or more than the history's read limit)
+// and its whole size: 1 when it can replace the business, with the values it holds in
+// tovrin_text; 0 when it is refused, with the reason there. Nothing is stored yet.
+TOVRIN_EXPORT(tovrin_load_check) int tovrinLoadCheck(const char* data, int length, double size) {
+    page->loaded.clear();
+    if (const auto why = web::loadRefusedNow(page->game->world())) {
+        page->text = *why;
+        return 0;
+    }
+    const std::string_view head(data, static_cast<size_t>(std::max(0, length)));
+    const web::LoadCheck check = web::checkLoadedHistory(head, static_cast<uint64_t>(size));
+    page->text = check.text;
+    if (!check.values) return 0;
+    page->loaded = head;
+    return 1;
+}
+// The player's OK to the file last checked: the stored business is kept as bal.tvn.bad and the
+// file takes its place. 1 when done, 0 when not (nothing changed); tovrin_text says which.
+TOVRIN_EXPORT(tovrin_load_replace) int tovrinLoadReplace() {
+    if (const auto why = web::loadRefusedNow(page->game->world())) {
+        page->text = *why;
+        return 0;
+    }
+    if (page->loaded.empty()) {
+        page->text = "No file is waiting to be loaded.";
+        return 0;
+    }
+    const bool done = web::replaceBusiness(page->storage, page->loaded, page->text);
+    page->loaded.clear();
+    return done ? 1 : 0;
+}
+
+TOVRIN_EXPORT(tovrin_text_length) int tovrinTextLength() {
     return static_cast<int>(page->text.size());
 }
 TOVRIN_EXPORT(tovrin_text) const char* tovrinText() {

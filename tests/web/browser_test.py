@@ -7,8 +7,12 @@ coverage bought by typing, a car driven out of its bay with the arrow keys, the 
 page records the session as tovrin --record does; tovrin-script replays that recording and checks
 that it ends in the same state and history (its expectdump and expectfile lines, taken from the
 page) and that its frame equals the canvas (an expectshot of the canvas's PNG). A reload then
-reads the business back from localStorage; the Save and Load buttons move it to and from a
-bal.tvn file; a damaged value is kept under the .bad key.
+reads the business back from localStorage; the Save button downloads it as a bal.tvn file; a
+damaged value is kept under the .bad key. Load bal.tvn refuses files the game cannot read (and
+any load during a day) with the business unchanged, and replaces it with a good file only on
+the player's OK, the old business kept under the .bad key. Alt+Enter and the other modified
+Enters and Spaces press no button. Of two tabs only the one holding the business runs and
+writes; a second one takes over only when asked, and the first then leaves its day and stops.
 
 Usage: browser_test.py SOURCE_DIR TOVRIN_SCRIPT WORK_DIR
 """
@@ -33,6 +37,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 SEED = 23
 SCALE = 2
 HISTORY_KEY = 'tovrin/bal.tvn'
+KEPT_KEY = 'tovrin/bal.tvn.bad'
+JOURNAL_KEY = 'tovrin/days.tsv'
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -107,8 +113,32 @@ class Page:
         self.step(steps)
         ActionChains(self.d).key_up(key).perform()
 
-    def stored(self):
-        return self.js('return localStorage.getItem(arguments[0])', HISTORY_KEY)
+    def stored(self, key=HISTORY_KEY):
+        return self.js('return localStorage.getItem(arguments[0])', key)
+
+    def dialog(self):
+        return self.js('return tovrin.dialog()')
+
+    def until_dialog(self, what):
+        try:
+            self.wait.until(lambda d: self.dialog() is not None and what in self.dialog())
+        except Exception:
+            raise AssertionError(f'the page never asked {what!r}: {self.dialog()!r}')
+        return self.dialog()
+
+    # Presses a button of the page's dialog, which then closes or asks something else.
+    def answer(self, button):
+        asked = self.dialog()
+        self.d.find_element(By.XPATH, f"//div[@id='dialog-buttons']/button[.='{button}']").click()
+        self.wait.until(lambda d: self.dialog() != asked)
+
+    def load(self, path):
+        self.js("document.getElementById('file').hidden = false")
+        self.d.find_element(By.ID, 'file').send_keys(path)
+
+    def dismiss_notice(self):
+        self.click('cmdbestviewed')
+        self.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
 
 
 def replay(script, work, name, recording, checks, files=None):
@@ -129,6 +159,220 @@ def replay(script, work, name, recording, checks, files=None):
     return folder
 
 
+def write_file(work, name, data):
+    path = os.path.join(work, name)
+    with open(path, 'wb') as f:
+        f.write(data)
+    return path
+
+
+def load_files(p, work, shots):
+    """Load bal.tvn: the game reads the file as a new day reads bal.tvn and only the player's OK
+    replaces the business, which is kept under the .bad key."""
+    p.open(p.d.current_url)
+    business, kept = p.stored(), p.stored(KEPT_KEY)
+    good = b'-120\r\n9\r\n14\r\n2\r\n'
+    refused = [
+        ('binary', bytes(range(256)) * 4, 'not plain text'),
+        ('empty', b'', 'it is empty'),
+        ('utf-16', '170\r\n10\r\n1\r\n1\r\n'.encode('utf-16'), 'not plain text'),
+        ('out of range', b'170\r\n10\r\n2147483648\r\n1\r\n', 'line 3, the business day'),
+        ('three lines', b'170\r\n10\r\n1\r\n', 'has four lines, and it holds 3'),
+        # Four good lines, then more than the reader ever looks at: refused, never read whole.
+        ('too big', good + b' ' * (5 << 20), f'it holds {len(good) + (5 << 20)} bytes'),
+    ]
+    for name, data, why in refused:
+        p.load(write_file(work, f'load-{name.replace(" ", "-")}.tvn', data))
+        text = p.until_dialog(why)
+        assert 'Replace' not in text, (name, text)
+        p.answer('OK')
+        assert (p.stored(), p.stored(KEPT_KEY)) == (business, kept), name
+
+    # During a day the day's end would write over a loaded business: refused.
+    path = write_file(work, 'load-good.tvn', good)
+    p.dismiss_notice()
+    p.click('cmdnewday')
+    p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+    business, kept = p.stored(), p.stored(KEPT_KEY)  # as the new day's read left them
+    p.load(path)
+    p.until_dialog('cannot be loaded during a day')
+    p.answer('OK')
+    assert (p.stored(), p.stored(KEPT_KEY)) == (business, kept)
+
+    # Between days a good file is shown and replaces the business only on OK.
+    p.open(p.d.current_url)
+    p.load(path)
+    text = p.until_dialog('Replace your business?')
+    for figure in ['Ending balance: ', 'Insurance coverage: ', 'Business day: 14', 'Locations: 2']:
+        assert figure in text, (figure, text)
+    p.d.save_screenshot(os.path.join(shots, 'load-confirm.png'))
+    p.answer('Cancel')
+    assert (p.stored(), p.stored(KEPT_KEY)) == (business, kept)
+    p.load(path)
+    p.until_dialog('Replace your business?')
+    p.answer('OK')
+    p.until_dialog('kept as tovrin/bal.tvn.bad')
+    p.answer('OK')
+    assert (p.stored(), p.stored(KEPT_KEY)) == (good.decode(), business)
+    p.dismiss_notice()
+    p.click('cmdnewday')
+    p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+    s = p.dump()['state']
+    assert (s['begbal'], s['coverage'], s['busday'], s['locations']) == (-120, 9, 15, 2), s
+
+    # With the browser's storage full the business cannot be kept aside: the player is told and
+    # nothing changes.
+    p.open(p.d.current_url)
+    business, kept = p.stored(), p.stored(KEPT_KEY)
+    p.js('localStorage.removeItem(arguments[0])', KEPT_KEY)
+    fill_storage(p)
+    try:
+        p.load(write_file(work, 'load-other.tvn', b'75\r\n0\r\n3\r\n1\r\n'))
+        p.until_dialog('Replace your business?')
+        p.answer('OK')
+        p.until_dialog('could not be kept as tovrin/bal.tvn.bad, so it was not replaced')
+        p.answer('OK')
+        assert (p.stored(), p.stored(KEPT_KEY)) == (business, None)
+    finally:
+        p.js("localStorage.removeItem('filler')")
+
+
+def stored_history(p):
+    """The page's storage as the desktop's files: a history the new day cannot read is set aside
+    under the .bad key (moved whole, whatever its size) before the new business is written, and
+    with the storage full the player is told and nothing is lost. (Nothing in the page's storage
+    can be other than a value: a folder or a pipe in bal.tvn's place has no case here.)"""
+    not_found = 'Business History File Could Not Be Found.\r\nProceeding As A New Business'
+    not_saved = 'The Business History File Could Not Be Saved.'
+    new = '200\r\n0\r\n1\r\n1\r\n'
+    damaged = '12\r\nxyz\r\n'
+    huge = ['x', 4 << 20]  # a value of 4 MB (near all the browser gives a page), made in the page
+    # name, bal.tvn before, storage full, the messages, bal.tvn and bal.tvn.bad after
+    cases = [
+        ('missing', None, False, [not_found], new, None),
+        ('damaged', damaged, False, [not_found], new, damaged),
+        ('over the limit', huge, False, [not_found], new, huge),
+        # No room even to move it aside: it stays where it is, never written over.
+        ('storage full', damaged, True, [not_found, not_saved], damaged, None),
+    ]
+    value = 'const v = arguments[1]; const value = Array.isArray(v) ? v[0].repeat(v[1]) : v;'
+    for name, before, full, messages, after, kept in cases:
+        p.open(p.d.current_url)
+        p.js(value + """localStorage.removeItem(arguments[0] + '.bad');
+                        if (value === null) localStorage.removeItem(arguments[0]);
+                        else localStorage.setItem(arguments[0], value);""", HISTORY_KEY, before)
+        if full:
+            fill_storage(p)
+        try:
+            p.dismiss_notice()
+            p.click('cmdnewday')
+            p.until(f'{name}: the fallback message', lambda s: s['pending'] >= 1)
+            assert p.dump()['messages'] == messages, (name, p.dump()['messages'])
+        finally:
+            p.js("localStorage.removeItem('filler')")
+        for key, want in [(HISTORY_KEY, after), (KEPT_KEY, kept)]:
+            assert p.js(value + 'return localStorage.getItem(arguments[0]) === value', key, want), (name, key)
+
+
+def fill_storage(p):
+    """Fills the page's storage to the last byte with a value under 'filler'."""
+    p.js('''let lo = 0, hi = 1 << 24;
+            while (lo < hi) {
+              const n = Math.ceil((lo + hi) / 2);
+              try { localStorage.setItem('filler', 'x'.repeat(n)); lo = n; } catch (e) { hi = n - 1; }
+            }
+            localStorage.setItem('filler', 'x'.repeat(lo));''')
+
+
+def modified_keys(p):
+    """Alt+Enter switches full screen and, like every Enter or Space with Alt, Ctrl or Meta,
+    presses no button; the plain key then presses the button that had the focus."""
+    p.open(p.d.current_url)
+    business = p.stored()
+    p.dismiss_notice()
+    p.keys(Keys.TAB, Keys.TAB)  # the focus on "Start A New Business", below "Start A New Day"
+    p.step(2)
+    for modifier, key in [(Keys.ALT, Keys.ENTER), (Keys.CONTROL, Keys.ENTER),
+                          (Keys.META, Keys.ENTER), (Keys.ALT, Keys.SPACE),
+                          (Keys.CONTROL, Keys.SPACE)]:
+        ActionChains(p.d).key_down(modifier).send_keys(key).key_up(modifier).perform()
+        p.step(2)
+        s = p.dump()
+        assert s['visible']['picholdstrtquit'] and not s['visible']['picholdcoverage'], (modifier, key)
+        assert p.stored() == business
+    # It did switch full screen, and switches back.
+    p.wait.until(lambda d: p.js('return document.fullscreenElement !== null'))
+    ActionChains(p.d).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+    p.wait.until(lambda d: p.js('return document.fullscreenElement === null'))
+    p.keys(Keys.ENTER)
+    p.until('the new business', lambda s: s['visible']['picholdcoverage'] and s['state']['newbusiness'])
+
+
+def two_tabs(p, url, shots):
+    """One tab holds the business: a second one runs and writes nothing until it takes over;
+    the first then leaves its day, as closing it would, and stops."""
+    d = p.d
+    p.open(url)
+    p.js('localStorage.setItem(arguments[0], arguments[1])', HISTORY_KEY, '170\r\n0\r\n3\r\n1\r\n')
+    p.dismiss_notice()
+    p.click('cmdnewday')
+    p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+    p.keys(Keys.RETURN)
+    p.until('the day dealt', lambda s: not s['visible']['picholdcoverage'])
+    p.step(30)
+    first = d.current_window_handle
+    business = p.stored()
+
+    def second_tab():
+        d.switch_to.new_window('tab')
+        d.get(url)
+        p.wait.until(lambda _: p.js('return !!(window.tovrin && tovrin.ready())'))
+        p.until_dialog('Tovrin is open in another tab')
+        assert not p.js('return tovrin.holds()')
+
+    # A second tab stands still: no steps, no clicks, no keys, and closing it writes nothing.
+    second_tab()
+    d.save_screenshot(os.path.join(shots, 'second-tab.png'))
+    steps, state = p.js('return tovrin.steps()'), p.dump()
+    p.step(100)
+    p.click('cmdbestviewed')
+    p.keys(Keys.RETURN, Keys.SPACE, Keys.ESCAPE)
+    assert (p.js('return tovrin.steps()'), p.dump()) == (steps, state)
+    p.until_dialog('Tovrin is open in another tab')
+    d.close()
+    d.switch_to.window(first)
+    assert p.stored() == business
+    assert p.js('return tovrin.holds()')
+
+    # Another one takes over: the first leaves its day, writes it, and stops.
+    second_tab()
+    p.answer('Take over')
+    p.wait.until(lambda _: p.js('return tovrin.holds()'))
+    taker = d.current_window_handle
+    d.switch_to.window(first)
+    p.until_dialog('taken over by another tab')
+    s = p.dump()
+    assert s['ended'] and not p.js('return tovrin.holds()')
+    left = p.stored()
+    assert left.split('\r\n')[0] == str(s['state']['endbal']), (left, s['state'])
+    steps = p.js('return tovrin.steps()')
+    p.step(100)
+    assert p.js('return tovrin.steps()') == steps
+    d.switch_to.window(taker)
+    p.dismiss_notice()
+    p.click('cmdnewday')
+    p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+    assert p.dump()['state']['begbal'] == int(left.split('\r\n')[0])
+
+    # The first takes it back: afresh, and the taker stops.
+    d.switch_to.window(first)
+    p.answer('Take back')
+    p.wait.until(lambda _: p.js('return !!(window.tovrin && tovrin.ready() && tovrin.holds())'))
+    d.switch_to.window(taker)
+    p.until_dialog('taken over by another tab')
+    assert p.stored() == left
+
+
 def main():
     source, script, work = sys.argv[1:4]
     os.makedirs(work, exist_ok=True)
@@ -136,6 +380,8 @@ def main():
                    stdout=subprocess.DEVNULL)
     server = serve(os.path.join(source, 'build/web'))
     url = f'http://127.0.0.1:{server.server_port}/?seed={SEED}&scale={SCALE}&clock=held&record=1'
+    shots = os.path.join(work, 'shots')
+    os.makedirs(shots, exist_ok=True)
     downloads = os.path.join(work, 'downloads')
     shutil.rmtree(downloads, ignore_errors=True)
     os.makedirs(downloads)
@@ -201,12 +447,24 @@ def main():
         assert stored == native, f'localStorage holds {stored!r}, the desktop wrote {native!r}'
         lines = stored.split('\r\n')
         assert len(lines) == 5 and lines[4] == '' and all(l.lstrip('-').isdigit() for l in lines[:4]), repr(stored)
+        # The journal of days grew by the day's line, as the desktop's days.tsv did (but for the
+        # local time it was written at).
+        journal = p.stored(JOURNAL_KEY)
+        with open(os.path.join(folder, 'days.tsv'), newline='') as f:
+            native = f.read()
+        days = [l.split('\t')[1:] for l in journal.splitlines()]
+        assert len(days) == 2 and days == [l.split('\t')[1:] for l in native.splitlines()], (journal, native)
 
         # (c) A reload reads the business back.
         p.open(url)
         assert p.stored() == stored
         p.click('cmdbestviewed')
         p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
+        # The History view reads the page's journal: the day played shows.
+        p.keys('h')
+        p.until('the History view', lambda s: s['history'] == {'shown': True, 'days': 1})
+        p.keys(Keys.ESCAPE)
+        p.until('the History view closed', lambda s: not s['history']['shown'])
         p.click('cmdnewday')
         p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
         s = p.dump()
@@ -221,32 +479,12 @@ def main():
         p.wait.until(lambda d: os.path.exists(saved) and os.path.getsize(saved) == len(stored))
         with open(saved, newline='') as f:
             assert f.read() == stored
-        desktop = os.path.join(work, 'desktop-bal.tvn')
-        with open(desktop, 'w', newline='') as f:
-            f.write('-120\r\n9\r\n14\r\n2\r\n')
-        p.open(url)
-        p.js("document.getElementById('file').hidden = false")
-        driver.find_element(By.ID, 'file').send_keys(desktop)
-        p.wait.until(lambda d: p.stored() == '-120\r\n9\r\n14\r\n2\r\n')
-        p.click('cmdbestviewed')
-        p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
-        p.click('cmdnewday')
-        p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
-        s = p.dump()['state']
-        assert (s['begbal'], s['coverage'], s['busday'], s['locations']) == (-120, 9, 15, 2), s
+        load_files(p, work, shots)
 
-        # A damaged value is kept under the .bad key and the default business replaces it.
-        damaged = '12\r\nxyz\r\n'
-        p.open(url)
-        p.js('localStorage.setItem(arguments[0], arguments[1])', HISTORY_KEY, damaged)
-        p.click('cmdbestviewed')
-        p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
-        p.click('cmdnewday')
-        p.until('the fallback message', lambda s: s['pending'] == 1)
-        s = p.dump()
-        assert s['messages'] == ['Business History File Could Not Be Found.\r\nProceeding As A New Business'], s['messages']
-        assert p.stored() == '200\r\n0\r\n1\r\n1\r\n', repr(p.stored())
-        assert p.js('return localStorage.getItem(arguments[0])', HISTORY_KEY + '.bad') == damaged
+        stored_history(p)
+
+        modified_keys(p)
+        two_tabs(p, url, shots)
 
         errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
         assert not errors, errors
