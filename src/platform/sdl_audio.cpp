@@ -57,7 +57,10 @@ SdlAudio::SdlAudio(const std::string& assetDir) {
     {
         const QuietStderr quiet;
         subsystemUp_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        mixerOpen_ = subsystemUp_ && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        // Mixed at the sounds' own 22050 Hz mono (SDL converts the mix for the device), they are
+        // kept at their own size, not converted to four or eight times that.
+        mixerOpen_ =
+            subsystemUp_ && Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 1, 512, nullptr, 0) == 0;
     }
     if (!mixerOpen_) {
         std::fprintf(stderr, "tovrin: playing without sound: %s\n", SDL_GetError());

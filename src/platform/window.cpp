@@ -27,22 +27,13 @@ SDL_Point windowedSize() {
     return {render::kFieldW * k, render::kFieldH * k};
 }
 
-// OpenGL drawn by the processor (Mesa's llvmpipe under a virtual X server) redraws the whole
-// window at every present; SDL's software renderer on the window's own surface can show just the
-// rectangles that changed, which costs far less there.
-bool drawnBySoftware(SDL_Renderer* r) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r, &info) != 0) return true;
-    if (std::strcmp(info.name, "software") == 0) return true;
-    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned);
-    void* fn = SDL_GL_GetProcAddress("glGetString");
-    if (!fn) return false;
-    GetString getString = nullptr;
-    std::memcpy(&getString, &fn, sizeof fn);
-    const auto* name = reinterpret_cast<const char*>(getString(0x1F01)); // GL_RENDERER
-    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                    std::strstr(name, "Software Rasterizer"));
+// The frame is drawn by the processor and shown from the window's own surface, a rectangle at a
+// time: a frame changes in a few small places, and X shows just those for less than any renderer
+// presents the whole window, without loading an OpenGL library (Mesa's brings LLVM, tens of
+// megabytes). A player who names a renderer in SDL_RENDER_DRIVER gets that renderer instead.
+bool rendererAsked() {
+    const char* name = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return name && *name && std::strcmp(name, "software") != 0;
 }
 
 SDL_Rect sdlRect(render::Rect r) {
@@ -81,18 +72,9 @@ struct Window::Impl {
         if (!surface) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
             if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-            if (renderer && drawnBySoftware(renderer)) {
-                SDL_DestroyRenderer(renderer);
-                renderer = nullptr;
-                surface = true;
-            } else if (!renderer) {
-                surface = true;
-            }
+            surface = renderer == nullptr;
         }
         if (surface) {
-            // The window's surface in X's own memory; SDL would otherwise put it in a texture of
-            // the very renderer given up above.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             if (SDL_Surface* s = SDL_GetWindowSurface(window))
                 renderer = SDL_CreateSoftwareRenderer(s);
         }
@@ -156,12 +138,60 @@ struct Window::Impl {
         return Shown::failed;
     }
 
+    // Converts the rectangles of the frame (at the window's scale) into the window's surface and
+    // shows them; the whole window, teal around the field, when `whole`.
+    Shown showDirect(const std::vector<render::Rect>& changed) {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        if (!s) return refused("reach the window's surface");
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return refused("lock the window's surface");
+        const render::Bitmap& frame = screen.frame();
+        const SDL_Rect bounds{0, 0, s->w, s->h};
+        std::vector<SDL_Rect> shown;
+        bool copied = true;
+        const auto copy = [&](render::Rect r) {
+            const render::Rect at = render::atScale(r, place.k);
+            SDL_Rect dst{place.x + at.x, place.y + at.y, at.w, at.h};
+            if (!SDL_IntersectRect(&dst, &bounds, &dst)) return;
+            const int fx = dst.x - place.x, fy = dst.y - place.y; // in the frame
+            copied = copied &&
+                     SDL_ConvertPixels(dst.w, dst.h, SDL_PIXELFORMAT_RGB24, frame.row(fy) + fx * 3,
+                                       frame.width() * 3, s->format->format,
+                                       static_cast<uint8_t*>(s->pixels) + dst.y * s->pitch +
+                                           dst.x * s->format->BytesPerPixel,
+                                       s->pitch) == 0;
+            shown.push_back(dst);
+        };
+        if (whole) {
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, kTeal.r, kTeal.g, kTeal.b));
+            copy({0, 0, render::kFieldW, render::kFieldH});
+        } else {
+            for (const render::Rect& r : changed)
+                copy(r);
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        // The surface lacks what changed: the next show draws the whole frame again.
+        if (!copied) return refused("copy the frame into the window's surface");
+        if (whole)
+            SDL_UpdateWindowSurface(window);
+        else if (!shown.empty())
+            SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
+        whole = false;
+        return Shown::picture;
+    }
+
     Shown show(const app::Game& game, assets::Catalogue& art) {
         if (!renderer) return refused("draw without a renderer");
         int d = 1;
         const render::Sprites* sp = artFor(art, d);
         if (!sp) return Shown::artMissing;
-        if (d != textureScale || !texture) {
+        // At the window's own scale the frame goes straight into the window's surface; a texture
+        // is needed only to magnify it, or for a renderer of the player's choosing.
+        const bool direct = surface && place.k == d;
+        if (direct && texture) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+            textureScale = 0;
+        } else if (!direct && (d != textureScale || !texture)) {
             if (texture) SDL_DestroyTexture(texture);
             texture =
                 SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
@@ -175,6 +205,7 @@ struct Window::Impl {
         if (whole) screen.invalidate();
         const std::vector<render::Rect>& changed = screen.draw(game, d, *sp);
         if (changed.empty() && !whole) return Shown::nothingChanged;
+        if (direct) return showDirect(changed);
         const render::Bitmap& frame = screen.frame();
         for (const render::Rect& r : changed) {
             const SDL_Rect at = sdlRect(render::atScale(r, d));
@@ -232,8 +263,12 @@ Window::Window(bool windowed, const render::Bitmap& icon, int width, int height)
     const SDL_Point size = windowed ? w.windowed
                                     : SDL_Point{mode.w > 0 ? mode.w : render::kFieldW,
                                                 mode.h > 0 ? mode.h : render::kFieldH};
-    // Hidden until the renderer is chosen: trying OpenGL makes SDL put a new window in place of
-    // the first, and a close request sent to a window seen in that moment would be lost.
+    // The window's surface in X's shared memory; SDL would otherwise keep it in a texture of a
+    // renderer of its own, and load OpenGL for that.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    w.surface = !rendererAsked();
+    // Hidden until the renderer is made: a renderer on OpenGL makes SDL put a new window in place
+    // of the first, and a close request sent to a window seen in that moment would be lost.
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w.window = SDL_CreateWindow("Tovrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,

@@ -1,5 +1,6 @@
 #include "ui/atlas_file.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -7,24 +8,39 @@
 
 namespace ui {
 
+namespace {
+
+// Loads one atlas file; false with `error` set when it is missing or malformed.
+bool loadAtlasFile(AtlasFonts& fonts, const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "missing glyph atlas " + path;
+        return false;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    std::string why;
+    if (!fonts.load(bytes, &why)) {
+        if (error) *error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool loadAtlasFiles(AtlasFonts& fonts, const std::string& assetDir, std::string* error) {
     const std::string dir = assetDir.empty() || assetDir.back() == '/' ? assetDir : assetDir + "/";
-    for (int k = 1; k <= 4; ++k) {
-        const std::string path = dir + "glyphs-" + std::to_string(k) + "x.atlas";
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            if (k > 1) continue; // a larger scale then draws its text from the nearest size
-            if (error) *error = "missing glyph atlas " + path;
-            return false;
-        }
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
-        std::string why;
-        if (!fonts.load(bytes, &why)) {
-            if (error) *error = path + ": " + why;
-            return false;
-        }
-    }
+    const auto path = [&](int k) { return dir + "glyphs-" + std::to_string(k) + "x.atlas"; };
+    if (!loadAtlasFile(fonts, path(1), error)) return false;
+    // The larger scales are read when the game is first drawn at them. A missing file's scale
+    // draws its text from the nearest size; a damaged one is told as well.
+    for (int k = 2; k <= 4; ++k)
+        fonts.addLater([file = path(k)](AtlasFonts& f) {
+            std::string why;
+            if (std::ifstream(file) && !loadAtlasFile(f, file, &why))
+                std::fprintf(stderr, "%s (its text is drawn from the nearest size)\n", why.c_str());
+        });
     if (const char* log = std::getenv("TOVRIN_FONT_LOG"); log && *log) {
         const std::string file = log;
         fonts.onFirstUse = [file](const FontKey& f, bool found) {

@@ -155,14 +155,41 @@ bool AtlasFonts::load(std::span<const uint8_t> bytes, std::string* error) {
     return true;
 }
 
+void AtlasFonts::addLater(std::function<void(AtlasFonts&)> read) {
+    later_.push_back(std::move(read));
+}
+
+bool AtlasFonts::readNext() {
+    if (later_.empty()) return false;
+    // Taken off the list first: a file that fails to load is not read again.
+    const auto read = std::move(later_.front());
+    later_.erase(later_.begin());
+    read(*this);
+    return true;
+}
+
+void AtlasFonts::readLater() {
+    while (readNext()) {
+    }
+}
+
+const AtlasFace* AtlasFonts::own(const FontKey& f) {
+    do {
+        if (auto it = keys_.find(f); it != keys_.end()) return it->second;
+    } while (readNext());
+    return nullptr;
+}
+
+bool AtlasFonts::has(const FontKey& f) {
+    return own(f) != nullptr;
+}
+
 const AtlasFace* AtlasFonts::face(const FontKey& f) {
     auto it = resolved_.find(f);
     if (it != resolved_.end()) return it->second;
-    const AtlasFace* found = nullptr;
-    auto own = keys_.find(f);
-    if (own != keys_.end()) {
-        found = own->second;
-    } else {
+    const AtlasFace* found = own(f);
+    const bool foundOwn = found != nullptr;
+    if (!found) {
         int best = 0;
         for (const auto& [key, face] : keys_) {
             const int distance =
@@ -173,7 +200,7 @@ const AtlasFace* AtlasFonts::face(const FontKey& f) {
         }
     }
     resolved_.emplace(f, found);
-    if (onFirstUse) onFirstUse(f, own != keys_.end());
+    if (onFirstUse) onFirstUse(f, foundOwn);
     return found;
 }
 

@@ -52,12 +52,19 @@ struct PlacedGlyph {
 // and as tall as the line height and every bitmap.
 Coverage renderLine(const AtlasFace& face, std::span<const PlacedGlyph> glyphs, int endPen64);
 
-// Copies share the atlas's faces and keep caches of their own.
+// Copies share the atlas's faces and keep caches of their own; each copy reads the files left for
+// later itself.
 class AtlasFonts : public Fonts {
   public:
     // Adds the faces of one atlas file. On malformed bytes nothing is added and `error` says why.
     bool load(std::span<const uint8_t> bytes, std::string* error);
     bool empty() const { return faces_.empty(); }
+    // Leaves an atlas file to be read (by `read`, which loads it into these fonts) the first time
+    // a key is asked for that the faces so far lack: a game shown at 1x never holds the glyphs of
+    // the larger scales. Files left for later are read in the order they were added.
+    void addLater(std::function<void(AtlasFonts&)> read);
+    // Reads every file left for later now.
+    void readLater();
 
     int lineHeight(const FontKey& f) override;
     int ascent(const FontKey& f) override;
@@ -67,7 +74,8 @@ class AtlasFonts : public Fonts {
     // The face serving `f`: its own, or, for a key the atlas lacks, the nearest size of the same
     // family and style (any face at all as a last resort); null only for an empty atlas.
     const AtlasFace* face(const FontKey& f);
-    bool has(const FontKey& f) const { return keys_.count(f) != 0; }
+    // Whether the atlas holds the key itself, reading the files left for later until one does.
+    bool has(const FontKey& f);
 
     // How many lines were rendered so far; lets tests see that frames reuse their text.
     long renders() const { return renders_; }
@@ -76,7 +84,13 @@ class AtlasFonts : public Fonts {
     std::function<void(const FontKey&, bool found)> onFirstUse;
 
   private:
+    // The key's own face, from the faces so far or else from the files left for later.
+    const AtlasFace* own(const FontKey& f);
+    // Reads the next file left for later; false when none is left.
+    bool readNext();
+
     std::vector<std::shared_ptr<const AtlasFace>> faces_;
+    std::vector<std::function<void(AtlasFonts&)>> later_;
     std::map<FontKey, const AtlasFace*> keys_;
     std::map<FontKey, const AtlasFace*> resolved_; // every key asked for so far
     long renders_ = 0;

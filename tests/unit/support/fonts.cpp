@@ -17,6 +17,7 @@ ui::AtlasFonts gameFonts() {
             std::fprintf(stderr, "tests: %s\n", error.c_str());
             std::abort();
         }
+        fonts.readLater(); // once here, not again in each copy
         return fonts;
     }();
     return atlas;

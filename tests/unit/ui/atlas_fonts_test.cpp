@@ -30,18 +30,19 @@ struct AtlasWriter {
     }
 };
 
-std::vector<uint8_t> smallAtlas() {
+// `sizes` are the pixel sizes of its two keys; `lineHeight` tells its face from another's.
+std::vector<uint8_t> smallAtlas(std::pair<int, int> sizes = {12, 20}, int lineHeight = 14) {
     AtlasWriter w;
     for (char c : std::string("TVGLYPH1"))
         w.u8(static_cast<unsigned char>(c));
     w.u16(2);
-    w.key("Arial", 12, 1, 0);
-    w.key("Arial", 20, 1, 0);
-    w.u16(1);  // faces
-    w.u16(9);  // ascent
-    w.u16(14); // line height
-    w.u16(2);  // glyphs
-    w.u32(0);  // the missing glyph: advance 3, a 1 x 2 bar one pixel below the top
+    w.key("Arial", sizes.first, 1, 0);
+    w.key("Arial", sizes.second, 1, 0);
+    w.u16(1); // faces
+    w.u16(9); // ascent
+    w.u16(lineHeight);
+    w.u16(2); // glyphs
+    w.u32(0); // the missing glyph: advance 3, a 1 x 2 bar one pixel below the top
     w.u16(3);
     w.u16(0);
     w.u16(1);
@@ -107,6 +108,35 @@ TEST(AtlasFonts, AKeyTheAtlasLacksTakesTheNearestSizeOfItsFamilyAndStyleAndIsRep
     EXPECT_TRUE(asked[1].second);
     EXPECT_FALSE(fonts.has(near));
     EXPECT_TRUE(fonts.has(kArial12B));
+}
+
+TEST(AtlasFonts, AFileLeftForLaterIsReadOnlyWhenAKeyTheFacesSoFarLackIsAsked) {
+    ui::AtlasFonts fonts;
+    ASSERT_TRUE(fonts.load(smallAtlas(), nullptr));
+    std::vector<std::string> read;
+    fonts.addLater([&](ui::AtlasFonts& f) {
+        read.push_back("damaged");
+        EXPECT_FALSE(f.load({}, nullptr));
+    });
+    fonts.addLater([&](ui::AtlasFonts& f) {
+        read.push_back("2x");
+        ASSERT_TRUE(f.load(smallAtlas({24, 40}, 28), nullptr));
+    });
+    fonts.addLater([&](ui::AtlasFonts&) { read.push_back("3x"); });
+
+    // The faces so far hold the key: nothing is read.
+    EXPECT_EQ(fonts.lineHeight(kArial12B), 14);
+    EXPECT_TRUE(read.empty());
+    // A key of a later file: the files before it are read once, in order, and the rest wait.
+    EXPECT_EQ(fonts.lineHeight(ui::FontKey{"Arial", 40, true, false}), 28);
+    EXPECT_EQ(read, (std::vector<std::string>{"damaged", "2x"}));
+    EXPECT_TRUE(fonts.has(ui::FontKey{"Arial", 24, true, false}));
+    EXPECT_EQ(read.size(), 2u);
+    // A key no file holds reads the rest before taking the nearest size; after that, nothing.
+    EXPECT_EQ(fonts.lineHeight(ui::FontKey{"Arial", 36, true, false}), 28);
+    EXPECT_EQ(read.back(), "3x");
+    EXPECT_FALSE(fonts.has(ui::FontKey{"Arial", 99, true, false}));
+    EXPECT_EQ(read.size(), 3u);
 }
 
 TEST(AtlasFonts, MalformedBytesAreRefusedWithAReasonAndAddNothing) {
