@@ -14,6 +14,7 @@ that was made, do not expect to make the same one again.
 incidents.py plays shorter sessions with the same hands and eyes (the Game below).
 """
 
+import ctypes
 import json
 import os
 import pathlib
@@ -36,8 +37,60 @@ CLOSURE_OK = (PANEL[0] + 133 + 45, PANEL[1] + 177 + 15)
 QUIT_HOT_SPOT = (OX + 586 + 23, OY + 30 + 11)
 
 
+class Hands:
+    """Keys and the mouse through the XTEST extension, at once: starting an xdotool for every
+    key costs a busy machine a good part of a second, and a held arrow drives on meanwhile."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        for name in ("XTestFakeKeyEvent", "XTestFakeButtonEvent"):
+            getattr(self.xtst, name).argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                 ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            sys.exit(f"cannot open the display {display}")
+
+    def key(self, name, down):
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        self.xtst.XTestFakeKeyEvent(self.display, code, down, 0)
+        self.x11.XFlush(self.display)
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XFlush(self.display)
+
+    def button(self, down):
+        self.xtst.XTestFakeButtonEvent(self.display, 1, down, 0)
+        self.x11.XFlush(self.display)
+
+
+hands = None
+
+
 def xdo(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True)
+    """xdotool's commands; keys and the mouse go by the Hands once the display is open."""
+    command, rest = args[0], [str(a) for a in args[1:]]
+    if hands and command in ("keydown", "keyup"):
+        hands.key(rest[0], command == "keydown")
+    elif hands and command == "key" and "+" not in rest[0]:
+        hands.key(rest[0], True)
+        hands.key(rest[0], False)
+    elif hands and command == "mousemove":
+        hands.move(int(rest[0]), int(rest[1]))
+    elif hands and command == "click":
+        hands.button(True)
+        hands.button(False)
+    else:
+        subprocess.run(["xdotool", command, *rest], check=True)
 
 
 def hold(key, seconds):
@@ -79,6 +132,8 @@ class Game:
                    SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=str(self.work / "config"))
         env.pop("WAYLAND_DISPLAY", None)
         os.environ.update(DISPLAY=env["DISPLAY"])
+        global hands
+        hands = Hands(env["DISPLAY"])
         self.process = subprocess.Popen([tool, "--seed", str(seed), "--record", str(self.record),
                                          "--data-dir", str(data)], env=env, cwd=self.work)
         try:
