@@ -303,12 +303,14 @@ class Game:
     def traffic_at_horizon(self):
         """Waits until a street-traffic car has just ended its pass (seen moving, then waiting)."""
         moving = False
-        for _ in range(100):
+        end = time.time() + 60
+        while time.time() < end:
             d = self.state()
             waiting = d["timers"]["tmrtrafk"]["interval"] == 5000 or not d["state"]["dealt"]
             if waiting and moving:
                 return d
             moving = moving or not waiting
+            time.sleep(0.05)
         sys.exit("the street traffic never ended a pass")
 
     def own_car(self, d):
