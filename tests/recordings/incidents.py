@@ -14,6 +14,7 @@ import pathlib
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ among the recordings
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from play import CLOSURE_OK, LOCATION_OK, Game, click, xdo  # noqa: E402
 

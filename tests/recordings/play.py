@@ -4,9 +4,10 @@
     tests/recordings/play.py path/to/tovrin path/to/tovrin-script SEED DAYS OUT.tvs
 
 The game runs full screen on Xvfb with --seed SEED --record OUT.tvs; this player uses the
-keyboard and the mouse through xdotool, as a person would. To see the lot it reads the recording
-so far: a mouse move makes the game write the steps since the last input, and tovrin-script
-replays the recording up to there and dumps the state. It delivers every customer's own car,
+keyboard and the mouse through the XTEST extension (and xdotool), as a person would. To see the
+lot it reads the recording so far: a mouse move makes the game write the steps since the last
+input, and one tovrin-script, fed the recording as it grows, replays it up to there and dumps
+the state. It delivers every customer's own car,
 day after day, then leaves with Quit For The Day; the game writes the recording's closing checks.
 The player's timing is real time, so every run plays a little differently: keep the recording
 that was made, do not expect to make the same one again.
