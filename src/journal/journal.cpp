@@ -5,6 +5,8 @@
 #include <charconv>
 #include <utility>
 
+#include "model/figures.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +24,8 @@ constexpr std::array<std::pair<Ending, std::string_view>, 6> kEndings{{
     {Ending::newLocation, "new location"},
 }};
 
-// The figures in the order of their columns.
-constexpr std::array<model::Money DayFigures::*, 8> kFigureColumns{
+// The figures in the order of the statistics panel, which is that of their columns.
+constexpr std::array<model::Money DayFigures::*, model::kFigures.size()> kFigureColumns{
     &DayFigures::beginningBalance, &DayFigures::coverage,     &DayFigures::parkingIncome,
     &DayFigures::collisions,       &DayFigures::tickets,      &DayFigures::busFares,
     &DayFigures::complaints,       &DayFigures::endingBalance};
@@ -61,6 +63,10 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 } // namespace
+
+model::Money DayFigures::*figureColumn(model::Figure f) {
+    return kFigureColumns[static_cast<size_t>(f)];
+}
 
 const std::string_view kHeader =
     "when\tlocation\tday\tbeginning balance\tinsurance coverage\tparking income\t"

@@ -5,11 +5,13 @@
 #include <iterator>
 #include <vector>
 
+#include "render/bitmap.h"
+
 namespace ui {
 
 bool loadAtlasFiles(AtlasFonts& fonts, const std::string& assetDir, std::string* error) {
     const std::string dir = assetDir.empty() || assetDir.back() == '/' ? assetDir : assetDir + "/";
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= render::kScales; ++k) {
         const std::string path = dir + "glyphs-" + std::to_string(k) + "x.atlas";
         std::ifstream in(path, std::ios::binary);
         if (!in) {
