@@ -139,12 +139,20 @@ TEST_F(LedgerTest, DebtReadsWithTheDollarBeforeTheMinus) {
 }
 
 TEST_F(LedgerTest, SumsSaturateAtThe32BitLimits) {
-    s().beginningBalance = kMax;
+    s().beginningBalance = 0;
+    s().premium = kMax;
     s().parkingIncome = kMax;
     apply(model::Event::parking);
     EXPECT_EQ(s().parkingIncome, kMax);
     EXPECT_EQ(text(ControlId::parkingIncome), std::to_string(kMax));
+    EXPECT_EQ(s().endingBalance, 0);
+
     // The balance is saturated before the threshold: a new location, no wrap into debt.
+    t = testing_support::startedWorld();
+    SetUp();
+    s().beginningBalance = kMax;
+    s().parkingIncome = kMax;
+    apply(model::Event::parking);
     EXPECT_EQ(s().locations, 2);
     EXPECT_FALSE(shown(Panel::bankruptcy));
 

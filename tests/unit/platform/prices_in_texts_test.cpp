@@ -32,10 +32,10 @@ struct Shown {
 // Funds: $200", the statistics panel) show figures, not prices, and are left out.
 std::vector<Shown> shownTexts() {
     std::vector<Shown> out;
-    out.push_back({"rules text",
-                   panels::rulesText(),
-                   {Price::closure, Price::award, Price::penalty, Price::coverageLimit,
-                    Price::annoyance, Price::busFare, Price::complaint}});
+    const std::vector<Price> rules{Price::closure,       Price::award,     Price::penalty,
+                                   Price::coverageLimit, Price::annoyance, Price::busFare,
+                                   Price::complaint};
+    out.push_back({"rules text", panels::rulesText(), rules});
 
     testing_support::TempFolder tmp;
     auto t = testing_support::startedWorld();
@@ -50,6 +50,7 @@ std::vector<Shown> shownTexts() {
         if (row.id == ControlId::coverageInstructions)
             prices = {Price::cover, Price::collision, Price::coverageLimit};
         if (row.id == ControlId::newLocationText) prices = {Price::start};
+        if (row.id == ControlId::rulesText) prices = rules;
         out.push_back({row.name, w.control(row.id).text, prices});
     }
 
