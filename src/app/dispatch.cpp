@@ -1,5 +1,6 @@
 #include "app/dispatch.h"
 
+#include <array>
 #include <optional>
 
 #include "journal/history_view.h"
@@ -32,46 +33,64 @@ std::optional<lot::Arrow> arrowOf(Hit hit) {
     }
 }
 
+// Each kind of target, the layer of boxes it is (a control is none) and how many there are:
+// the one mapping between hits, boxes and the router's ids.
+struct TargetKind {
+    Target target;
+    std::optional<model::Layer> layer;
+    int count;
+};
+
+constexpr std::array<TargetKind, 7> kTargetKinds{{
+    {Target::control, std::nullopt, model::kControls},
+    {Target::car, model::Layer::car, model::kCars},
+    {Target::customer, model::Layer::customer, model::kCustomers},
+    {Target::bus, model::Layer::bus, 1},
+    {Target::police, model::Layer::police, 1},
+    {Target::panel, model::Layer::panel, model::kPanels},
+    {Target::field, model::Layer::field, 1},
+}};
+
+constexpr bool kindsInOrder() {
+    for (size_t i = 0; i < kTargetKinds.size(); ++i)
+        if (static_cast<size_t>(kTargetKinds[i].target) != i) return false;
+    return true;
+}
+static_assert(kindsInOrder(), "kTargetKinds lists the targets in the order of Target");
+
+const TargetKind& kindOf(Target t) {
+    return kTargetKinds[static_cast<size_t>(t)];
+}
+
 } // namespace
 
 std::optional<model::BoxRef> boxRefOf(Hit hit) {
-    using model::Layer;
-    switch (hit.target) {
-    case Target::control:
-        return std::nullopt;
-    case Target::car:
-        return model::BoxRef{Layer::car, hit.index};
-    case Target::customer:
-        return model::BoxRef{Layer::customer, hit.index};
-    case Target::bus:
-        return model::BoxRef{Layer::bus, 0};
-    case Target::police:
-        return model::BoxRef{Layer::police, 0};
-    case Target::panel:
-        return model::BoxRef{Layer::panel, hit.index};
-    case Target::field:
-        return model::BoxRef{Layer::field, 0};
-    }
-    return std::nullopt; // unreachable: every target is listed above
+    const std::optional<model::Layer> layer = kindOf(hit.target).layer;
+    if (!layer) return std::nullopt;
+    return model::BoxRef{*layer, hit.index};
 }
 
 Hit hitOf(model::BoxRef ref) {
-    using model::Layer;
-    switch (ref.layer) {
-    case Layer::panel:
-        return {Target::panel, ref.index};
-    case Layer::car:
-        return {Target::car, ref.index};
-    case Layer::customer:
-        return {Target::customer, ref.index};
-    case Layer::bus:
-        return {Target::bus, ref.index};
-    case Layer::police:
-        return {Target::police, ref.index};
-    case Layer::field:
-        return {Target::field, ref.index};
+    for (const TargetKind& kind : kTargetKinds)
+        if (kind.layer == ref.layer) return {kind.target, ref.index};
+    return {}; // unreachable: every layer is some target's
+}
+
+int encode(Hit hit) {
+    int first = 0;
+    for (const TargetKind& kind : kTargetKinds) {
+        if (kind.target == hit.target) break;
+        first += kind.count;
     }
-    return {}; // unreachable: every layer is listed above
+    return first + hit.index;
+}
+
+std::optional<Hit> decode(int id) {
+    for (const TargetKind& kind : kTargetKinds) {
+        if (id >= 0 && id < kind.count) return Hit{kind.target, id};
+        id -= kind.count;
+    }
+    return std::nullopt;
 }
 
 void onClick(model::World& w, Hit hit) {

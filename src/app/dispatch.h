@@ -21,6 +21,11 @@ struct Hit {
 std::optional<model::BoxRef> boxRefOf(Hit hit);
 Hit hitOf(model::BoxRef ref);
 
+// A hit as one whole number, for the router's targets: every control and box has its own, from
+// 0 up; and back. An id names no hit when it is out of that range.
+int encode(Hit hit);
+std::optional<Hit> decode(int id);
+
 void onClick(model::World& w, Hit hit);
 void onMouseDown(model::World& w, Hit hit, int button);
 void onMouseUp(model::World& w, Hit hit, int button);

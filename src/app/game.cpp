@@ -59,13 +59,6 @@ std::optional<KeyArrow> keyArrow(ui::Key k) {
 
 } // namespace
 
-int encode(Hit hit) {
-    return static_cast<int>(hit.target) * 1000 + hit.index;
-}
-Hit decode(int id) {
-    return {static_cast<Target>(id / 1000), id % 1000};
-}
-
 Game::Game(const render::Sprites& sprites, services::Services& services, ui::Fonts& fonts)
     : world_(sprites, services), fonts_(fonts) {}
 
@@ -161,7 +154,9 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
             if (ev.type == ui::RoutedEvent::Type::click) pressMessageOk();
             continue;
         }
-        const Hit hit = decode(ev.id);
+        const std::optional<Hit> decoded = decode(ev.id);
+        if (!decoded) continue;
+        const Hit hit = *decoded;
         ui::Control* c = hit.target == Target::control ? &world_.controls[hit.index] : nullptr;
         switch (ev.type) {
         case ui::RoutedEvent::Type::mouseDown:

@@ -45,7 +45,8 @@ class Game {
     // the signal handler only notes it, and the main loop calls this). That is leaving for the
     // day as the day menu's Quit For The Day does, but at once: the penalty, when due, is taken
     // and the history written without a message box, a day already left is not charged again,
-    // and the game has ended when this returns, whatever box was showing.
+    // and the game has ended when this returns, whatever box was showing. On the closure's
+    // panel it is that panel's OK: the closure wrote the history, and nothing more is charged.
     void closeWindow();
     // The window lost the keyboard focus: a day under way pauses, and stays paused when the
     // focus comes back.
@@ -144,9 +145,5 @@ class Game {
     // The arrow whose release came while a message box showed, and its button.
     std::optional<std::pair<Hit, int>> heldRelease_;
 };
-
-// Ids of the router's targets.
-int encode(Hit hit);
-Hit decode(int id);
 
 } // namespace app

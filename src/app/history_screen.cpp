@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ledger/ledger.h"
+#include "model/figures.h"
 #include "model/layout.h"
 #include "ui/lines.h"
 #include "ui/text.h"
@@ -63,20 +64,17 @@ std::string place(const DayEntry& d) {
 // The eight figures as the statistics panel shows them: titles on the left, each value right
 // aligned in its bordered box.
 void drawFigures(const Writer& w, const DayEntry& d, int x, int y) {
-    const journal::DayFigures& f = d.figures;
-    const std::array<int64_t, 8> values{f.beginningBalance, f.coverage,     f.parkingIncome,
-                                        f.collisions,       f.tickets,      f.busFares,
-                                        f.complaints,       f.endingBalance};
     constexpr int kRow = 16, kValueX = 150, kValueW = 90;
-    for (size_t i = 0; i < values.size(); ++i) {
+    for (size_t i = 0; i < model::kFigures.size(); ++i) {
+        const model::FigureRow& row = model::kFigures[i];
         const int ry = y + static_cast<int>(i) * kRow;
-        w.at(kFigureFont, std::string(model::kStatsRows[i].title), x, ry + 1, render::kBlack);
+        w.at(kFigureFont, std::string(row.title), x, ry + 1, render::kBlack);
         const Rect box{x + kValueX, ry, kValueW, kRow + 1};
         ui::fillRect(w.cv, w.clip, box, render::kWhite);
         ui::frameRect(w.cv, w.clip, box, render::kBlack);
-        const bool balance = i == 0 || i == values.size() - 1;
-        const std::string text = balance ? ledger::money(values[i]) : ledger::number(values[i]);
-        w.right(kFigureFont, text, box.x + box.w - 4, ry + 1, render::kBlack);
+        const int64_t value = d.figures.*journal::figureColumn(row.figure);
+        w.right(kFigureFont, model::figureText(row.figure, value), box.x + box.w - 4, ry + 1,
+                render::kBlack);
     }
 }
 
@@ -229,9 +227,10 @@ void drawHistory(ui::Canvas cv, Rect clip, const std::vector<DayEntry>& days, ui
         const int by = top + headingH + 8 + 2 * noteH;
         w.at(kFigureFont, "Earned that day", right, by + 1, render::kBlack);
         w.right(kFigureFont, ledger::money(earned), right + 240, by + 1, render::kBlack);
-        w.at(kFigureFont, "Ending Balance", right, by + 17, render::kBlack);
-        w.right(kFigureFont, ledger::money(best.figures.endingBalance), right + 240, by + 17,
-                render::kBlack);
+        const model::FigureRow& ending = model::figureRow(model::Figure::endingBalance);
+        w.at(kFigureFont, std::string(ending.title), right, by + 17, render::kBlack);
+        w.right(kFigureFont, model::figureText(ending.figure, best.figures.endingBalance),
+                right + 240, by + 17, render::kBlack);
         w.at(kFigureFont, "Days played", right, by + 49, render::kBlack);
         w.right(kFigureFont, ledger::number(static_cast<int64_t>(days.size())), right + 240,
                 by + 49, render::kBlack);

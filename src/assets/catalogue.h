@@ -41,7 +41,7 @@ using PictureLoader = std::function<std::optional<render::Bitmap>(const std::str
 
 // The art comes at 1x to 4x: the 1x pictures in the asset folder, the others in its folders 2x,
 // 3x and 4x, each k times the 1x size.
-inline constexpr int kArtScales = 4;
+inline constexpr int kArtScales = render::kScales;
 
 // Blank pictures of the catalogue's 1x sizes. The rules ask the art only how large each picture
 // is, so a screen drawn at another scale needs no 1x pixels.

@@ -1,5 +1,7 @@
 #include "journal/day_watch.h"
 
+#include "model/figures.h"
+
 namespace journal {
 
 namespace {
@@ -12,8 +14,8 @@ DayEntry entryOf(const model::GameState& s, Ending ending) {
     DayEntry e;
     e.location = s.locations;
     e.day = s.businessDay;
-    e.figures = {s.beginningBalance, s.coverage,    s.parkingIncome, s.collisionCost,
-                 s.ticketCost,       s.busFareCost, s.complaintCost, s.endingBalance};
+    for (const model::FigureRow& row : model::kFigures)
+        e.figures.*figureColumn(row.figure) = s.*row.field;
     e.ending = ending;
     return e;
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "model/figures.h"
+
 namespace journal {
 
 namespace {
@@ -17,8 +19,8 @@ constexpr std::array<std::pair<Ending, std::string_view>, 6> kEndings{{
     {Ending::newLocation, "new location"},
 }};
 
-// The figures in the order of their columns.
-constexpr std::array<model::Money DayFigures::*, 8> kFigureColumns{
+// The figures in the order of the statistics panel, which is that of their columns.
+constexpr std::array<model::Money DayFigures::*, model::kFigures.size()> kFigureColumns{
     &DayFigures::beginningBalance, &DayFigures::coverage,     &DayFigures::parkingIncome,
     &DayFigures::collisions,       &DayFigures::tickets,      &DayFigures::busFares,
     &DayFigures::complaints,       &DayFigures::endingBalance};
@@ -43,6 +45,10 @@ std::vector<std::string_view> split(std::string_view line, char sep) {
 }
 
 } // namespace
+
+model::Money DayFigures::*figureColumn(model::Figure f) {
+    return kFigureColumns[static_cast<size_t>(f)];
+}
 
 const std::string_view kHeader =
     "when\tlocation\tday\tbeginning balance\tinsurance coverage\tparking income\t"

@@ -11,6 +11,10 @@
 #include "model/money.h"
 #include "storage/storage.h"
 
+namespace model {
+enum class Figure;
+}
+
 namespace journal {
 
 // The eight figures of the statistics panel, in its order.
@@ -25,6 +29,9 @@ struct DayFigures {
     model::Money endingBalance = 0;
     friend bool operator==(const DayFigures&, const DayFigures&) = default;
 };
+
+// Where a day's figure of the statistics panel (model/figures.h) is kept.
+model::Money DayFigures::*figureColumn(model::Figure f);
 
 // How a day ended: every car delivered and the bus gone, left by the day menu, closed for
 // debt, the window closed (or the program stopped by a signal), dropped for a new business, or

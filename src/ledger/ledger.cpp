@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ledger/history.h"
+#include "model/figures.h"
 
 namespace ledger {
 
@@ -13,37 +14,48 @@ namespace {
 
 using model::ControlId;
 using model::Event;
+using model::Figure;
 using model::GameState;
 using model::Money;
+using model::Price;
 using services::Sound;
 
-// One row per event: its sound, its pose flip run, the total it raises and that total's label.
-// A bump is the one event whose total depends on the coverage left; see applyRow.
+// What an event adds to which figure of the statistics panel.
+struct Charge {
+    Figure figure;
+    Price price;
+};
+
+// One row per event: its sound, its pose flip run and its charge. A bump is the one event
+// whose charge depends on the coverage left; see applyRow.
 struct EventRow {
     Event event;
     std::optional<Sound> sound;
     int flips;
-    Money GameState::*total;
-    Money amount;
-    ControlId label;
+    std::optional<Charge> charge;
 };
 
 constexpr std::array<EventRow, 7> kEvents{{
     // The premium is already stored; it only enters the ending balance below.
-    {Event::premium, std::nullopt, 0, nullptr, 0, ControlId::endingBalance},
-    {Event::parking, std::nullopt, 0, &GameState::parkingIncome, 20, ControlId::parkingIncome},
-    {Event::bump, Sound::bumphorn, 2, &GameState::collisionCost, 50,
-     ControlId::uninsuredCollisions},
-    {Event::ticket, Sound::siren, 0, &GameState::ticketCost, 15, ControlId::tickets},
-    {Event::tooLong, Sound::toolong, 7, &GameState::complaintCost, 15, ControlId::complaints},
-    {Event::annoyed, Sound::annoyance, 0, &GameState::complaintCost, 15, ControlId::complaints},
-    {Event::busFare, Sound::cartaken, 0, &GameState::busFareCost, 10, ControlId::busFares},
+    {Event::premium, std::nullopt, 0, std::nullopt},
+    {Event::parking, std::nullopt, 0, Charge{Figure::parkingIncome, Price::parking}},
+    {Event::bump, Sound::bumphorn, 2, Charge{Figure::collisions, Price::collision}},
+    {Event::ticket, Sound::siren, 0, Charge{Figure::tickets, Price::ticket}},
+    {Event::tooLong, Sound::toolong, 7, Charge{Figure::complaints, Price::complaint}},
+    {Event::annoyed, Sound::annoyance, 0, Charge{Figure::complaints, Price::annoyance}},
+    {Event::busFare, Sound::cartaken, 0, Charge{Figure::busFares, Price::busFare}},
 }};
 
-constexpr Money kCollisionCover = 3;
-constexpr int64_t kLocationEarnings = 100000;
-constexpr int64_t kLocationDays = 1825;
-constexpr int64_t kClosureDebt = -50000;
+constexpr Money kCollisionCover = model::price(Price::cover);
+constexpr int64_t kLocationEarnings = model::price(Price::award);
+constexpr int64_t kLocationDays = model::kAwardDays;
+constexpr int64_t kClosureDebt = -int64_t{model::price(Price::closure)};
+
+// Shows a figure of the statistics panel as the state holds it.
+void showFigure(model::World& w, Figure f) {
+    const model::FigureRow& row = model::figureRow(f);
+    model::setText(w, row.label, model::figureText(f, w.state.*row.field));
+}
 
 void applyRow(model::World& w, const EventRow& row) {
     GameState& s = w.state;
@@ -53,15 +65,16 @@ void applyRow(model::World& w, const EventRow& row) {
         s.poseCount = 0;
         model::setTimer(w, model::TimerId::poses, true);
     }
-    if (row.total == nullptr) return;
-    // Insurance pays a collision in whole steps of 3 dollars; less than that pays nothing.
+    if (!row.charge) return;
+    // Insurance pays a collision in whole steps of its cover; less than that pays nothing.
     if (row.event == Event::bump && s.coverage >= kCollisionCover) {
         s.coverage -= kCollisionCover;
-        model::setText(w, ControlId::coverageLeft, number(s.coverage));
+        showFigure(w, Figure::coverage);
         return;
     }
-    s.*row.total = saturate(int64_t{s.*row.total} + row.amount);
-    model::setText(w, row.label, number(s.*row.total));
+    Money& total = s.*model::figureRow(row.charge->figure).field;
+    total = saturate(int64_t{total} + model::price(row.charge->price));
+    showFigure(w, row.charge->figure);
 }
 
 } // namespace
@@ -74,23 +87,10 @@ std::string money(int64_t v) {
     return "$" + std::to_string(v);
 }
 
-std::string grouped(int64_t v) {
-    std::string digits = std::to_string(v < 0 ? -v : v);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ",");
-    return v < 0 ? "-" + digits : digits;
-}
-
 void showLedger(model::World& w) {
     const GameState& s = w.state;
-    model::setText(w, ControlId::beginningBalance, money(s.beginningBalance));
-    model::setText(w, ControlId::parkingIncome, number(s.parkingIncome));
-    model::setText(w, ControlId::coverageLeft, number(s.coverage));
-    model::setText(w, ControlId::uninsuredCollisions, number(s.collisionCost));
-    model::setText(w, ControlId::tickets, number(s.ticketCost));
-    model::setText(w, ControlId::complaints, number(s.complaintCost));
-    model::setText(w, ControlId::busFares, number(s.busFareCost));
-    model::setText(w, ControlId::endingBalance, money(s.endingBalance));
+    for (const model::FigureRow& row : model::kFigures)
+        showFigure(w, row.figure);
     model::setText(w, ControlId::businessDay, number(s.businessDay));
     model::setText(w, ControlId::locations, number(s.locations));
 }
@@ -104,7 +104,7 @@ void book(model::World& w, Event event) {
 
     s.endingBalance = saturate(int64_t{s.beginningBalance} + s.parkingIncome - s.premium -
                                s.collisionCost - s.ticketCost - s.busFareCost - s.complaintCost);
-    model::setText(w, ControlId::endingBalance, money(s.endingBalance));
+    showFigure(w, Figure::endingBalance);
 
     // Decided on the balance just booked, before an award replaces it.
     const bool closure = s.endingBalance < kClosureDebt;
@@ -113,8 +113,9 @@ void book(model::World& w, Event event) {
         model::noteDayClosed(w, closure ? model::DayClosing::bankrupt
                                         : model::DayClosing::newLocation);
 
-    // A new location starts at $200, and that is the balance the history file stores from now
-    // on; the label keeps showing the old location's balance until the next event.
+    // A new location starts afresh, as its panel tells: $200, and every total of the day at
+    // zero, so the rest of the day is charged to the new location alone and the history file
+    // stores its balance from now on.
     if (award) {
         const bool earned = s.endingBalance >= kLocationEarnings;
         s.newBusiness = true;
@@ -125,8 +126,15 @@ void book(model::World& w, Event event) {
         s.beginningBalance = model::kStartingBalance;
         s.endingBalance = model::kStartingBalance;
         s.coverage = 0;
+        // A closure in the same booking leaves the old location's day showing, debt and all.
+        if (!closure) {
+            s.premium = 0;
+            for (const model::FigureRow& figure : model::kFigures)
+                if (!figure.balance) s.*figure.field = 0;
+            showLedger(w);
+        }
         model::setText(w, ControlId::newLocationReason,
-                       earned ? "You've Reached $" + grouped(kLocationEarnings) + " In Earnings"
+                       earned ? model::withPrices("You've Reached ${award} In Earnings")
                               : "You've Been In Business For 5 Years");
         model::showOnlyPanel(w, model::Panel::newLocation);
     }

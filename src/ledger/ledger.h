@@ -14,8 +14,6 @@ using model::saturate;
 // and before its minus sign ("$-35").
 std::string number(int64_t v);
 std::string money(int64_t v);
-// Digits in groups of three, as the award's message writes a large amount: 100,000.
-std::string grouped(int64_t v);
 
 // Shows every field of the statistics panel and the clock panel's two counters.
 void showLedger(model::World& w);

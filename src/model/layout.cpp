@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "model/figures.h"
+
 namespace model {
 
 namespace {
@@ -38,7 +40,7 @@ constexpr int kField = -1;
 const std::string& statsTitles() {
     static const std::string caption = [] {
         std::string joined;
-        for (const StatsTitle& row : kStatsRows)
+        for (const FigureRow& row : kFigures)
             joined.append(row.title).append(static_cast<size_t>(row.blanksAfter), ' ');
         return joined;
     }();
@@ -87,7 +89,7 @@ const std::array<ControlRow, kControls> kControlRows{{
     ROW(newLocationTitle, "lblcongratulations", label, kNewLocation, 102, 6, 153, 27, "Congratulations", kTimes1575BI, ui::kRed, kWhite, left, false, 0, true),
     ROW(newLocationText, "lblcongratlocat", label, kNewLocation, 9, 69, 360, 90,
         "You have gained a new business location.  You will now be operating from your new "
-        "location.  All totals will be reset to zero, with a beginning balance of $200.  The "
+        "location.  All totals will be reset to zero, with a beginning balance of ${start}.  The "
         "number of locations you currently own is reported on the right panel.",
         kArial975B, kBlack, kWhite, left, false, 0, true),
     ROW(coverageOk, "cmdcoverageok", button, kCoverage, 140, 205, 58, 24, "OK", kDefault, kBlack, ui::kButtonFace, centre, false, 0, true),

@@ -119,33 +119,22 @@ inline constexpr render::Rect kPolicemanBox{313, 91, render::kPolicemanWidth,
 inline constexpr render::Rect kBusBox{-129, 278, render::kBusWidth, render::kBusHeight};
 inline constexpr int kBusStartLeft = -130;
 
-// The statistics panel's row titles, each with the blanks that push the next one to its row.
-struct StatsTitle {
-    std::string_view title;
-    int blanksAfter;
-};
-inline constexpr std::array<StatsTitle, 8> kStatsRows{{{"Beginning Balance", 5},
-                                                       {"Insurance Coverage", 1},
-                                                       {"Parking Income", 10},
-                                                       {"Collisions - Uninsured", 1},
-                                                       {"Tickets - No Registration", 3},
-                                                       {"Customer Bus Fares", 11},
-                                                       {"Customer Complaints", 8},
-                                                       {"Ending Balance", 0}}};
-// The titles as the panel shows them: one caption whose blank runs lay each on its row.
+// The statistics panel's row titles (model/figures.h) as the panel shows them: one caption whose
+// blank runs lay each on its row.
 const std::string& statsTitles();
 // The display notice shown at start-up.
 extern const std::string_view kNoticeText;
 
-// The coverage panel's instructions. A new business or location may buy more than the usual
-// limit, so its instructions leave out the last sentence.
+// The coverage panel's instructions, their prices named as model::withPrices fills them in
+// (as every caption's are). A new business or location may buy more than the usual limit, so
+// its instructions leave out the last sentence.
 inline constexpr std::string_view kCoverageInstructions =
-    "Enter the amount of Insurance Coverage you would like to purchase.  $3 covers one (1) "
+    "Enter the amount of Insurance Coverage you would like to purchase.  ${cover} covers one (1) "
     "collision.  Enter 0 if you do not wish to purchase any insurance.   If you fail to purchase "
-    "insurance or run out of insurance, each collision will cost you $50.  Coverage cannot exceed "
-    "$100 at any given time.";
+    "insurance or run out of insurance, each collision will cost you ${collision}.  Coverage "
+    "cannot exceed ${coveragelimit} at any given time.";
 inline constexpr std::string_view kNewCoverageInstructions =
     kCoverageInstructions.substr(0, kCoverageInstructions.rfind("  Coverage cannot"));
-static_assert(kNewCoverageInstructions.ends_with("each collision will cost you $50."));
+static_assert(kNewCoverageInstructions.ends_with("each collision will cost you ${collision}."));
 
 } // namespace model

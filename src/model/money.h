@@ -10,9 +10,6 @@ namespace model {
 
 using Money = int32_t;
 
-inline constexpr Money kStartingBalance = 200; // a new business or location starts with this
-inline constexpr Money kCoverageLimit = 100;   // coverage held at any time, bar a new start
-
 constexpr Money saturate(int64_t v) {
     return static_cast<Money>(std::clamp<int64_t>(v, std::numeric_limits<Money>::min(),
                                                   std::numeric_limits<Money>::max()));

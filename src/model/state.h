@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/money.h"
+#include "model/prices.h"
 #include "render/sprites.h"
 
 namespace model {

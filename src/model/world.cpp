@@ -44,7 +44,7 @@ World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), 
         c.kind = row.kind;
         c.panel = row.panel;
         c.rect = row.rect;
-        c.text = row.text;
+        c.text = withPrices(row.text);
         c.font = row.font;
         c.fore = row.fore;
         c.back = row.back;

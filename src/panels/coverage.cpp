@@ -22,7 +22,7 @@ void acceptNewLocation(model::World& w) {
                    "Available Funds: " + ledger::money(w.state.beginningBalance));
     model::setText(w, ControlId::currentCoverage, " ");
     model::setText(w, ControlId::coverageInstructions,
-                   std::string(model::kNewCoverageInstructions));
+                   model::withPrices(model::kNewCoverageInstructions));
     w.control(ControlId::coverageEntry).visible = true;
     model::showOnlyPanel(w, Panel::coverage);
 }
@@ -52,10 +52,10 @@ void buyCoverage(model::World& w) {
         // location never locks the player out of the next day.
         const int64_t sum = s.coverage + amount;
         if (amount != 0 && sum > kCoverageLimit) {
-            model::showMessage(
-                w, {"Total coverage cannot exceed " + ledger::money(kCoverageLimit) + ".",
-                    number(s.coverage) + " + " + number(amount) + " = " + number(sum) +
-                        " - Too Much!"});
+            model::showMessage(w,
+                               {model::withPrices("Total coverage cannot exceed ${coveragelimit}."),
+                                number(s.coverage) + " + " + number(amount) + " = " + number(sum) +
+                                    " - Too Much!"});
             return;
         }
         s.premium = static_cast<model::Money>(amount);

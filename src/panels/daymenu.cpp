@@ -15,7 +15,7 @@ using model::DayEnd;
 using model::kCoverageLimit;
 using model::Panel;
 
-constexpr model::Money kPenalty = 20;
+constexpr model::Money kPenalty = model::price(model::Price::penalty);
 
 enum class Tell { withMessage, silently };
 
@@ -31,7 +31,7 @@ void leaveDay(model::World& w, Tell tell) {
             s.endingBalance = ledger::saturate(int64_t{s.endingBalance} - kPenalty);
             if (tell == Tell::withMessage)
                 model::showMessage(
-                    w, {"You still have customers waiting.  " + ledger::money(kPenalty),
+                    w, {model::withPrices("You still have customers waiting.  ${penalty}"),
                         "will be deducted from your earnings", "for poor customer service."});
         }
         model::noteDayClosed(w, model::DayClosing::left);
@@ -60,16 +60,16 @@ void setUpNewDay(model::World& w) {
         model::setText(w, ControlId::currentCoverage,
                        "Current Coverage: " + ledger::money(s.coverage));
         model::setText(w, ControlId::coverageInstructions,
-                       std::string(model::kCoverageInstructions));
+                       model::withPrices(model::kCoverageInstructions));
         entry.visible = true;
     } else {
         model::setText(w, ControlId::availableFunds, " ");
         model::setText(w, ControlId::currentCoverage,
                        "Current Coverage: " + ledger::money(s.coverage));
         model::setText(w, ControlId::coverageInstructions,
-                       "You have more than enough Insurance Coverage for now.  Insurance Coverage "
-                       "cannot exceed " +
-                           ledger::money(kCoverageLimit) + " at any given time.");
+                       model::withPrices("You have more than enough Insurance Coverage for now.  "
+                                         "Insurance Coverage cannot exceed ${coveragelimit} at "
+                                         "any given time."));
         entry.visible = false;
     }
 }
@@ -108,7 +108,7 @@ void startNewBusiness(model::World& w) {
                    "Available Funds: " + ledger::money(s.beginningBalance));
     model::setText(w, ControlId::currentCoverage, " ");
     model::setText(w, ControlId::coverageInstructions,
-                   std::string(model::kNewCoverageInstructions));
+                   model::withPrices(model::kNewCoverageInstructions));
     ledger::readLocationsForNewBusiness(w);
     w.control(ControlId::coverageEntry).visible = true;
     model::showOnlyPanel(w, Panel::coverage);
@@ -119,9 +119,10 @@ void quitForTheDay(model::World& w) {
     model::requestQuit(w);
 }
 
-// Nobody is there to read a message any more, so none is shown and none waits.
+// Nobody is there to read a message any more, so none is shown and none waits. On the closure's
+// panel this is its OK: the closure has written the history, and nothing more is charged.
 void quitAtOnce(model::World& w) {
-    if (w.state.dayOpen) leaveDay(w, Tell::silently);
+    if (w.state.dayOpen && !w.panel(Panel::bankruptcy).visible) leaveDay(w, Tell::silently);
     w.messages.clear();
     w.quitRequested = true;
     w.ended = true;

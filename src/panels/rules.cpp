@@ -8,7 +8,7 @@ std::string buildRulesText() {
     std::string text;
     for (const RulesLine& line : kRulesText) {
         text.append(static_cast<size_t>(line.lead), ' ');
-        text.append(line.text);
+        text.append(model::withPrices(line.text));
         text.append(static_cast<size_t>(line.trail), ' ');
         text += "\r\n";
     }

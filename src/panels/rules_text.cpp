@@ -3,38 +3,39 @@
 namespace panels {
 
 // The rules as the player reads them, line by line; the rows of apostrophes underline the
-// headings above them, and the runs of blanks belong to the text and stay as they are.
+// headings above them, and the runs of blanks belong to the text and stay as they are. Prices
+// are named as model::withPrices fills them in.
 // The table keeps one row a line.
 // clang-format off
 const std::array<RulesLine, kRulesLines> kRulesText{{
     {0, "GOALS", 192},
     {0, "'''''''''''''''''''", 192},
     {0, "1) To deliver each car to it's owner in a timely manner.  Dissatisfied customers cost you money.", 3},
-    {0, "2) To stay in business as long as you can.  A location will be forced to close when its debt reaches $50,000.", 0},
-    {0, "3) To start as many new locations as you can.  Earning $100,000 or 5 years awards you a new business location.", 0},
+    {0, "2) To stay in business as long as you can.  A location will be forced to close when its debt reaches ${closure}.", 0},
+    {0, "3) To start as many new locations as you can.  Earning ${award} or 5 years awards you a new business location.", 0},
     {0, "", 0},
     {0, "HOW TO PLAY", 0},
     {0, "'''''''''''''''''''''''''''''''''''''", 178},
     {0, "1) Choose an activity:", 0},
     {2, "- Start A New Day - continues to accumulate totals for current operating location", 0},
     {2, "- Start A New Business - erases data for current operating location and starts afresh", 0},
-    {2, "- Quit For The Day - closes Tovrin.  A $20 penalty will be incurred if you close before serving all customers.", 3},
+    {2, "- Quit For The Day - closes Tovrin.  A ${penalty} penalty will be incurred if you close before serving all customers.", 3},
     {0, "", 22},
     {0, "2) Enter the amount of insurance you would like to purchase for the current business day.  The maximum", 1},
-    {4, "allowable coverage is $100.  If your account balance is 0 or less, you  may not purchase insurance.", 15},
+    {4, "allowable coverage is ${coveragelimit}.  If your account balance is 0 or less, you  may not purchase insurance.", 15},
     {0, "", 120},
     {0, "3) At the start of each game, customers' faces are posted on the cars they own.  Faces will disappear after 1", 1},
     {4, "minute or until you click on any car. You may click on a customer to reveal the car he/she owns...BUT you", 1},
-    {4, "will be charged a $15 customer annoyance fee. (Customers switch cars from game to game)", 26},
+    {4, "will be charged a ${annoyance} customer annoyance fee. (Customers switch cars from game to game)", 26},
     {0, "", 10},
     {0, "4) When you're ready, click on the car you wish to deliver.  Your first customer will always be the girl in pink,", 1},
     {5, "standing beside the road. All cars must be dropped off at this point.  If a customer drives off in someone", 1},
     {5, "else's car, he/she will be stopped by a policeman and given a ticket for improper registration.  When the true", 0},
     {5, "owner of this car reaches the delivery point, he/she will be forced to the end of the line.  When the game ends,", 0},
-    {5, "all customers whose cars have been taken will catch the bus. You will be charged $10 for each bus ride.", 0},
+    {5, "all customers whose cars have been taken will catch the bus. You will be charged ${busfare} for each bus ride.", 0},
     {0, "", 179},
     {0, "5) Once a customer reaches the delivery spot, you will have 15 seconds to deliver a car to this customer.  If", 1},
-    {5, "you exceed the 15-second delivery time, you will incur a $15 customer complaint charge. This charge is", 1},
+    {5, "you exceed the 15-second delivery time, you will incur a ${complaint} customer complaint charge. This charge is", 1},
     {5, "waived for the first customer of each game.", 122},
     {0, "", 2},
     {0, "HOW TO MANEUVER", 165},

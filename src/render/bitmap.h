@@ -46,6 +46,8 @@ inline constexpr Rect shifted(Rect r, int dx, int dy) {
 // The play field: every position and size of the game is in its pixels.
 inline constexpr int kFieldW = 640, kFieldH = 480;
 inline constexpr Rect kFieldRect{0, 0, kFieldW, kFieldH};
+// The frame, its art and its text come at whole scales from 1x up to this.
+inline constexpr int kScales = 4;
 
 // Row-major RGB, three bytes a pixel, owning its pixels.
 class Bitmap {

@@ -10,6 +10,10 @@ namespace settings {
 
 namespace {
 
+// The keys of settings.ini, named once for the reader and the writer.
+constexpr std::string_view kVolume = "volume", kMuted = "muted", kFullScreen = "full_screen",
+                           kWindowWidth = "window_width", kWindowHeight = "window_height";
+
 constexpr int kMaxWindowSide = 16384;
 constexpr std::size_t kReadLimit = 64 * 1024; // a settings file is a few lines
 
@@ -51,18 +55,18 @@ const char* word(bool b) {
 
 // Applies one key and value; the complaint when the line cannot be used.
 std::optional<std::string> apply(Settings& s, std::string_view key, std::string_view value) {
-    if (key == "volume") {
+    if (key == kVolume) {
         const auto v = wholeIn(value, 0, services::kMaxVolume);
         if (!v) return "volume is a whole number from 0 to 100";
         s.sound.volume = *v;
-    } else if (key == "muted" || key == "full_screen") {
+    } else if (key == kMuted || key == kFullScreen) {
         const auto b = yesNo(value);
         if (!b) return std::string(key) + " is true or false";
-        (key == "muted" ? s.sound.muted : s.fullScreen) = *b;
-    } else if (key == "window_width" || key == "window_height") {
+        (key == kMuted ? s.sound.muted : s.fullScreen) = *b;
+    } else if (key == kWindowWidth || key == kWindowHeight) {
         const auto v = wholeIn(value, 1, kMaxWindowSide);
         if (!v) return std::string(key) + " is a whole number of pixels from 1 to 16384";
-        (key == "window_width" ? s.windowWidth : s.windowHeight) = *v;
+        (key == kWindowWidth ? s.windowWidth : s.windowHeight) = *v;
     } else {
         return "no such setting '" + std::string(key) + "'";
     }
@@ -98,11 +102,12 @@ Reading parse(std::string_view text) {
 std::string format(const Settings& s) {
     std::ostringstream out;
     out << "# Tovrin's settings, kept by the game as they change.\n"
-        << "volume=" << s.sound.volume << "\n"
-        << "muted=" << word(s.sound.muted) << "\n"
-        << "full_screen=" << word(s.fullScreen) << "\n";
+        << kVolume << "=" << s.sound.volume << "\n"
+        << kMuted << "=" << word(s.sound.muted) << "\n"
+        << kFullScreen << "=" << word(s.fullScreen) << "\n";
     if (s.windowWidth > 0 && s.windowHeight > 0)
-        out << "window_width=" << s.windowWidth << "\nwindow_height=" << s.windowHeight << "\n";
+        out << kWindowWidth << "=" << s.windowWidth << "\n"
+            << kWindowHeight << "=" << s.windowHeight << "\n";
     return out.str();
 }
 

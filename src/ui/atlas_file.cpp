@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "render/bitmap.h"
+
 namespace ui {
 
 namespace {
@@ -35,7 +37,7 @@ bool loadAtlasFiles(AtlasFonts& fonts, const std::string& assetDir, std::string*
     if (!loadAtlasFile(fonts, path(1), error)) return false;
     // The larger scales are read when the game is first drawn at them. A missing file's scale
     // draws its text from the nearest size; a damaged one is told as well.
-    for (int k = 2; k <= 4; ++k)
+    for (int k = 2; k <= render::kScales; ++k)
         fonts.addLater([file = path(k)](AtlasFonts& f) {
             std::string why;
             if (std::ifstream(file) && !loadAtlasFile(f, file, &why))

@@ -126,7 +126,7 @@ int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
 // The scale the frame is drawn at from now on (1 to 4); 0 when its pictures or its glyph atlas
 // are missing.
 TOVRIN_EXPORT(tovrin_set_scale) int tovrinSetScale(int k) {
-    if (k < 1 || k > 4 || !page->art.sprites(k) || !addAtlasOnce(k)) return 0;
+    if (k < 1 || k > render::kScales || !page->art.sprites(k) || !addAtlasOnce(k)) return 0;
     page->scale = k;
     page->whole = true;
     return 1;

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "render/bitmap.h"
 #include "sdl_fonts.h"
 #include "ui/fonts.h"
 
 namespace fontatlas {
 
-constexpr int kScales = 4;
+constexpr int kScales = render::kScales;
 
 // The fonts the game draws at 1x: the layout's, and those a run of every scenario asked for,
 // one per line of `usedFile` ("family|pixels|bold|italic"). Empty with `error` set when the

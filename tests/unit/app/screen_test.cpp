@@ -220,7 +220,7 @@ TEST(ScreenText, ACaptionBreaksIntoTheSameLinesAtEveryScale) {
     ui::Control c;
     c.kind = ui::Kind::label;
     c.rect = {0, 0, 300, 200};
-    c.text = std::string(model::kCoverageInstructions);
+    c.text = model::withPrices(model::kCoverageInstructions);
     c.font = ui::Font{"Arial", 9, true, false};
     std::vector<std::pair<int, int>> first;
     for (int k = 1; k <= 4; ++k) {

@@ -54,7 +54,7 @@ TEST(LedgerFormat, NumbersAndBalances) {
                                                                 {1000, "1,000"},
                                                                 {100000, "100,000"},
                                                                 {-1234567, "-1,234,567"}})
-        EXPECT_EQ(ledger::grouped(v), text) << v;
+        EXPECT_EQ(model::grouped(v), text) << v;
     EXPECT_EQ(ledger::saturate(int64_t{kMin} - 1), kMin);
 }
 
@@ -139,12 +139,20 @@ TEST_F(LedgerTest, DebtReadsWithTheDollarBeforeTheMinus) {
 }
 
 TEST_F(LedgerTest, SumsSaturateAtThe32BitLimits) {
-    s().beginningBalance = kMax;
+    s().beginningBalance = 0;
+    s().premium = kMax;
     s().parkingIncome = kMax;
     apply(model::Event::parking);
     EXPECT_EQ(s().parkingIncome, kMax);
     EXPECT_EQ(text(ControlId::parkingIncome), std::to_string(kMax));
+    EXPECT_EQ(s().endingBalance, 0);
+
     // The balance is saturated before the threshold: a new location, no wrap into debt.
+    t = testing_support::startedWorld();
+    SetUp();
+    s().beginningBalance = kMax;
+    s().parkingIncome = kMax;
+    apply(model::Event::parking);
     EXPECT_EQ(s().locations, 2);
     EXPECT_FALSE(shown(Panel::bankruptcy));
 
@@ -202,8 +210,9 @@ TEST_F(LedgerTest, Thresholds) {
             EXPECT_EQ(text(ControlId::businessDay), "1");
             EXPECT_EQ(s().beginningBalance, 200);
         }
-        // The ending balance label keeps showing the old location's balance, or the debt.
-        EXPECT_EQ(text(ControlId::endingBalance), "$" + std::to_string(c.endingBalance));
+        // A new location's panel shows its $200 at once; a closure leaves the debt showing.
+        EXPECT_EQ(text(ControlId::endingBalance),
+                  c.award && !c.closure ? "$200" : "$" + std::to_string(c.endingBalance));
 
         if (c.closure) {
             EXPECT_EQ(s().endingBalance, 200);
@@ -227,6 +236,38 @@ TEST_F(LedgerTest, Thresholds) {
             EXPECT_FALSE(shown(Panel::dayMenu));
         }
     }
+}
+
+// A new location starts every total at zero, as its panel says, and the panel shows it: the
+// rest of the day is charged to the new location alone.
+TEST_F(LedgerTest, AwardStartsEveryTotalOfTheNewLocationAtZero) {
+    // 100060 + 60 - 30 - 50 - 15 - 10, less the $15 complaint: exactly $100,000.
+    s().beginningBalance = 100060;
+    s().premium = 30;
+    s().coverage = 12;
+    s().parkingIncome = 60;
+    s().collisionCost = 50;
+    s().ticketCost = 15;
+    s().busFareCost = 10;
+    apply(model::Event::annoyed);
+    ASSERT_TRUE(shown(Panel::newLocation));
+    const model::GameState& after = s();
+    for (Money total : {after.premium, after.coverage, after.parkingIncome, after.collisionCost,
+                        after.ticketCost, after.busFareCost, after.complaintCost})
+        EXPECT_EQ(total, 0);
+    EXPECT_EQ(s().beginningBalance, 200);
+    EXPECT_EQ(s().endingBalance, 200);
+    for (ControlId label :
+         {ControlId::coverageLeft, ControlId::parkingIncome, ControlId::uninsuredCollisions,
+          ControlId::tickets, ControlId::busFares, ControlId::complaints})
+        EXPECT_EQ(text(label), "0");
+    EXPECT_EQ(text(ControlId::beginningBalance), "$200");
+    EXPECT_EQ(text(ControlId::endingBalance), "$200");
+
+    apply(model::Event::tooLong);
+    EXPECT_EQ(s().complaintCost, 15);
+    EXPECT_EQ(s().endingBalance, 185);
+    EXPECT_EQ(text(ControlId::endingBalance), "$185");
 }
 
 TEST_F(LedgerTest, ClosureLeavesTheDayTotalsAndBeginningBalance) {

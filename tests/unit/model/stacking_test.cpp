@@ -67,4 +67,25 @@ TEST(Stacking, EveryBoxReadsBackFromItsHit) {
     EXPECT_FALSE(app::boxRefOf({app::Target::control, 0}).has_value());
 }
 
+// Every control and every box has a router id of its own, from 0 up without a gap, that reads
+// back as the same hit; an id beyond them names nothing.
+TEST(Stacking, EveryHitHasARouterIdOfItsOwn) {
+    const auto tw = testing_support::startedWorld();
+    std::vector<app::Hit> hits;
+    for (int c = 0; c < model::kControls; ++c)
+        hits.push_back({app::Target::control, c});
+    for (const BoxRef& r : walk(tw->w(), Order::topFirst))
+        hits.push_back(app::hitOf(r));
+    std::set<int> ids;
+    for (const app::Hit& hit : hits) {
+        const int id = app::encode(hit);
+        EXPECT_TRUE(ids.insert(id).second) << "id " << id << " given twice";
+        EXPECT_EQ(app::decode(id), hit) << "id " << id;
+    }
+    EXPECT_EQ(*ids.begin(), 0);
+    EXPECT_EQ(*ids.rbegin(), static_cast<int>(hits.size()) - 1);
+    EXPECT_FALSE(app::decode(-1).has_value());
+    EXPECT_FALSE(app::decode(static_cast<int>(hits.size())).has_value());
+}
+
 } // namespace

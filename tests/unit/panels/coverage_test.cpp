@@ -108,7 +108,7 @@ TEST(CoverageLocationOk, SetsUpTheNewLocationPurchase) {
     EXPECT_EQ(w.control(ControlId::availableFunds).text, "Available Funds: $200");
     EXPECT_EQ(w.control(ControlId::currentCoverage).text, " ");
     EXPECT_EQ(w.control(ControlId::coverageInstructions).text,
-              std::string(model::kNewCoverageInstructions));
+              model::withPrices(model::kNewCoverageInstructions));
     EXPECT_EQ(w.control(ControlId::coverageEntry).text, "12");
     EXPECT_TRUE(w.control(ControlId::coverageEntry).visible);
     EXPECT_TRUE(w.panel(Panel::coverage).visible);

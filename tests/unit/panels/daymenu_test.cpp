@@ -70,7 +70,7 @@ TEST_F(DayMenuTest, NewDayFormsOfTheCoveragePanel) {
         EXPECT_EQ(text(ControlId::availableFunds), c.funds);
         EXPECT_EQ(text(ControlId::currentCoverage), c.current);
         EXPECT_EQ(text(ControlId::coverageInstructions),
-                  c.enter ? std::string(c.enter) : std::string(model::kCoverageInstructions));
+                  c.enter ? std::string(c.enter) : model::withPrices(model::kCoverageInstructions));
         EXPECT_EQ(text(ControlId::coverageEntry), "0");
         EXPECT_EQ(w().control(ControlId::coverageEntry).visible, c.entry);
         expectOnly(Panel::coverage);
@@ -291,7 +291,8 @@ TEST_F(DayMenuTest, NewBusinessSetsUpWithoutWriting) {
     EXPECT_EQ(s().endingBalance, 200); // what the file stores for the new business
     EXPECT_EQ(text(ControlId::availableFunds), "Available Funds: $200");
     EXPECT_EQ(text(ControlId::currentCoverage), " ");
-    EXPECT_EQ(text(ControlId::coverageInstructions), std::string(model::kNewCoverageInstructions));
+    EXPECT_EQ(text(ControlId::coverageInstructions),
+              model::withPrices(model::kNewCoverageInstructions));
     EXPECT_EQ(text(ControlId::coverageEntry), "45");
     EXPECT_TRUE(w().control(ControlId::coverageEntry).visible);
     expectOnly(Panel::coverage);
