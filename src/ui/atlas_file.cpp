@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace ui {
@@ -17,8 +16,11 @@ bool loadAtlasFiles(AtlasFonts& fonts, const std::string& assetDir, std::string*
             if (error) *error = "missing glyph atlas " + path;
             return false;
         }
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
+        // Read whole at once: a byte at a time costs more than the inflating.
+        std::vector<uint8_t> bytes;
+        char chunk[65536];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            bytes.insert(bytes.end(), chunk, chunk + in.gcount());
         std::string why;
         if (!fonts.load(bytes, &why)) {
             if (error) *error = path + ": " + why;
