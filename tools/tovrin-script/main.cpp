@@ -1,7 +1,7 @@
 // tovrin-script: drives the real game logic headlessly from a script (see README.md).
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 #endif
 
@@ -64,11 +65,20 @@ int runFresh(std::istream& in, Setup& setup) {
     return runScript(in, runner);
 }
 
-// --each redirects the standard streams and sets an alarm, which WASI cannot: the WebAssembly
+// --each redirects the standard streams and sets a timer, which WASI cannot: the WebAssembly
 // build (for testing the game's logic there) runs one script at a time.
 #ifndef __wasi__
-// A script run by --each that has not ended after this long stops the whole run: it hangs.
-constexpr unsigned kEachSeconds = 10;
+// A script run by --each that has used this much processor time stops the whole run (SIGPROF):
+// it hangs. Processor time, not the clock's, so that a busy machine cannot stop a sound script;
+// the slowest scenario takes a few seconds under the sanitizers.
+constexpr long kEachCpuSeconds = 60;
+
+// Arms (or, with 0, disarms) the limit on the processor time the process uses from now on.
+void limitCpu(long seconds) {
+    itimerval limit{};
+    limit.it_value.tv_sec = seconds;
+    ::setitimer(ITIMER_PROF, &limit, nullptr);
+}
 
 // Points the descriptor `fd` at the file `name`, made afresh.
 bool sendTo(int fd, const std::string& name) {
@@ -97,25 +107,25 @@ int runEach(const std::vector<std::string>& files, Setup& setup) {
         const std::string name = paths[k].filename().string();
         std::cout.flush();
         std::fflush(nullptr);
-        const auto began = std::chrono::steady_clock::now();
+        const std::clock_t began = std::clock();
         int status = 2;
         if (::chdir(paths[k].parent_path().c_str()) == 0 && sendTo(STDOUT_FILENO, name + ".out") &&
             sendTo(STDERR_FILENO, name + ".err")) {
             std::ifstream in(name);
-            ::alarm(kEachSeconds);
+            limitCpu(kEachCpuSeconds);
             if (in)
                 status = runFresh(in, setup);
             else
                 std::cerr << "tovrin-script: cannot read " << files[k] << "\n";
-            ::alarm(0);
+            limitCpu(0);
         }
         std::cout.flush();
         std::fflush(nullptr);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        const double took = static_cast<double>(std::clock() - began) / CLOCKS_PER_SEC;
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, " (%.2f s)", took.count());
+        std::snprintf(seconds, sizeof seconds, " (%.2f s)", took);
         std::cout << files[k] << ": exit " << status << seconds << std::endl;
     }
     return 0;
