@@ -2,6 +2,8 @@
 """Hostile scripts for tovrin-script: a table of known-bad lines, then seeded mutations of the
 committed scenarios and of a recorded session. Every script must end by itself with 0, 1 or 2
 (a malformed line: 2, naming its line), never with a signal, a sanitizer's report or a hang.
+A hang is told by the processor time a script uses (tovrin-script --each stops a run at a
+script's 60th second of it), never by the clock, so a busy machine cannot fail a sound script.
 
 Usage: fuzz_scripts.py TOVRIN_SCRIPT SCENARIO_DIR WORK_DIR [COUNT [SEED]]
 
@@ -13,6 +15,7 @@ import os
 import random
 import re
 import shutil
+import signal
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -224,7 +227,7 @@ def harmless(script):
 def run_each(tool, files, jobs):
     """Runs the scripts with tovrin-script --each in `jobs` processes: {file: ending}, and the
     faults of the runs themselves. A script that ends its run (a crash, a sanitizer's report, the
-    alarm of a hang) gets the run's end as its own, and a new run goes on after it."""
+    processor-time limit of a hang) gets the run's end as its own, and a new run goes on after it."""
     def run(chunk):
         endings, faults = {}, []
         while chunk:
@@ -241,7 +244,9 @@ def run_each(tool, files, jobs):
                                   + done.stderr.decode(errors="replace")[:3000])
                 break
             code = done.returncode
-            endings[str(left[0])] = (f"the run ended with signal {-code}" if code < 0 else
+            endings[str(left[0])] = (f"the run ended with signal {-code}"
+                                     + (" (it used too much processor time: a hang)"
+                                        if -code == signal.SIGPROF else "") if code < 0 else
                                      f"the run ended with {code}: "
                                      + done.stderr.decode(errors="replace")[-500:])
             chunk = left[1:]

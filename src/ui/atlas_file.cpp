@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "render/bitmap.h"
@@ -19,8 +18,11 @@ bool loadAtlasFile(AtlasFonts& fonts, const std::string& path, std::string* erro
         if (error) *error = "missing glyph atlas " + path;
         return false;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    // Read whole at once: a byte at a time costs more than the inflating.
+    std::vector<uint8_t> bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     std::string why;
     if (!fonts.load(bytes, &why)) {
         if (error) *error = path + ": " + why;

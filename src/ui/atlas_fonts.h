@@ -3,7 +3,9 @@
 // once by the font renderer when the atlas was made (tools/font-atlas). Measuring and drawing
 // need nothing but the atlas bytes, so every platform draws the same pixels.
 //
-// The atlas format, little-endian throughout:
+// The atlas format, little-endian throughout. A file is stored packed, as
+//   "TVGLYPHZ", u32 size of the atlas below, then that atlas as one zlib stream,
+// which is read exactly as its inflated bytes would be:
 //   "TVGLYPH1"
 //   u16 key count, then per key: u8 family length, the family's bytes, u16 pixels,
 //       u8 style (1 bold, 2 italic), u16 face index
@@ -56,7 +58,8 @@ Coverage renderLine(const AtlasFace& face, std::span<const PlacedGlyph> glyphs, 
 // later itself.
 class AtlasFonts : public Fonts {
   public:
-    // Adds the faces of one atlas file. On malformed bytes nothing is added and `error` says why.
+    // Adds the faces of one atlas file, packed or not. On malformed bytes nothing is added and
+    // `error` says why.
     bool load(std::span<const uint8_t> bytes, std::string* error);
     bool empty() const { return faces_.empty(); }
     // Leaves an atlas file to be read (by `read`, which loads it into these fonts) the first time
@@ -88,6 +91,7 @@ class AtlasFonts : public Fonts {
     const AtlasFace* own(const FontKey& f);
     // Reads the next file left for later; false when none is left.
     bool readNext();
+    bool loadPlain(std::span<const uint8_t> bytes, std::string* error);
 
     std::vector<std::shared_ptr<const AtlasFace>> faces_;
     std::vector<std::function<void(AtlasFonts&)>> later_;

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "model/layout.h"
 #include "ui/text.h"
 
@@ -209,6 +211,33 @@ std::vector<uint8_t> buildAtlas(SdlFonts& renderer, const std::vector<ui::FontKe
             out.insert(out.end(), g.coverage.begin(), g.coverage.end());
     }
     return out;
+}
+
+std::vector<uint8_t> packAtlas(const std::vector<uint8_t>& plain) {
+    std::vector<uint8_t> out;
+    for (char c : std::string("TVGLYPHZ"))
+        put8(out, static_cast<unsigned char>(c));
+    put32(out, static_cast<uint32_t>(plain.size()));
+    uLongf size = compressBound(plain.size());
+    std::vector<uint8_t> packed(size);
+    if (compress2(packed.data(), &size, plain.data(), plain.size(), Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+    return out;
+}
+
+std::vector<uint8_t> unpackAtlas(const std::vector<uint8_t>& stored) {
+    const std::string magic(stored.begin(), stored.begin() + std::min<size_t>(8, stored.size()));
+    if (magic == "TVGLYPH1") return stored;
+    if (magic != "TVGLYPHZ" || stored.size() < 12) return {};
+    const uLongf expected =
+        stored[8] | stored[9] << 8 | stored[10] << 16 | static_cast<uLongf>(stored[11]) << 24;
+    std::vector<uint8_t> plain(expected);
+    uLongf size = expected;
+    if (uncompress(plain.data(), &size, stored.data() + 12, stored.size() - 12) != Z_OK ||
+        size != expected)
+        return {};
+    return plain;
 }
 
 std::string atlasPath(int k) {

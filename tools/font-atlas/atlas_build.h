@@ -31,6 +31,13 @@ std::vector<char32_t> atlasCharacters();
 std::vector<uint8_t> buildAtlas(SdlFonts& renderer, const std::vector<ui::FontKey>& fonts,
                                 std::string* error);
 
+// The atlas as the game stores it: "TVGLYPHZ", the plain atlas's size and the plain atlas
+// deflated, as strongly as zlib can.
+std::vector<uint8_t> packAtlas(const std::vector<uint8_t>& plain);
+
+// The plain atlas of a file as stored, packed or not; empty when it is neither.
+std::vector<uint8_t> unpackAtlas(const std::vector<uint8_t>& stored);
+
 // Where the scale-k atlas lies below the assets folder.
 std::string atlasPath(int k);
 

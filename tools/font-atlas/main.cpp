@@ -1,6 +1,8 @@
 // Makes the game's glyph atlas from the font files, one file per scale under the assets folder.
 //   font-atlas ASSETS_DIR FONTS_USED           writes ASSETS_DIR/glyphs-Kx.atlas, K = 1 to 4
 //   font-atlas --check ASSETS_DIR FONTS_USED   exits 1 when a committed file differs from a new one
+// The files are stored packed (deflated); the check compares what they inflate to, so it holds
+// whichever zlib packed them.
 
 #include <cstdio>
 #include <fstream>
@@ -38,21 +40,22 @@ int main(int argc, char** argv) {
             std::ifstream in(path, std::ios::binary);
             const std::vector<uint8_t> committed{std::istreambuf_iterator<char>(in),
                                                  std::istreambuf_iterator<char>()};
-            if (committed != atlas) {
+            if (fontatlas::unpackAtlas(committed) != atlas) {
                 std::printf("%s: differs from the fonts (run tools/font-atlas/build)\n",
                             path.c_str());
                 ++differ;
             }
             continue;
         }
+        const std::vector<uint8_t> packed = fontatlas::packAtlas(atlas);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(atlas.data()),
-                  static_cast<std::streamsize>(atlas.size()));
-        if (!out.flush()) {
+        out.write(reinterpret_cast<const char*>(packed.data()),
+                  static_cast<std::streamsize>(packed.size()));
+        if (packed.empty() || !out.flush()) {
             std::fprintf(stderr, "font-atlas: cannot write %s\n", path.c_str());
             return 1;
         }
-        std::printf("%s: %zu bytes\n", path.c_str(), atlas.size());
+        std::printf("%s: %zu bytes (%zu inflated)\n", path.c_str(), packed.size(), atlas.size());
     }
     if (check && !differ) std::printf("the glyph atlas is what the fonts give\n");
     return differ ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #ifndef __wasi__
 #include <filesystem>
@@ -118,11 +120,20 @@ int openScript(const std::string& file) {
     return fd;
 }
 
-// --each redirects the standard streams and sets an alarm, which WASI cannot: the WebAssembly
+// --each redirects the standard streams and sets a timer, which WASI cannot: the WebAssembly
 // build (for testing the game's logic there) runs one script at a time.
 #ifndef __wasi__
-// A script run by --each that has not ended after this long stops the whole run: it hangs.
-constexpr unsigned kEachSeconds = 10;
+// A script run by --each that has used this much processor time stops the whole run (SIGPROF):
+// it hangs. Processor time, not the clock's, so that a busy machine cannot stop a sound script;
+// the slowest scenario takes a few seconds under the sanitizers.
+constexpr long kEachCpuSeconds = 60;
+
+// Arms (or, with 0, disarms) the limit on the processor time the process uses from now on.
+void limitCpu(long seconds) {
+    itimerval limit{};
+    limit.it_value.tv_sec = seconds;
+    ::setitimer(ITIMER_PROF, &limit, nullptr);
+}
 
 // Points the descriptor `fd` at the file `name` of the current folder, emptied. A link planted
 // in its place is not followed, and anything but a regular file is refused before it is
@@ -156,12 +167,12 @@ int runEach(const std::vector<std::string>& files, Setup& setup) {
         const std::string name = paths[k].filename().string();
         std::cout.flush();
         std::fflush(nullptr);
-        const auto began = std::chrono::steady_clock::now();
+        const std::clock_t began = std::clock();
         int status = 2;
         if (::chdir(paths[k].parent_path().c_str()) == 0 && sendTo(STDOUT_FILENO, name + ".out") &&
             sendTo(STDERR_FILENO, name + ".err")) {
             const int fd = openScript(name);
-            ::alarm(kEachSeconds);
+            limitCpu(kEachCpuSeconds);
             if (fd >= 0) {
                 script::ScriptInput in(fd);
                 status = runFresh(in, setup);
@@ -169,15 +180,15 @@ int runEach(const std::vector<std::string>& files, Setup& setup) {
             } else {
                 std::cerr << gName << ": cannot read " << files[k] << "\n";
             }
-            ::alarm(0);
+            limitCpu(0);
         }
         std::cout.flush();
         std::fflush(nullptr);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+        const double took = static_cast<double>(std::clock() - began) / CLOCKS_PER_SEC;
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, " (%.2f s)", took.count());
+        std::snprintf(seconds, sizeof seconds, " (%.2f s)", took);
         std::cout << files[k] << ": exit " << status << seconds << std::endl;
     }
     return 0;

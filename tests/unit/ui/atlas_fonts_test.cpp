@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,7 +62,54 @@ std::vector<uint8_t> smallAtlas(std::pair<int, int> sizes = {12, 20}, int lineHe
     return w.bytes;
 }
 
+// `plain` packed as the atlas files are stored: "TVGLYPHZ", the size it claims, then a zlib
+// stream of stored (uncompressed) blocks, which any inflater reads.
+std::vector<uint8_t> packed(const std::vector<uint8_t>& plain, uint32_t claimed) {
+    AtlasWriter w;
+    for (char c : std::string("TVGLYPHZ"))
+        w.u8(static_cast<unsigned char>(c));
+    w.u32(claimed);
+    w.u8(0x78);
+    w.u8(0x01);
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(plain.size() - at, 65535);
+        w.u8(at + n == plain.size() ? 1 : 0);
+        w.u16(static_cast<int>(n));
+        w.u16(static_cast<int>(~n & 0xFFFF));
+        w.bytes.insert(w.bytes.end(), plain.begin() + static_cast<std::ptrdiff_t>(at),
+                       plain.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < plain.size());
+    uint32_t a = 1, b = 0; // Adler-32, most significant byte first
+    for (uint8_t byte : plain) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (int shift : {24, 16, 8, 0})
+        w.u8((b << 16 | a) >> shift & 0xFF);
+    return w.bytes;
+}
+
+std::vector<uint8_t> packed(const std::vector<uint8_t>& plain) {
+    return packed(plain, static_cast<uint32_t>(plain.size()));
+}
+
 const ui::FontKey kArial12B{"Arial", 12, true, false};
+
+TEST(AtlasFonts, APackedAtlasReadsAsTheAtlasItHolds) {
+    ui::AtlasFonts plain, fromPacked;
+    std::string error;
+    ASSERT_TRUE(plain.load(smallAtlas(), &error)) << error;
+    ASSERT_TRUE(fromPacked.load(packed(smallAtlas()), &error)) << error;
+    EXPECT_EQ(fromPacked.lineHeight(kArial12B), plain.lineHeight(kArial12B));
+    EXPECT_EQ(fromPacked.advance(kArial12B, "AA\xC3\xA9"), plain.advance(kArial12B, "AA\xC3\xA9"));
+    const ui::Coverage a = plain.render(kArial12B, "AA\xC3\xA9"),
+                       b = fromPacked.render(kArial12B, "AA\xC3\xA9");
+    EXPECT_EQ(b.alpha, a.alpha);
+    EXPECT_EQ(b.width, a.width);
+    EXPECT_EQ(b.originX, a.originX);
+}
 
 TEST(AtlasFonts, LaysALineOutAtThePlainAdvancesAndOrsOverlappingCoverage) {
     ui::AtlasFonts fonts;
@@ -148,12 +196,24 @@ TEST(AtlasFonts, MalformedBytesAreRefusedWithAReasonAndAddNothing) {
     trailing.push_back(0);
     std::vector<uint8_t> badFace = good;
     badFace[8 + 2 + 1 + 5 + 2 + 1] = 7; // the first key's face index
+    const std::vector<uint8_t> packedGood = packed(good);
+    std::vector<uint8_t> packedDamaged = packedGood;
+    packedDamaged[12] = 0x77; // the zlib header's check fails
+    const size_t size = good.size();
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"wrong magic", wrongMagic},
         {"truncated", truncated},
         {"trailing bytes", trailing},
         {"face index out of range", badFace},
         {"empty", {}},
+        {"packed: claims more than it inflates to", packed(good, static_cast<uint32_t>(size + 1))},
+        {"packed: claims less than it inflates to", packed(good, static_cast<uint32_t>(size - 1))},
+        {"packed: past the largest atlas", packed(good, 0xFFFFFFFF)},
+        {"packed: the stream cut short", {packedGood.begin(), packedGood.end() - 20}},
+        {"packed: a damaged stream", packedDamaged},
+        {"packed: no size", {packedGood.begin(), packedGood.begin() + 10}},
+        {"packed: a malformed atlas inside", packed(truncated)},
+        {"packed twice", packed(packedGood)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
