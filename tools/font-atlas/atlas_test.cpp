@@ -1,6 +1,6 @@
 // The committed glyph atlas against the font renderer it was made from: the same metrics and,
-// line by line, the same coverage, for every text of the game and many made-up ones at every
-// font and size the atlas holds.
+// line by line, the same coverage, for every character and many made-up lines at every font and
+// size the atlas holds, and every text of the game in the fonts it is drawn in.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "atlas_build.h"
@@ -33,6 +34,13 @@
 namespace {
 
 using ui::FontKey;
+
+// These checks only compute: like the project's other such tests (TOVRIN_CPU_LIMIT), they are
+// bounded by the processor time they use, never by the clock, so a busy machine cannot fail them.
+const bool kCpuLimited = [] {
+    const rlimit limit{1800, 1800};
+    return ::setrlimit(RLIMIT_CPU, &limit) == 0;
+}();
 
 fontatlas::SdlFonts& renderer() {
     static fontatlas::SdlFonts r;
@@ -217,70 +225,103 @@ TEST(FontAtlas, HoldsEveryFontWithTheRenderersLineMetrics) {
     }
 }
 
-// Each line is laid out by the atlas at the pens the renderer's shaper gives, kerning and all,
-// so this proves every glyph's coverage, box and advance and the way a line is put together.
-// Lines the shaper does not kern are also drawn the game's way, which then must match as well.
+// Draws lines with the atlas and with the renderer and tells how they differ.
+class LineCheck {
+  public:
+    // The atlas lays the line out at the pens the renderer's shaper gives, kerning and all, so
+    // a match proves every glyph's coverage, box and advance and the way a line is put
+    // together; a line the shaper does not kern is also drawn the game's way, which then must
+    // match as well. The first difference, empty when none.
+    std::string compare(const FontKey& f, const std::string& text) {
+        const ui::AtlasFace* face = atlas().face(f);
+        if (!face) return "no face";
+        const ui::Coverage expected = renderer().render(f, text);
+        ++lines;
+        // A soft hyphen alone, which the shaper hides, is no picture at all to the renderer and
+        // a blank one to the atlas: both draw nothing.
+        if (text == "\u00AD") {
+            const ui::Coverage blank = atlas().render(f, text);
+            return std::count(blank.alpha.begin(), blank.alpha.end(), 0) ==
+                           static_cast<std::ptrdiff_t>(blank.alpha.size())
+                       ? ""
+                       : "a soft hyphen drawn";
+        }
+        int end = 0;
+        if (!shaper_.shape(f, text, &pens_, &end)) return "not one glyph a character";
+        placed_.clear();
+        bool kerned = false;
+        int pen = 0;
+        for (size_t i = 0, g = 0; i < text.size(); ++g) {
+            int n = 1;
+            const ui::AtlasGlyph& glyph = face->glyph(ui::decodeUtf8(text, i, &n));
+            placed_.push_back({&glyph, pens_[g]});
+            kerned = kerned || pens_[g] != pen * 64;
+            pen += glyph.advance;
+            i += static_cast<size_t>(n);
+        }
+        kerned = kerned || end != pen * 64;
+        std::string differs = difference(ui::renderLine(*face, placed_, end), expected);
+        if (differs.empty() && atlas().advance(f, text) != renderer().advance(f, text))
+            differs = "advance";
+        if (differs.empty() && !kerned) {
+            ++unkerned;
+            differs = difference(atlas().render(f, text), expected);
+        }
+        return differs;
+    }
+    int lines = 0, unkerned = 0;
+
+  private:
+    Shaper shaper_;
+    std::vector<int> pens_;
+    std::vector<ui::PlacedGlyph> placed_;
+};
+
+// Every font and size the atlas holds, checked once a face: every character alone proves each
+// glyph, seeded made-up lines how a line is put together at that size (overlaps and kerned pens
+// included). Keys served by one face must be drawn alike by the renderer, character by
+// character, or the atlas could not share the face between them. The game's own lines are drawn
+// in each 1x font: what they add to the made-up lines is the shaper's reading of the game's
+// character sequences (one glyph a character, no ligature), which no size changes, so drawing
+// them again at every scale's sizes would prove nothing more.
 TEST(FontAtlas, DrawsEveryLineAsTheRendererDoes) {
-    std::vector<std::string> texts = gameTexts();
-    const size_t gameCount = texts.size();
+    const std::vector<std::string> texts = gameTexts();
     const std::vector<std::string> madeUp = madeUpTexts(60);
-    texts.insert(texts.end(), madeUp.begin(), madeUp.end());
     std::string error;
     const auto base =
         fontatlas::gameFonts(TOVRIN_SOURCE_DIR "/tools/font-atlas/fonts-used.txt", &error);
     const std::set<FontKey> oneX(base.begin(), base.end());
-    Shaper shaper;
-    int lines = 0, unkerned = 0, failures = 0, gameLines = 0, gameKerned = 0;
-    std::vector<ui::PlacedGlyph> placed;
-    std::vector<int> pens;
+    LineCheck check;
+    int failures = 0, shared = 0;
+    const auto report = [&](const FontKey& f, const std::string& text, const std::string& why) {
+        if (!why.empty() && ++failures <= 20) ADD_FAILURE() << describe(f, text) << ": " << why;
+    };
+    std::map<const ui::AtlasFace*, FontKey> firstKey;
+    std::set<const ui::AtlasFace*> gameFaces;
     for (const FontKey& f : atlasFonts()) {
         const ui::AtlasFace* face = atlas().face(f);
-        ASSERT_NE(face, nullptr);
-        for (size_t t = 0; t < texts.size(); ++t) {
-            const std::string& text = texts[t];
-            const ui::Coverage expected = renderer().render(f, text);
-            // A soft hyphen alone, which the shaper hides, is no picture at all to the
-            // renderer and a blank one to the atlas: both draw nothing.
-            if (text == "\u00AD") {
-                const ui::Coverage blank = atlas().render(f, text);
-                EXPECT_EQ(std::count(blank.alpha.begin(), blank.alpha.end(), 0),
-                          blank.alpha.size());
-                continue;
-            }
-            int end = 0;
-            ASSERT_TRUE(shaper.shape(f, text, &pens, &end)) << describe(f, text);
-            placed.clear();
-            bool kerned = false;
-            int pen = 0;
-            for (size_t i = 0, g = 0; i < text.size(); ++g) {
-                int n = 1;
-                const ui::AtlasGlyph& glyph = face->glyph(ui::decodeUtf8(text, i, &n));
-                placed.push_back({&glyph, pens[g]});
-                kerned = kerned || pens[g] != pen * 64;
-                pen += glyph.advance;
-                i += static_cast<size_t>(n);
-            }
-            kerned = kerned || end != pen * 64;
-            ++lines;
-            if (t < gameCount && oneX.count(f)) {
-                ++gameLines;
-                gameKerned += kerned;
-            }
-            std::string differs = difference(ui::renderLine(*face, placed, end), expected);
-            if (differs.empty() && atlas().advance(f, text) != renderer().advance(f, text))
-                differs = "advance";
-            if (differs.empty() && !kerned) {
-                ++unkerned;
-                differs = difference(atlas().render(f, text), expected);
-            }
-            if (!differs.empty() && ++failures <= 20)
-                ADD_FAILURE() << describe(f, text) << ": " << differs;
+        ASSERT_NE(face, nullptr) << describe(f, "");
+        const auto [first, added] = firstKey.emplace(face, f);
+        if (added) {
+            for (const std::string& text : madeUp)
+                report(f, text, check.compare(f, text));
+        } else {
+            ++shared;
+            for (char32_t c : fontatlas::atlasCharacters())
+                if (difference(renderer().render(f, utf8(c)),
+                               renderer().render(first->second, utf8(c))) != "")
+                    report(f, utf8(c), "drawn unlike " + describe(first->second, ""));
         }
+        if (oneX.count(f) && gameFaces.insert(face).second)
+            for (const std::string& text : texts)
+                report(f, text, check.compare(f, text));
     }
     EXPECT_EQ(failures, 0);
-    std::printf("%d lines compared (%d of them unkerned, also drawn the game's way), %zu fonts; "
-                "the renderer kerns %d of the game's texts in the 1x fonts (%d)\n",
-                lines, unkerned, atlasFonts().size(), gameKerned, gameLines);
+    std::printf("%d lines compared (%d of them unkerned, also drawn the game's way): %zu faces "
+                "with %zu made-up lines each, %zu game lines in the %zu faces of the 1x fonts; "
+                "%d more fonts drawn as the face they share\n",
+                check.lines, check.unkerned, firstKey.size(), madeUp.size(), texts.size(),
+                gameFaces.size(), shared);
 }
 
 TEST(FontRenderer, FamiliesResolveToTheLiberationFontsAndUnknownOnesFallBack) {

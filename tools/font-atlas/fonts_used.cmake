@@ -3,30 +3,39 @@
 #   -DOUTPUT=FILE  writes the fonts asked for at 1x, one "family|pixels|bold|italic" a line:
 #                  the list the atlas is made from (tools/font-atlas/fonts-used.txt)
 #   otherwise      fails when any font asked for at any scale is not in the atlas
+# The scripts of a scale run in one tovrin-script --each, each in a folder of its own: the art
+# and the atlas are loaded once a scale, not once a script.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 file(GLOB scenarios ${SCENARIOS}/*.tvs)
-set(runs)
-foreach(scenario ${scenarios})
-  list(APPEND runs "1|${scenario}" "2|${scenario}")
-endforeach()
 foreach(k 1 2 3 4)
-  list(APPEND runs "${k}|${SCREENS}")
-endforeach()
-set(n 0)
-foreach(run ${runs})
-  string(REPLACE "|" ";" run "${run}")
-  list(GET run 0 k)
-  list(GET run 1 script)
-  math(EXPR n "${n} + 1")
-  file(MAKE_DIRECTORY ${WORKDIR}/${n})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env TOVRIN_FONT_LOG=${WORKDIR}/fonts-${k}x.log
-                          ${SCRIPT} --scale ${k} ${script}
-                  WORKING_DIRECTORY ${WORKDIR}/${n}
-                  OUTPUT_QUIET ERROR_VARIABLE err RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${script} at ${k}x exited ${rc}: ${err}")
+  set(scripts ${SCREENS})
+  if(k LESS_EQUAL 2)
+    list(APPEND scripts ${scenarios})
   endif()
+  set(files)
+  set(n 0)
+  foreach(script ${scripts})
+    math(EXPR n "${n} + 1")
+    get_filename_component(name ${script} NAME)
+    file(COPY ${script} DESTINATION ${WORKDIR}/${k}x/${n})
+    list(APPEND files ${WORKDIR}/${k}x/${n}/${name})
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TOVRIN_FONT_LOG=${WORKDIR}/fonts-${k}x.log
+                          ${SCRIPT} --scale ${k} --each ${files}
+                  OUTPUT_VARIABLE endings ERROR_VARIABLE err RESULT_VARIABLE rc)
+  string(REGEX MATCHALL "[^\n]+: exit [0-9]+" ended "${endings}")
+  list(LENGTH ended count)
+  list(LENGTH files wanted)
+  if(NOT rc EQUAL 0 OR NOT count EQUAL wanted)
+    message(FATAL_ERROR "tovrin-script --each at ${k}x exited ${rc} after ${count} of ${wanted} "
+                        "scripts: ${err}")
+  endif()
+  foreach(line ${ended})
+    if(NOT line MATCHES ": exit 0$")
+      message(FATAL_ERROR "at ${k}x ${line}")
+    endif()
+  endforeach()
 endforeach()
 
 set(all)
