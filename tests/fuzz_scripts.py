@@ -202,7 +202,10 @@ class Mutator:
         if i is None:
             return
         w = words_of(lines[i]) or [b"x"]
-        lines[i] = lines[i] + (b" " + self.rng.choice(w)) * self.rng.choice([100, 10000, 200000])
+        # A word of at most 100 bytes: a whole recorded dump repeated 200,000 times would be
+        # gigabytes, a test of the fuzzer's memory rather than of the driver.
+        word = self.rng.choice(w)[:100]
+        lines[i] = lines[i] + (b" " + word) * self.rng.choice([100, 10000, 200000])
 
     def mutate(self, text):
         lines = lines_of(text)

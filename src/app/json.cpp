@@ -364,11 +364,13 @@ std::optional<std::string> firstDifferenceIn(const Json& got, const Json& want) 
     const auto* og = std::get_if<Json::Object>(&got.v);
     const auto* ow = std::get_if<Json::Object>(&want.v);
     if (og && ow) {
-        for (const auto& [key, w] : *ow) {
-            const auto g = std::find_if(og->begin(), og->end(),
-                                        [&](const auto& member) { return member.first == key; });
+        // A named member, not a structured binding: the browser edition's clang cannot capture one.
+        for (const auto& member : *ow) {
+            const std::string& key = member.first;
+            const auto g =
+                std::find_if(og->begin(), og->end(), [&](const auto& m) { return m.first == key; });
             if (g == og->end()) return key;
-            if (const auto d = firstDifferenceIn(g->second, w)) return below(key, d);
+            if (const auto d = firstDifferenceIn(g->second, member.second)) return below(key, d);
         }
         return std::nullopt;
     }
