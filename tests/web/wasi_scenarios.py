@@ -103,9 +103,11 @@ def check(source, wasm, native, work, scenarios):
             if k == 1 and out != expected:
                 faults.append(f'{name}: other output than {name}.out under node')
             native_file = theirs(scenario, k)
+            # The driver reads only files of the folder it runs in: the frame is copied there.
             fresh(os.path.dirname(native_file), os.path.basename(native_file),
-                  texts[scenario] +
-                  f'expectshot {os.path.join(os.path.dirname(file), "final.png")} 0 0 640 480\n')
+                  texts[scenario] + 'expectshot wasm-final.png 0 0 640 480\n')
+            shutil.copyfile(os.path.join(os.path.dirname(file), 'final.png'),
+                            os.path.join(os.path.dirname(native_file), 'wasm-final.png'))
             compared[k].append((name, file, native_file))
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
