@@ -20,6 +20,10 @@ auto place(int left, int top) {
 
 } // namespace
 
+std::size_t cycle(std::size_t i, std::size_t n, bool back) {
+    return (i + (back ? n - 1 : 1)) % n;
+}
+
 std::optional<Panel> panelInFront(const model::World& w) {
     std::optional<Panel> front;
     model::forEachInStackingOrder(w, model::Order::topFirst, [&](const model::StackedBox& s) {
@@ -63,8 +67,7 @@ std::optional<int> nextCar(const model::World& w, int from, bool back) {
     if (cars.empty()) return std::nullopt;
     const auto at = std::find(cars.begin(), cars.end(), from);
     if (at != cars.end()) {
-        const auto i = static_cast<size_t>(at - cars.begin());
-        return cars[(i + (back ? cars.size() - 1 : 1)) % cars.size()];
+        return cars[cycle(static_cast<size_t>(at - cars.begin()), cars.size(), back)];
     }
     // A car that has left the lot: the next one after where it stood.
     const bool known = from >= 0 && from < model::kCars;
