@@ -214,7 +214,9 @@ void Game::wheel(int x, int y, int notches) {
 
 const ui::Control* Game::focusedEntry() const {
     const ui::Control& entry = world_.control(ControlId::coverageEntry);
-    if (!entry.visible || !entry.enabled || panelInFront(world_) != Panel::coverage) return nullptr;
+    if (!entry.visible || !entry.enabled || !world_.panel(Panel::coverage).visible ||
+        panelInFront(world_) != Panel::coverage)
+        return nullptr;
     // Tab may have moved the focus to another control of the panel.
     const bool tabbedAway = keyFocus_ && *keyFocus_ != ControlId::coverageEntry &&
                             world_.control(*keyFocus_).panel == static_cast<int>(Panel::coverage);

@@ -25,6 +25,12 @@ std::size_t cycle(std::size_t i, std::size_t n, bool back) {
 }
 
 std::optional<Panel> panelInFront(const model::World& w) {
+    // In play no panel shows, and every step asks: that answer needs no walk.
+    bool anyShown = false;
+    for (int p = 0; p < model::kPanels; ++p)
+        anyShown |= w.panels[p].visible && p != static_cast<int>(Panel::ledger) &&
+                    p != static_cast<int>(Panel::clock);
+    if (!anyShown) return std::nullopt;
     std::optional<Panel> front;
     model::forEachInStackingOrder(w, model::Order::topFirst, [&](const model::StackedBox& s) {
         if (front || s.ref.layer != model::Layer::panel || !s.box.visible) return;
