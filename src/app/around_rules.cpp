@@ -116,7 +116,7 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
         else if (!front)
             click({Target::control, static_cast<int>(ControlId::quitHotSpot)});
         else
-            return wayBack_.goBack(world_, *front);
+            return wayBack_.goBack(world_, *front, steerer_ != Steerer::none);
         return true;
     default:
         return false;
@@ -176,10 +176,11 @@ bool Game::pressFocusedButton() {
 
 void Game::click(Hit hit) {
     if (isBackControl(hit)) {
-        wayBack_.goBack(world_, static_cast<Panel>(world_.controls[hit.index].panel));
+        wayBack_.goBack(world_, static_cast<Panel>(world_.controls[hit.index].panel),
+                        steerer_ != Steerer::none);
         return;
     }
-    wayBack_.beforeClick(world_, hit);
+    wayBack_.beforeClick(world_, hit, steerer_ != Steerer::none);
     onClick(world_, hit);
     wayBack_.afterClick(world_);
 }

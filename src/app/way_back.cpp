@@ -59,9 +59,11 @@ struct ControlKept {
 
 } // namespace
 
-// Everything a click on the day menu may set, as it stood before the click.
+// Everything a click on the day menu may set, as it stood before the click. Those clicks draw
+// nothing, so the boxes' pictures need no keeping.
 struct WayBack::Kept {
     Hit hit;
+    bool steering = false; // an arrow was held
     model::GameState state;
     std::array<model::Heading, model::kCars> headings{};
     std::array<model::CarPlace, model::kCustomers> ownCars{};
@@ -76,10 +78,10 @@ struct WayBack::Kept {
     bool undoable = false;
     std::optional<MenuOpened> menu; // the day menu's own way back, offered when it was clicked
 
-    Kept(const model::World& w, Hit h, bool canUndo, std::optional<MenuOpened> menuBack)
-        : hit(h), state(w.state), headings(w.headings), ownCars(w.ownCars), timers(w.timers),
-          closedDays(w.closedDays.size()), messagesShown(w.messageLog.size()), undoable(canUndo),
-          menu(std::move(menuBack)) {
+    Kept(const model::World& w, Hit h, bool held, bool canUndo, std::optional<MenuOpened> menuBack)
+        : hit(h), steering(held), state(w.state), headings(w.headings), ownCars(w.ownCars),
+          timers(w.timers), closedDays(w.closedDays.size()), messagesShown(w.messageLog.size()),
+          undoable(canUndo), menu(std::move(menuBack)) {
         for (int i = 0; i < model::kCars; ++i)
             cars[i] = shownOf(w.car(i));
         for (int i = 0; i < model::kCustomers; ++i)
@@ -123,7 +125,7 @@ struct WayBack::Kept {
     }
 };
 
-void WayBack::beforeClick(const model::World& w, Hit hit) {
+void WayBack::beforeClick(const model::World& w, Hit hit, bool steering) {
     pending_.reset();
     pendingMenu_.reset();
     if (over(w)) return;
@@ -137,7 +139,8 @@ void WayBack::beforeClick(const model::World& w, Hit hit) {
     if (!newDay && !isControl(hit, ControlId::newBusiness)) return;
     if (!showsOnly(w, Panel::dayMenu)) return;
     // A new business charges and writes nothing; a new day only when no day is under way.
-    pending_ = std::make_shared<const Kept>(w, hit, !newDay || newDayTakesNothing(w), menu_);
+    pending_ =
+        std::make_shared<const Kept>(w, hit, steering, !newDay || newDayTakesNothing(w), menu_);
 }
 
 void WayBack::afterClick(model::World& w) {
@@ -158,7 +161,7 @@ void WayBack::afterClick(model::World& w) {
     }
 }
 
-bool WayBack::goBack(model::World& w, Panel front) {
+bool WayBack::goBack(model::World& w, Panel front, bool steering) {
     if (front == Panel::dayMenu && menu_) {
         model::showPanel(w, Panel::dayMenu, false);
         model::setText(w, ControlId::dayMenuTitle, menu_->title);
@@ -167,6 +170,8 @@ bool WayBack::goBack(model::World& w, Panel front) {
     }
     if (front == Panel::coverage && coverage_) {
         coverage_->restore(w);
+        if (coverage_->steering && !steering)
+            onMouseUp(w, {Target::control, static_cast<int>(ControlId::sidewaysArrow)}, 1);
         menu_ = coverage_->menu;
         coverage_.reset();
         return true;

@@ -18,12 +18,14 @@ namespace app {
 class WayBack {
   public:
     // Around each click the player makes: before it, what the click may change is kept; after
-    // it, a way back is offered when the click left one.
-    void beforeClick(const model::World& w, Hit hit);
+    // it, a way back is offered when the click left one. `steering`: an arrow (by the mouse
+    // or a key) is held.
+    void beforeClick(const model::World& w, Hit hit, bool steering);
     void afterClick(model::World& w);
     // Goes back from the panel in front, as Escape or its back control does: false when that
-    // panel offers no way back.
-    bool goBack(model::World& w, model::Panel front);
+    // panel offers no way back. An arrow held at the click and let go of since is let go of in
+    // the day taken back, as the rules would have had it.
+    bool goBack(model::World& w, model::Panel front, bool steering);
     // After every input and step: a way back lasts while its panel stands as the click left
     // it, and its back control shows just as long.
     void settle(model::World& w);

@@ -127,6 +127,28 @@ TEST(WayBack, ANewBusinessTakenBackLeavesTheBusinessAndItsDayAsTheyStood) {
     EXPECT_EQ(back.files.files.at("bal.tvn"), kBusiness);
 }
 
+TEST(WayBack, AnArrowLetGoOfOnThePanelIsLetGoOfInTheDayTakenBack) {
+    Player back, twin;
+    for (Player* p : {&back, &twin}) {
+        p->playDay();
+        p->game.key(Key::right, false); // car 0 drives out of its bay, held by the key
+        p->steps(4);
+    }
+    back.key(Key::escape);
+    back.steps(3);
+    twin.steps(3);
+    back.click(ControlId::newBusiness);
+    back.game.keyUp(Key::right);
+    twin.game.keyUp(Key::right);
+    back.steps(200);
+    back.key(Key::escape);
+    back.key(Key::escape);
+    EXPECT_FALSE(model::timerOn(back.w(), model::TimerId::drive));
+    back.steps(300);
+    twin.steps(300);
+    EXPECT_EQ(withoutClock(back.dumped()), withoutClock(twin.dumped()));
+}
+
 TEST(WayBack, OnlyAClickThatChangedNothingForGoodCanBeTakenBack) {
     // Start A New Day with no file: the fallback wrote a new business, which is not taken back.
     Player fresh(false);
