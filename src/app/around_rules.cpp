@@ -57,7 +57,9 @@ void Game::changeSound(ui::Key k) {
 }
 
 bool Game::canPause() const {
-    return !world_.ended && !model::clockHeld(world_) && dayWatch_.running;
+    // A day that a new business dropped stands still already, even while it can be taken back.
+    return !world_.ended && !model::clockHeld(world_) && dayWatch_.running &&
+           !wayBack_.holdsClosedDays();
 }
 
 void Game::focusLost() {

@@ -112,7 +112,9 @@ TEST(WayBack, ANewBusinessTakenBackLeavesTheBusinessAndItsDayAsTheyStood) {
     EXPECT_EQ(back.w().state.beginningBalance, 200);
     EXPECT_TRUE(back.shows(ControlId::backToMenu));
     back.game.typeText("150");
-    back.steps(500); // the dropped day books nothing meanwhile
+    back.key(Key::pause); // nothing to pause: the dropped day stands still
+    EXPECT_FALSE(back.w().paused);
+    back.steps(500); // and books nothing meanwhile
     back.key(Key::escape);
     EXPECT_TRUE(back.w().panel(Panel::dayMenu).visible);
     EXPECT_TRUE(back.shows(ControlId::backToDay)); // the menu as it stood, its way back too
