@@ -57,7 +57,9 @@ void Game::changeSound(ui::Key k) {
 }
 
 bool Game::canPause() const {
-    return !world_.ended && !model::clockHeld(world_) && dayWatch_.running;
+    // A day that a new business dropped stands still already, even while it can be taken back.
+    return !world_.ended && !model::clockHeld(world_) && dayWatch_.running &&
+           !wayBack_.holdsClosedDays();
 }
 
 void Game::focusLost() {
@@ -72,9 +74,9 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
         togglesDown_ |= bit;
         if (repeat) return true;
     }
-    // Letters and brackets are typed into the coverage entry while it takes typing.
-    const bool typing = focusedEntry() != nullptr && world_.messages.empty();
-    if (isSoundKey(k) && !typing) {
+    // The game's letters and brackets are its own even while the coverage entry takes typing,
+    // which takes only what an amount is written with.
+    if (isSoundKey(k)) {
         changeSound(k);
         return true;
     }
@@ -90,11 +92,9 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
     const std::optional<Panel> front = panelInFront(world_);
     switch (k) {
     case ui::Key::pause:
-        if (typing) return false;
         if (canPause()) world_.paused = true;
         return true;
     case ui::Key::history:
-        if (typing) return false;
         journal::openHistory(world_);
         return true;
     case ui::Key::rules:
@@ -102,7 +102,6 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
             onClick(world_, {Target::control, static_cast<int>(ControlId::rulesHotSpot)});
         return true;
     case ui::Key::tab:
-        keyboardCues_ = true;
         if (front)
             tabPanel(shift);
         else
@@ -112,12 +111,15 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
     case ui::Key::space:
         return pressFocusedButton();
     case ui::Key::escape:
-        // Escape leaves the rules, and in play opens the day menu as QUIT does.
+        // Escape leaves the rules, in play opens the day menu as QUIT does, and goes back from
+        // a panel that has a way back.
         if (front == Panel::rules)
             onClick(world_, {Target::control, static_cast<int>(ControlId::exitRules)});
         else if (!front)
-            onClick(world_, {Target::control, static_cast<int>(ControlId::quitHotSpot)});
-        return front == Panel::rules || !front;
+            click({Target::control, static_cast<int>(ControlId::quitHotSpot)});
+        else
+            return wayBack_.goBack(world_, *front, steerer_ != Steerer::none);
+        return true;
     default:
         return false;
     }
@@ -161,47 +163,56 @@ void Game::tabPanel(bool back) {
     if (!front) return;
     const std::vector<ControlId> stops = tabStops(world_, *front);
     if (stops.empty()) return;
-    auto at = keyFocus_ ? std::find(stops.begin(), stops.end(), *keyFocus_) : stops.end();
-    if (at == stops.end()) {
-        // Nothing had the focus yet: the panel's first stop, or its last one going back. The
-        // coverage entry had the focus all along.
-        const ui::Control* entry = focusedEntry();
-        at = entry ? std::find(stops.begin(), stops.end(), ControlId::coverageEntry) : stops.end();
-    }
-    size_t i = 0;
+    const auto at = keyFocus_ ? std::find(stops.begin(), stops.end(), *keyFocus_) : stops.end();
     if (at == stops.end())
-        i = back ? stops.size() - 1 : 0;
+        keyFocus_ = back ? stops.back() : stops.front();
     else
-        i = (static_cast<size_t>(at - stops.begin()) + (back ? stops.size() - 1 : 1)) %
-            stops.size();
-    keyFocus_ = stops[i];
+        keyFocus_ = stops[cycle(static_cast<size_t>(at - stops.begin()), stops.size(), back)];
 }
 
 bool Game::pressFocusedButton() {
     if (!keyFocus_ || world_.control(*keyFocus_).kind != ui::Kind::button) return false;
-    onClick(world_, {Target::control, static_cast<int>(*keyFocus_)});
+    click({Target::control, static_cast<int>(*keyFocus_)});
     return true;
+}
+
+void Game::click(Hit hit) {
+    if (isBackControl(hit)) {
+        wayBack_.goBack(world_, static_cast<Panel>(world_.controls[hit.index].panel),
+                        steerer_ != Steerer::none);
+        return;
+    }
+    wayBack_.beforeClick(world_, hit, steerer_ != Steerer::none);
+    onClick(world_, hit);
+    wayBack_.afterClick(world_);
 }
 
 const ui::Control* Game::focus() const {
     if (const ui::Control* entry = focusedEntry()) return entry;
-    if (keyFocus_ && keyboardCues_) return &world_.control(*keyFocus_);
+    if (keyFocus_) return &world_.control(*keyFocus_);
     return nullptr;
 }
 
-void Game::settleAroundRules() {
-    // The focus stays on a stop of the panel in front: a panel that closes takes it along, and
-    // once the keyboard is in use the next panel gives it to its first stop. Until Tab is
-    // pressed nothing has that focus, and the steps cost nothing here.
-    if (keyboardCues_) {
-        const std::optional<Panel> front = panelInFront(world_);
-        const std::vector<ControlId> stops =
-            front ? tabStops(world_, *front) : std::vector<ControlId>{};
-        if (keyFocus_ && std::find(stops.begin(), stops.end(), *keyFocus_) == stops.end())
-            keyFocus_.reset();
-        if (!keyFocus_ && !stops.empty()) keyFocus_ = stops.front();
-    }
+bool Game::showsFocus(const ui::Control& c) const {
+    if (&c == focus()) return true;
+    // Enter in the entry presses the panel's OK, so the OK carries the ring meanwhile.
+    return &c == &world_.control(ControlId::coverageOk) && focusedEntry() != nullptr;
+}
 
+void Game::settleAroundRules() {
+    wayBack_.settle(world_);
+    // The focus stays on a stop of the panel in front: a panel that closes takes it along, and
+    // the next panel gives it to its first stop, the button Enter presses (or the entry whose
+    // Enter presses its OK).
+    const std::optional<Panel> front = panelInFront(world_);
+    const std::vector<ControlId> stops =
+        front ? tabStops(world_, *front) : std::vector<ControlId>{};
+    if (keyFocus_ && std::find(stops.begin(), stops.end(), *keyFocus_) == stops.end())
+        keyFocus_.reset();
+    if (!keyFocus_ && !stops.empty()) keyFocus_ = stops.front();
+
+    // The day a new business dropped is told to the journal once there is no going back.
+    if (wayBack_.holdsClosedDays()) return;
     if (auto day = journal::watchDay(dayWatch_, world_, closing_)) {
         day->when = world_.services.localTime();
         storage::Storage& files = world_.services.storage();

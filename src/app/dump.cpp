@@ -72,7 +72,8 @@ Json customersOf(const model::World& w) {
     return custs;
 }
 
-// The panels of the day's cycle, the rules screen and the coverage entry: shown or not.
+// The panels of the day's cycle, the rules screen, the coverage entry and the ways back: shown
+// or not.
 Json visibilityOf(const model::World& w) {
     Json vis = Json::object();
     for (model::Panel p :
@@ -80,6 +81,8 @@ Json visibilityOf(const model::World& w) {
           model::Panel::coverage, model::Panel::dayMenu, model::Panel::rules})
         vis.add(model::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
     vis.add("txtcoverage", w.control(ControlId::coverageEntry).visible);
+    for (ControlId back : {ControlId::backToDay, ControlId::backToMenu})
+        vis.add(w.control(back).name, w.control(back).visible);
     return vis;
 }
 

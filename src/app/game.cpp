@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/keyboard_focus.h"
 #include "app/screen.h"
 #include "app/startup.h"
 #include "lot/steering.h"
@@ -194,7 +195,7 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
             if (c && c->kind == ui::Kind::textview) ui::textviewMouseMove(*c, ev.x, ev.y, fonts_);
             break;
         case ui::RoutedEvent::Type::click:
-            onClick(world_, hit);
+            click(hit);
             break;
         }
     }
@@ -213,11 +214,13 @@ void Game::wheel(int x, int y, int notches) {
 
 const ui::Control* Game::focusedEntry() const {
     const ui::Control& entry = world_.control(ControlId::coverageEntry);
-    // Tab may have moved the focus to the panel's OK button.
-    const bool tabbedAway = keyFocus_ && *keyFocus_ != ControlId::coverageEntry;
-    if (world_.panel(Panel::coverage).visible && entry.visible && entry.enabled && !tabbedAway)
-        return &entry;
-    return nullptr;
+    if (!entry.visible || !entry.enabled || !world_.panel(Panel::coverage).visible ||
+        panelInFront(world_) != Panel::coverage)
+        return nullptr;
+    // Tab may have moved the focus to another control of the panel.
+    const bool tabbedAway = keyFocus_ && *keyFocus_ != ControlId::coverageEntry &&
+                            world_.control(*keyFocus_).panel == static_cast<int>(Panel::coverage);
+    return tabbedAway ? nullptr : &entry;
 }
 
 ui::Control* Game::focusedEntry() {
@@ -326,7 +329,7 @@ void Game::applyHeldRelease() {
 
 void Game::typeText(const std::string& text) {
     if (world_.ended || model::clockHeld(world_)) return;
-    if (ui::Control* entry = focusedEntry()) ui::entryType(*entry, text);
+    if (ui::Control* entry = focusedEntry()) ui::entryTypeAmount(*entry, text);
     settle();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
+#include "app/way_back.h"
 #include "journal/day_watch.h"
 #include "model/world.h"
 #include "render/bitmap.h"
@@ -68,6 +69,9 @@ class Game {
     // The control that has the keyboard focus: the coverage entry while it shows, or the
     // button of the panel in front that Tab moved to.
     const ui::Control* focus() const;
+    // Whether the control shows the focus: the caret of the focused entry, and the ring of the
+    // button that Enter presses (the coverage panel's OK while its entry has the focus).
+    bool showsFocus(const ui::Control& c) const;
     bool messageOkPressed() const { return messageOkPressed_; }
     // Where a control lies on the play field.
     render::Rect controlRect(model::ControlId id) const;
@@ -114,6 +118,9 @@ class Game {
     void tabCars(bool back);
     void tabPanel(bool back);
     bool pressFocusedButton();
+    // A click the player made on a control or box, or by its key: the ways back take theirs,
+    // and keep what the day menu's clicks may change.
+    void click(Hit hit);
     // Keeps the keyboard focus on a control of the panel in front, and writes the journal
     // line of a day that has just ended.
     void settleAroundRules();
@@ -122,9 +129,9 @@ class Game {
     bool closing_ = false;                     // the window is being closed
     bool journalFailed_ = false;               // told once on standard error
     bool overlayPressed_ = false;              // a press on the pause box or the history view
-    bool keyboardCues_ = false;                // Tab was used: a panel's focused button shows it
     uint32_t togglesDown_ = 0;                 // P, M, H and F1 held: their repeat toggles nothing
-    std::optional<model::ControlId> keyFocus_; // the control Tab gave the focus
+    std::optional<model::ControlId> keyFocus_; // the control of the panel in front with the focus
+    WayBack wayBack_;
 
     model::World world_;
     ui::Fonts& fonts_;

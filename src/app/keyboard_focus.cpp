@@ -20,7 +20,17 @@ auto place(int left, int top) {
 
 } // namespace
 
+std::size_t cycle(std::size_t i, std::size_t n, bool back) {
+    return (i + (back ? n - 1 : 1)) % n;
+}
+
 std::optional<Panel> panelInFront(const model::World& w) {
+    // In play no panel shows, and every step asks: that answer needs no walk.
+    bool anyShown = false;
+    for (int p = 0; p < model::kPanels; ++p)
+        anyShown |= w.panels[p].visible && p != static_cast<int>(Panel::ledger) &&
+                    p != static_cast<int>(Panel::clock);
+    if (!anyShown) return std::nullopt;
     std::optional<Panel> front;
     model::forEachInStackingOrder(w, model::Order::topFirst, [&](const model::StackedBox& s) {
         if (front || s.ref.layer != model::Layer::panel || !s.box.visible) return;
@@ -63,8 +73,7 @@ std::optional<int> nextCar(const model::World& w, int from, bool back) {
     if (cars.empty()) return std::nullopt;
     const auto at = std::find(cars.begin(), cars.end(), from);
     if (at != cars.end()) {
-        const auto i = static_cast<size_t>(at - cars.begin());
-        return cars[(i + (back ? cars.size() - 1 : 1)) % cars.size()];
+        return cars[cycle(static_cast<size_t>(at - cars.begin()), cars.size(), back)];
     }
     // A car that has left the lot: the next one after where it stood.
     const bool known = from >= 0 && from < model::kCars;

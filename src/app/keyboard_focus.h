@@ -2,12 +2,17 @@
 // Where Tab goes: through the cars still on the lot, or through the buttons of the panel in
 // front, each in a fixed order.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "model/world.h"
 
 namespace app {
+
+// The place after `i` of `n` places (before it with `back`), round the end: the step of Tab
+// over the cars and over a panel's controls.
+std::size_t cycle(std::size_t i, std::size_t n, bool back);
 
 // The panel that takes the keys: the rules screen while it shows, otherwise the topmost of
 // the day's panels (notice, closure, new location, coverage, day menu) that shows; none while

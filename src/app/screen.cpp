@@ -114,7 +114,6 @@ void Screen::watchBoxes(const Game& game) {
 
 void Screen::watchControls(const Game& game) {
     const model::World& w = game.world();
-    const ui::Control* focus = game.focus();
     controls_.resize(w.controls.size());
     for (size_t i = 0; i < w.controls.size(); ++i) {
         const ui::Control& c = w.controls[i];
@@ -127,7 +126,7 @@ void Screen::watchControls(const Game& game) {
             continue;
         }
         const Rect rect = game.controlRect(static_cast<ControlId>(i));
-        const bool focused = &c == focus;
+        const bool focused = game.showsFocus(c);
         if (s.shown && rect == s.rect && focused == s.focused && sameLook(c, s.control)) continue;
         if (s.shown) damage(s.rect);
         damage(rect);
@@ -207,7 +206,6 @@ void Screen::paint(const Game& game, Rect area) {
                      render::Rop::copy);
         if (b.framed) ui::drawSunkenBorder(cv, area, b.outer());
     };
-    const ui::Control* focus = game.focus();
     const auto drawChildren = [&](int panel, Rect clip) {
         clip = render::intersect(clip, area);
         if (render::isEmpty(clip)) return;
@@ -215,7 +213,7 @@ void Screen::paint(const Game& game, Rect area) {
             w, panel, model::Order::bottomFirst, [&](ControlId id, const ui::Control& c) {
                 if (!c.visible) return;
                 const Rect at = game.controlRect(id);
-                ui::drawControl(cv, clip, at.x, at.y, c, fonts, &c == focus);
+                ui::drawControl(cv, clip, at.x, at.y, c, fonts, game.showsFocus(c));
             });
     };
 

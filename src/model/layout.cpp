@@ -125,9 +125,16 @@ const std::array<ControlRow, kControls> kControlRows{{
     ROW(quitHotSpot, "imgquitgame", hotspot, kField, 586, 30, 46, 23, "", kDefault, kBlack, kWhite, left, false, 0, true),
     // Beside the menu's buttons, which keep their places.
     ROW(history, "cmdhistory", button, kDayMenu, 300, 182, 64, 22, "History", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    // In the free corners, clear of every button.
+    ROW(backToDay, "cmdbacktoday", button, kDayMenu, 8, 170, 64, 34, "Back to the day", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(backToMenu, "cmdbacktomenu", button, kCoverage, 250, 205, 110, 24, "Back to the menu", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
 }};
 
 #undef ROW
+
+bool shownAtStart(ControlId id) {
+    return id != ControlId::backToDay && id != ControlId::backToMenu;
+}
 
 const std::array<Place, kCars> kCarStart{{{2, 435},
                                        {2, 285},

@@ -77,6 +77,10 @@ enum class ControlId {
     rulesHotSpot,
     quitHotSpot,
     history, // the day menu's small button that opens the history of the days played
+    // The ways back, each shown only while it has somewhere to go: the day menu opened in play
+    // back to the day, and the coverage panel back to the day menu.
+    backToDay,
+    backToMenu,
     count
 };
 inline constexpr int kControls = static_cast<int>(ControlId::count);
@@ -97,6 +101,8 @@ struct ControlRow {
     bool enabled;
 };
 extern const std::array<ControlRow, kControls> kControlRows;
+// Whether a control shows when the window opens: all do but the ways back.
+bool shownAtStart(ControlId id);
 
 // Car boxes at start-up, and their bays and the customers' places on a business day.
 struct Place {

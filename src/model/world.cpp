@@ -52,6 +52,7 @@ World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), 
         c.border = row.border;
         c.maxLength = row.maxLength;
         c.enabled = row.enabled;
+        c.visible = shownAtStart(row.id);
     }
     control(ControlId::ledgerTitles).text = statsTitles();
     control(ControlId::noticeText).text = kNoticeText;

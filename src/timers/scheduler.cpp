@@ -20,4 +20,11 @@ void Scheduler::setInterval(TimerId id, int ms) {
     if (t.enabled) t.nextFire = now_ + periodSteps(ms);
 }
 
+void Scheduler::resume(const Scheduler& earlier) {
+    const int64_t passed = now_ - earlier.now_;
+    timers_ = earlier.timers_;
+    for (Timer& t : timers_)
+        t.nextFire += passed;
+}
+
 } // namespace timers

@@ -44,6 +44,9 @@ class Scheduler {
     void setEnabled(TimerId t, bool on);
     // Setting the interval restarts the count of a running timer.
     void setInterval(TimerId t, int ms);
+    // Takes back the timers as `earlier` held them, each as many steps from firing as it was
+    // then: for them the steps between did not pass. The clock goes on from now.
+    void resume(const Scheduler& earlier);
 
     // Runs one step: every due timer fires, in the fixed order of TimerId. A timer switched
     // off, or switched on, by an earlier handler of the same step does not fire in it. A handler

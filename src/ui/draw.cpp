@@ -44,10 +44,15 @@ void drawLabel(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& fonts) {
 }
 
 void drawButton(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& fonts, bool focused) {
+    // The button Enter presses wears the focus ring: a black frame round its bevel and the dotted
+    // rectangle inside, as the classic default button does.
+    const bool ring = focused && c.enabled;
+    const Rect bevel = ring ? inset(box, 1) : box;
     if (c.pressed)
-        drawPushed(cv, clip, box, c.back);
+        drawPushed(cv, clip, bevel, c.back);
     else
-        drawRaised(cv, clip, box, c.back);
+        drawRaised(cv, clip, bevel, c.back);
+    if (ring) frameRect(cv, clip, box, render::kBlack);
     // The caption wraps inside the bevel and stays centred both ways as one block.
     const Rect inner = inset(box, 2);
     TextCache& tc = textLayout(c, std::max(1, inner.w), fonts);
@@ -60,7 +65,7 @@ void drawButton(Canvas cv, Rect clip, Rect box, const Control& c, Fonts& fonts, 
         blendText(cv, textClip, lineImage(tc, i, cv.k, fonts), lx,
                   top + static_cast<int>(i) * tc.lineHeight, c.fore, c.enabled);
     }
-    if (focused && c.enabled) drawFocusRect(cv, clip, inset(box, 4));
+    if (ring) drawFocusRect(cv, clip, inset(box, 4));
 }
 
 } // namespace

@@ -126,6 +126,16 @@ void entryType(Control& c, const std::string& text) {
     c.caret = c.anchor = c.caret + static_cast<int>(clean.size());
 }
 
+void entryTypeAmount(Control& c, const std::string& text) {
+    std::string amount;
+    for (char ch : text) {
+        if (ch == '\r' || ch == '\n') break; // the first line only, as entryType takes it
+        if ((ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == '.') amount += ch;
+    }
+    // Nothing to type leaves the selection as it was, rather than erasing it.
+    if (!amount.empty()) entryType(c, amount);
+}
+
 void entrySetText(Control& c, const std::string& text) {
     c.anchor = 0;
     c.caret = static_cast<int>(c.text.size());

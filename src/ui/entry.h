@@ -45,6 +45,9 @@ bool entryKey(Control& c, Key k, bool shift);
 // Inserts typed or pasted text at the caret in place of the selection. Only the first line is
 // taken, control characters are dropped, and characters beyond `maxLength` are refused.
 void entryType(Control& c, const std::string& text);
+// Typing into an entry that takes an amount: only digits, a sign and a decimal point go in, so
+// the letters and brackets that are the game's keys never land in it.
+void entryTypeAmount(Control& c, const std::string& text);
 // Replaces the whole text, as selecting all and typing would; the length limit applies.
 void entrySetText(Control& c, const std::string& text);
 std::string entrySelection(const Control& c);

@@ -290,7 +290,7 @@ def modified_keys(p):
     p.open(p.d.current_url)
     business = p.stored()
     p.dismiss_notice()
-    p.keys(Keys.TAB, Keys.TAB)  # the focus on "Start A New Business", below "Start A New Day"
+    p.keys(Keys.TAB)  # from "Start A New Day" on to "Start A New Business", below it
     p.step(2)
     for modifier, key in [(Keys.ALT, Keys.ENTER), (Keys.CONTROL, Keys.ENTER),
                           (Keys.META, Keys.ENTER), (Keys.ALT, Keys.SPACE),

@@ -156,10 +156,8 @@ TEST_F(KeyboardPlay, TabChoosesTheNextCarAsAClickOnItDoes) {
 TEST_F(KeyboardPlay, TabWalksAPanelsButtonsAndEnterOrSpacePressesTheFocusedOne) {
     const auto player = make();
     Player& p = *player;
-    // Until Tab is pressed no button has the focus, and Enter does what it always did: nothing.
-    p.key(Key::enter);
-    EXPECT_TRUE(p.w().panel(Panel::notice).visible);
-    EXPECT_EQ(p.focused(), nullptr);
+    // The notice's OK has the focus from the start, and keeps it over Tab: it is the only stop.
+    EXPECT_EQ(p.focused(), &p.w().control(ControlId::noticeOk));
     p.key(Key::tab);
     EXPECT_EQ(p.focused(), &p.w().control(ControlId::noticeOk));
     p.key(Key::space);
@@ -210,8 +208,10 @@ TEST_F(KeyboardPlay, EscapeOpensTheDayMenuInPlayAndLeavesTheRulesAndF1OpensThem)
     p.key(Key::escape);
     EXPECT_FALSE(p.w().panel(Panel::rules).visible);
     EXPECT_TRUE(p.w().panel(Panel::dayMenu).visible);
-    p.key(Key::escape); // the day menu has no way back but its buttons
-    EXPECT_TRUE(p.w().panel(Panel::dayMenu).visible);
+    p.key(Key::escape); // back to the day, which went on behind the menu
+    EXPECT_FALSE(p.w().panel(Panel::dayMenu).visible);
+    EXPECT_EQ(p.w().state.dayEnd, model::DayEnd::none);
+    EXPECT_EQ(p.focused(), nullptr);
 }
 
 TEST_F(KeyboardPlay, TheSoundKeysReachTheSoundService) {

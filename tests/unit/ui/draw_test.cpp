@@ -179,9 +179,20 @@ TEST(UiDraw, ButtonBevelCentredCaptionPressedAndDisabledLooks) {
     EXPECT_EQ(frame.at(5, 5), render::kBlack); // pushed in: dark ring all round
     EXPECT_EQ(frame.at(6, 6), ui::kShadow);
 
+    // Focused, the button Enter presses: a black frame round the bevel, the dotted ring inside.
     c.pressed = false;
-    c.enabled = false;
+    ui::drawControl(frame, kAll, 5, 5, c, fonts(), true);
+    EXPECT_EQ(frame.at(5, 5), render::kBlack);
+    EXPECT_EQ(frame.at(194, 5), render::kBlack);
+    EXPECT_EQ(frame.at(6, 6), render::kWhite);                   // the bevel, one pixel in
+    EXPECT_EQ(count(frame, {9, 9, 182, 1}, render::kBlack), 91); // every other pixel
     ui::drawControl(frame, kAll, 5, 5, c, fonts(), false);
+    EXPECT_EQ(frame.at(5, 5), render::kWhite);
+    EXPECT_EQ(count(frame, {9, 9, 182, 1}, render::kBlack), 0);
+
+    c.enabled = false;
+    ui::drawControl(frame, kAll, 5, 5, c, fonts(), true); // a greyed button takes no focus
+    EXPECT_EQ(frame.at(5, 5), render::kWhite);
     EXPECT_EQ(count(frame, {8, 8, 184, 24}, render::kBlack), 0); // greyed caption
     EXPECT_GT(count(frame, {8, 8, 184, 24}, ui::kShadow), 10);
 }

@@ -202,6 +202,28 @@ TEST(UiEntry, EnterIsReportedSoTheCallerCanPressOk) {
     EXPECT_EQ(e.text, "12");
 }
 
+TEST(UiEntry, AnAmountTakesOnlyDigitsSignAndPointAndTheGamesLettersLeaveItAsItWas) {
+    struct Amount {
+        const char* typed;
+        std::string expect; // typed over the whole text "30", selected
+    };
+    const Amount cases[] = {
+        {"m", "30"},      {"p[]h", "30"}, {"2m5", "25"},
+        {"-1.5", "-1.5"}, {"+7x", "+7"},  {"12\n34", "12"}, // a paste: its first line
+        {" 4 ", "4"},
+    };
+    for (const Amount& c : cases) {
+        ui::Control e;
+        e.kind = ui::Kind::entry;
+        e.maxLength = 7;
+        e.text = "30";
+        e.anchor = 0;
+        e.caret = 2;
+        ui::entryTypeAmount(e, c.typed);
+        EXPECT_EQ(e.text, c.expect) << c.typed;
+    }
+}
+
 TEST(UiEntry, SetTextReplacesAllUnderTheLimitAndSelectionCanBeCopied) {
     ui::Control e;
     e.kind = ui::Kind::entry;
