@@ -17,8 +17,10 @@ namespace platform {
 namespace {
 
 // Writes the settings when they differ from those written last; `atEnd` keeps the window's
-// size too. A write that failed is told, and tried again at the next change only.
-void keepSettings(KeptSettings& kept, const app::Game& game, const Window& win, bool atEnd) {
+// size too. A write that failed is tried again at the next change only, and told the first
+// time alone: a folder that refuses it refuses every change.
+void keepSettings(KeptSettings& kept, const app::Game& game, const Window& win, bool atEnd,
+                  bool& toldUnwritten) {
     settings::Settings now = kept.saved;
     now.sound = game.world().sound;
     now.fullScreen = win.fullScreen();
@@ -28,9 +30,11 @@ void keepSettings(KeptSettings& kept, const app::Game& game, const Window& win, 
         now.windowHeight = size.y;
     }
     if (now == kept.saved || kept.file.empty()) return;
-    if (!settings::save(kept.file, now))
+    if (!settings::save(kept.file, now) && !toldUnwritten) {
         std::fprintf(stderr, "tovrin: the settings could not be written to %s\n",
                      kept.file.c_str());
+        toldUnwritten = true;
+    }
     kept.saved = now;
 }
 
@@ -62,6 +66,7 @@ int play(app::Game& game, app::Recorder& input, Window& win, assets::Catalogue& 
         leaving = true;
     };
     SDL_StartTextInput();
+    bool toldUnwritten = false;
     MutedTitle title;
     title.update(game, win);
 
@@ -105,9 +110,9 @@ int play(app::Game& game, app::Recorder& input, Window& win, assets::Catalogue& 
             if (passOn(ev, win, game, input)) leave();
         } while (!game.ended() && !leaving && SDL_PollEvent(&ev));
         title.update(game, win);
-        keepSettings(kept, game, win, false);
+        keepSettings(kept, game, win, false, toldUnwritten);
     }
-    keepSettings(kept, game, win, true);
+    keepSettings(kept, game, win, true, toldUnwritten);
     SDL_StopTextInput();
     return status;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/display.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -257,7 +258,16 @@ struct Window::Impl {
 Window::Window(bool windowed, const render::Bitmap& icon, int width, int height)
     : impl_(std::make_unique<Impl>()) {
     Impl& w = *impl_;
-    w.windowed = width > 0 && height > 0 ? SDL_Point{width, height} : windowedSize();
+    // A size kept from another screen (or written by hand) is brought inside this one.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_DisplayMode desktop{};
+        usable = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? SDL_Rect{0, 0, desktop.w, desktop.h}
+                                                             : SDL_Rect{};
+    }
+    const SDL_Point fallback = windowedSize();
+    const Size fitted = fitWindow({width, height}, {usable.w, usable.h}, {fallback.x, fallback.y});
+    w.windowed = {fitted.w, fitted.h};
     SDL_DisplayMode mode{};
     SDL_GetDesktopDisplayMode(0, &mode);
     const SDL_Point size = windowed ? w.windowed
