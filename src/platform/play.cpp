@@ -3,11 +3,16 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "app/game.h"
 #include "app/recorder.h"
 #include "assets/catalogue.h"
+#include "platform/screenshot.h"
 #include "platform/sdl_input.h"
+#include "platform/sdl_pad.h"
 #include "platform/signals.h"
 #include "platform/window.h"
 #include "timers/pacing.h"
@@ -38,15 +43,49 @@ void keepSettings(KeptSettings& kept, const app::Game& game, const Window& win, 
     kept.saved = now;
 }
 
-// The window's title tells whether the sound is muted.
-struct MutedTitle {
-    bool shown = false;
-    void update(const app::Game& game, Window& win) {
-        if (game.world().sound.muted == shown) return;
-        shown = game.world().sound.muted;
-        win.setTitle(shown ? "Tovrin (muted)" : "Tovrin");
+// The window's title tells whether the sound is muted, and for a few seconds what F12 did.
+class Title {
+  public:
+    void update(const app::Game& game, Window& win, double nowMs) {
+        if (!note_.empty() && nowMs >= noteUntil_) note_.clear();
+        std::string title = game.world().sound.muted ? "Tovrin (muted)" : "Tovrin";
+        if (!note_.empty()) title += ": " + note_;
+        if (title == shown_) return;
+        shown_ = title;
+        win.setTitle(title);
     }
+    void note(std::string text, double nowMs) {
+        note_ = std::move(text);
+        noteUntil_ = nowMs + kNoteMs;
+    }
+
+  private:
+    static constexpr double kNoteMs = 4000;
+    std::string shown_;
+    std::string note_;
+    double noteUntil_ = 0;
 };
+
+// F12: the field as the screen shows it, saved in the player's pictures folder.
+void saveScreenshot(const Window& win, Title& title, double nowMs) {
+    const std::time_t now = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&now, &when);
+    const SavedShot saved = platform::saveScreenshot(
+        picturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")), win.fieldPicture(),
+        when);
+    if (saved.ok) {
+        title.note("screenshot saved as " + saved.path, nowMs);
+    } else {
+        std::fprintf(stderr, "tovrin: the screenshot could not be saved: %s\n",
+                     saved.error.c_str());
+        title.note("the screenshot could not be saved", nowMs);
+    }
+}
+
+bool isScreenshotKey(const SDL_Event& ev) {
+    return ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.sym == SDLK_F12;
+}
 
 double realMs() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
@@ -66,9 +105,13 @@ int play(app::Game& game, app::Recorder& input, Window& win, assets::Catalogue& 
         leaving = true;
     };
     SDL_StartTextInput();
+    // Pads there at start and pads plugged in later are opened alike, as SDL tells of them.
+    Pads pads;
+    const Pads::Keys padKeys{[&](ui::Key k, bool shift) { input.key(k, shift); },
+                             [&](ui::Key k) { input.keyUp(k); }};
     bool toldUnwritten = false;
-    MutedTitle title;
-    title.update(game, win);
+    Title title;
+    title.update(game, win, realMs());
 
     timers::Pacing pacing = timers::startPacing(realMs());
     bool dirty = true;
@@ -80,6 +123,7 @@ int play(app::Game& game, app::Recorder& input, Window& win, assets::Catalogue& 
         }
     };
     while (!game.ended() && !leaving) {
+        title.update(game, win, realMs());
         if (quitSignalled()) {
             leave();
             break;
@@ -106,10 +150,14 @@ int play(app::Game& game, app::Recorder& input, Window& win, assets::Catalogue& 
         runDueSteps(); // the steps due before the event come first
         do {
             dirty = true;
-            if (win.handle(ev)) continue;
+            if (win.handle(ev) || pads.handle(ev, padKeys)) continue;
+            if (isScreenshotKey(ev)) {
+                saveScreenshot(win, title, realMs());
+                continue;
+            }
             if (passOn(ev, win, game, input)) leave();
         } while (!game.ended() && !leaving && SDL_PollEvent(&ev));
-        title.update(game, win);
+        title.update(game, win, realMs());
         keepSettings(kept, game, win, false, toldUnwritten);
     }
     keepSettings(kept, game, win, true, toldUnwritten);

@@ -355,4 +355,19 @@ void Window::setTitle(const std::string& title) {
     if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
+render::Bitmap Window::fieldPicture() const {
+    const Impl& w = *impl_;
+    const render::Bitmap& frame = w.screen.frame();
+    const int d = w.screen.scale(), k = w.place.k;
+    if (d <= 0 || k == d) return frame;
+    render::Bitmap out(render::kFieldW * k, render::kFieldH * k);
+    for (int y = 0; y < out.height(); ++y) {
+        const uint8_t* from = frame.row(y * d / k);
+        uint8_t* to = out.row(y);
+        for (int x = 0; x < out.width(); ++x)
+            std::memcpy(to + x * 3, from + (x * d / k) * 3, 3);
+    }
+    return out;
+}
+
 } // namespace platform

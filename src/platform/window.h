@@ -53,6 +53,9 @@ class Window {
     bool fullScreen() const;
     render::Point windowSize() const;
     void setTitle(const std::string& title);
+    // The field as it was last shown, at the scale it shows at: the frame itself, or the frame
+    // of the largest scale of the art magnified to it, pixel by pixel.
+    render::Bitmap fieldPicture() const;
 
   private:
     struct Impl;
