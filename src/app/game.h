@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
+#include "app/sound_overlay.h"
 #include "journal/day_watch.h"
 #include "model/world.h"
 #include "render/bitmap.h"
@@ -69,6 +70,8 @@ class Game {
     // button of the panel in front that Tab moved to.
     const ui::Control* focus() const;
     bool messageOkPressed() const { return messageOkPressed_; }
+    // How long the sound's level still shows after M, [ or ].
+    const SoundCue& soundCue() const { return soundCue_; }
     // Where a control lies on the play field.
     render::Rect controlRect(model::ControlId id) const;
 
@@ -119,6 +122,7 @@ class Game {
     void settleAroundRules();
 
     journal::DayWatch dayWatch_;
+    SoundCue soundCue_;
     bool closing_ = false;                     // the window is being closed
     bool journalFailed_ = false;               // told once on standard error
     bool overlayPressed_ = false;              // a press on the pause box or the history view
