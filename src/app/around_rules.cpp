@@ -54,6 +54,7 @@ void Game::changeSound(ui::Key k) {
     if (k == ui::Key::volumeDown) level.volume -= kVolumeStep;
     if (k == ui::Key::volumeUp) level.volume += kVolumeStep;
     setSoundLevel(level);
+    soundCue_.show();
 }
 
 bool Game::canPause() const {

@@ -356,6 +356,7 @@ void Game::step() {
     app::step(world_);
     if (!world_.timers.midStep()) applyHeldRelease();
     if (!model::clockHeld(world_)) repeatHeldScroll();
+    soundCue_.step();
     settle();
 }
 

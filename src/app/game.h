@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
+#include "app/sound_overlay.h"
 #include "app/way_back.h"
 #include "journal/day_watch.h"
 #include "model/world.h"
@@ -73,6 +74,8 @@ class Game {
     // button that Enter presses (the coverage panel's OK while its entry has the focus).
     bool showsFocus(const ui::Control& c) const;
     bool messageOkPressed() const { return messageOkPressed_; }
+    // How long the sound's level still shows after M, [ or ].
+    const SoundCue& soundCue() const { return soundCue_; }
     // Where a control lies on the play field.
     render::Rect controlRect(model::ControlId id) const;
 
@@ -126,6 +129,7 @@ class Game {
     void settleAroundRules();
 
     journal::DayWatch dayWatch_;
+    SoundCue soundCue_;
     bool closing_ = false;                     // the window is being closed
     bool journalFailed_ = false;               // told once on standard error
     bool overlayPressed_ = false;              // a press on the pause box or the history view

@@ -172,6 +172,11 @@ void Screen::watchAroundRules(const Game& game) {
         damage(kHistoryRect);
         historyShown_ = w.historyShown;
     }
+    if (const SoundLook sound = soundLook(w, game.soundCue()); !(sound == soundShown_)) {
+        damage(kSoundLevelRect);
+        damage(kMutedMarkRect);
+        soundShown_ = sound;
+    }
 }
 
 const render::Bitmap& Screen::image(const StackedBox& sb) {
@@ -239,6 +244,7 @@ void Screen::paint(const Game& game, Rect area) {
         if (layer == Layer::panel) drawChildren(s.ref.index, innerOf(b));
     });
     if (w.historyShown) drawHistory(cv, area, w.historyDays, fonts, *art_);
+    drawSoundLook(cv, area, soundShown_);
     if (!w.messages.empty())
         ui::drawMessageBox(cv, area, w.messages.front(), fonts, game.messageOkPressed());
     else if (w.paused)
@@ -258,6 +264,7 @@ const std::vector<Rect>& Screen::draw(const Game& game, int k, const render::Spr
         outlines_.clear();
         pausedShown_ = false;
         historyShown_ = false;
+        soundShown_ = {};
         whole_ = true;
     }
     if (whole_) damage(render::kFieldRect);

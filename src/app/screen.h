@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/overlays.h"
+#include "app/sound_overlay.h"
 #include "model/layout.h"
 #include "model/stacking.h"
 #include "render/bitmap.h"
@@ -76,6 +77,7 @@ class Screen {
     bool pausedShown_ = false;
     render::Rect pausedRect_;
     bool historyShown_ = false;
+    SoundLook soundShown_;
     std::vector<render::Rect> damage_;
 };
 

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "render/bitmap.h"
 
 namespace platform {
 
@@ -13,6 +16,19 @@ bool isHeadlessDriver(const char* driver) {
 std::string driverFor(const DisplayEnv& env) {
     if (env.videoDriver.empty() && !env.x11.empty() && env.wayland.empty()) return "x11";
     return {};
+}
+
+Size fitWindow(Size kept, Size usable, Size fallback) {
+    if (kept.w <= 0 || kept.h <= 0) return fallback;
+    Size out = kept;
+    if (usable.w > 0 && usable.h > 0) {
+        out.w = std::min(out.w, usable.w);
+        out.h = std::min(out.h, usable.h);
+    }
+    // Smaller would cut the field's edges off, RULES and QUIT among them.
+    out.w = std::max(out.w, render::kFieldW);
+    out.h = std::max(out.h, render::kFieldH);
+    return out;
 }
 
 std::optional<std::string> openDisplay(const DisplayEnv& env) {

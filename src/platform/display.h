@@ -21,6 +21,15 @@ struct DisplayEnv {
 // to drawing nowhere and loses X's reason. Empty: let SDL choose.
 std::string driverFor(const DisplayEnv& env);
 
+// A window size to open with: the size kept from an earlier run brought inside the part of the
+// screen windows may use (`usableW` x `usableH`, none when either is 0 or less), and never
+// below the field at 1x, 640 x 480. A side not kept (0 or less) gives `fallback` whole.
+struct Size {
+    int w = 0, h = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+Size fitWindow(Size kept, Size usable, Size fallback);
+
 // Starts SDL's video on the display; on failure SDL is shut down again and the result is the
 // line to tell the player, without the program's name.
 std::optional<std::string> openDisplay(const DisplayEnv& env);

@@ -3,11 +3,16 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "app/game.h"
 #include "app/recorder.h"
 #include "assets/catalogue.h"
+#include "platform/screenshot.h"
 #include "platform/sdl_input.h"
+#include "platform/sdl_pad.h"
 #include "platform/signals.h"
 #include "platform/window.h"
 #include "timers/pacing.h"
@@ -17,8 +22,10 @@ namespace platform {
 namespace {
 
 // Writes the settings when they differ from those written last; `atEnd` keeps the window's
-// size too. A write that failed is told, and tried again at the next change only.
-void keepSettings(KeptSettings& kept, const app::Game& game, const Window& win, bool atEnd) {
+// size too. A write that failed is tried again at the next change only, and told the first
+// time alone: a folder that refuses it refuses every change.
+void keepSettings(KeptSettings& kept, const app::Game& game, const Window& win, bool atEnd,
+                  bool& toldUnwritten) {
     settings::Settings now = kept.saved;
     now.sound = game.world().sound;
     now.fullScreen = win.fullScreen();
@@ -28,21 +35,57 @@ void keepSettings(KeptSettings& kept, const app::Game& game, const Window& win, 
         now.windowHeight = size.y;
     }
     if (now == kept.saved || kept.file.empty()) return;
-    if (!settings::save(kept.file, now))
+    if (!settings::save(kept.file, now) && !toldUnwritten) {
         std::fprintf(stderr, "tovrin: the settings could not be written to %s\n",
                      kept.file.c_str());
+        toldUnwritten = true;
+    }
     kept.saved = now;
 }
 
-// The window's title tells whether the sound is muted.
-struct MutedTitle {
-    bool shown = false;
-    void update(const app::Game& game, Window& win) {
-        if (game.world().sound.muted == shown) return;
-        shown = game.world().sound.muted;
-        win.setTitle(shown ? "Tovrin (muted)" : "Tovrin");
+// The window's title tells whether the sound is muted, and for a few seconds what F12 did.
+class Title {
+  public:
+    void update(const app::Game& game, Window& win, double nowMs) {
+        if (!note_.empty() && nowMs >= noteUntil_) note_.clear();
+        std::string title = game.world().sound.muted ? "Tovrin (muted)" : "Tovrin";
+        if (!note_.empty()) title += ": " + note_;
+        if (title == shown_) return;
+        shown_ = title;
+        win.setTitle(title);
     }
+    void note(std::string text, double nowMs) {
+        note_ = std::move(text);
+        noteUntil_ = nowMs + kNoteMs;
+    }
+
+  private:
+    static constexpr double kNoteMs = 4000;
+    std::string shown_;
+    std::string note_;
+    double noteUntil_ = 0;
 };
+
+// F12: the field as the screen shows it, saved in the player's pictures folder.
+void saveScreenshot(const Window& win, Title& title, double nowMs) {
+    const std::time_t now = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&now, &when);
+    const SavedShot saved = platform::saveScreenshot(
+        picturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")), win.fieldPicture(),
+        when);
+    if (saved.ok) {
+        title.note("screenshot saved as " + saved.path, nowMs);
+    } else {
+        std::fprintf(stderr, "tovrin: the screenshot could not be saved: %s\n",
+                     saved.error.c_str());
+        title.note("the screenshot could not be saved", nowMs);
+    }
+}
+
+bool isScreenshotKey(const SDL_Event& ev) {
+    return ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.sym == SDLK_F12;
+}
 
 double realMs() {
     return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
@@ -62,8 +105,13 @@ int play(app::Game& game, app::Recorder& input, Window& win, assets::Catalogue& 
         leaving = true;
     };
     SDL_StartTextInput();
-    MutedTitle title;
-    title.update(game, win);
+    // Pads there at start and pads plugged in later are opened alike, as SDL tells of them.
+    Pads pads;
+    const Pads::Keys padKeys{[&](ui::Key k, bool shift) { input.key(k, shift); },
+                             [&](ui::Key k) { input.keyUp(k); }};
+    bool toldUnwritten = false;
+    Title title;
+    title.update(game, win, realMs());
 
     timers::Pacing pacing = timers::startPacing(realMs());
     bool dirty = true;
@@ -75,6 +123,7 @@ int play(app::Game& game, app::Recorder& input, Window& win, assets::Catalogue& 
         }
     };
     while (!game.ended() && !leaving) {
+        title.update(game, win, realMs());
         if (quitSignalled()) {
             leave();
             break;
@@ -101,13 +150,17 @@ int play(app::Game& game, app::Recorder& input, Window& win, assets::Catalogue& 
         runDueSteps(); // the steps due before the event come first
         do {
             dirty = true;
-            if (win.handle(ev)) continue;
+            if (win.handle(ev) || pads.handle(ev, padKeys)) continue;
+            if (isScreenshotKey(ev)) {
+                saveScreenshot(win, title, realMs());
+                continue;
+            }
             if (passOn(ev, win, game, input)) leave();
         } while (!game.ended() && !leaving && SDL_PollEvent(&ev));
-        title.update(game, win);
-        keepSettings(kept, game, win, false);
+        title.update(game, win, realMs());
+        keepSettings(kept, game, win, false, toldUnwritten);
     }
-    keepSettings(kept, game, win, true);
+    keepSettings(kept, game, win, true, toldUnwritten);
     SDL_StopTextInput();
     return status;
 }

@@ -15,6 +15,10 @@ namespace {
 
 // Enough channels for every sound of the game at once, so a new one never cuts another short.
 constexpr int kChannels = 8;
+// The beep has a channel of its own, kept from the other sounds: one beep at a time, so that
+// beeps asked for faster than one lasts (a refused move pressed again and again) never pile up
+// into a louder, clicking noise.
+constexpr int kBeepChannel = 0;
 
 static_assert(std::size(services::kSoundFiles) == static_cast<size_t>(services::Sound::count));
 
@@ -66,7 +70,8 @@ SdlAudio::SdlAudio(const std::string& assetDir) {
         std::fprintf(stderr, "tovrin: playing without sound: %s\n", SDL_GetError());
         return;
     }
-    Mix_AllocateChannels(kChannels);
+    Mix_AllocateChannels(kChannels + 1);
+    Mix_ReserveChannels(kBeepChannel + 1);
     setLevel(level_);
     for (size_t i = 0; i < sounds_.size(); ++i)
         sounds_[i] = loadSound(assetDir + "/" + services::kSoundFiles[i]);
@@ -90,7 +95,8 @@ void SdlAudio::play(services::Sound s) {
 }
 
 void SdlAudio::beep() {
-    start(beep_);
+    // A beep asked for while one still sounds is that beep: no second one starts.
+    if (mixerOpen_ && beep_ && !Mix_Playing(kBeepChannel)) Mix_PlayChannel(kBeepChannel, beep_, 0);
 }
 
 void SdlAudio::setLevel(services::SoundLevel level) {

@@ -19,6 +19,7 @@ class SdlAudio {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     void play(services::Sound s);
+    // The beep on its own channel: one asked for while the last still sounds starts none.
     void beep();
     // Every channel, those playing now included, plays at this level.
     void setLevel(services::SoundLevel level);

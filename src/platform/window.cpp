@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/display.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -257,7 +258,16 @@ struct Window::Impl {
 Window::Window(bool windowed, const render::Bitmap& icon, int width, int height)
     : impl_(std::make_unique<Impl>()) {
     Impl& w = *impl_;
-    w.windowed = width > 0 && height > 0 ? SDL_Point{width, height} : windowedSize();
+    // A size kept from another screen (or written by hand) is brought inside this one.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_DisplayMode desktop{};
+        usable = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? SDL_Rect{0, 0, desktop.w, desktop.h}
+                                                             : SDL_Rect{};
+    }
+    const SDL_Point fallback = windowedSize();
+    const Size fitted = fitWindow({width, height}, {usable.w, usable.h}, {fallback.x, fallback.y});
+    w.windowed = {fitted.w, fitted.h};
     SDL_DisplayMode mode{};
     SDL_GetDesktopDisplayMode(0, &mode);
     const SDL_Point size = windowed ? w.windowed
@@ -343,6 +353,21 @@ render::Point Window::windowSize() const {
 
 void Window::setTitle(const std::string& title) {
     if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+render::Bitmap Window::fieldPicture() const {
+    const Impl& w = *impl_;
+    const render::Bitmap& frame = w.screen.frame();
+    const int d = w.screen.scale(), k = w.place.k;
+    if (d <= 0 || k == d) return frame;
+    render::Bitmap out(render::kFieldW * k, render::kFieldH * k);
+    for (int y = 0; y < out.height(); ++y) {
+        const uint8_t* from = frame.row(y * d / k);
+        uint8_t* to = out.row(y);
+        for (int x = 0; x < out.width(); ++x)
+            std::memcpy(to + x * 3, from + (x * d / k) * 3, 3);
+    }
+    return out;
 }
 
 } // namespace platform

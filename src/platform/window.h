@@ -23,7 +23,8 @@ class Window {
     // Opens the window on the whole screen, or (windowed) as a window whose field fits 90 % of
     // the desktop at the largest whole scale; `icon` is the window's icon. ok() tells whether it
     // opened, error() why not. A window size kept from an earlier run (`width` x `height`, when
-    // both are given) is the size of the window instead.
+    // both are given) is the size of the window instead, brought inside the screen and never
+    // below 640 x 480.
     Window(bool windowed, const render::Bitmap& icon, int width = 0, int height = 0);
     ~Window();
     Window(const Window&) = delete;
@@ -52,6 +53,9 @@ class Window {
     bool fullScreen() const;
     render::Point windowSize() const;
     void setTitle(const std::string& title);
+    // The field as it was last shown, at the scale it shows at: the frame itself, or the frame
+    // of the largest scale of the art magnified to it, pixel by pixel.
+    render::Bitmap fieldPicture() const;
 
   private:
     struct Impl;

@@ -16,6 +16,10 @@ constexpr std::string_view kVolume = "volume", kMuted = "muted", kFullScreen = "
 
 constexpr int kMaxWindowSide = 16384;
 constexpr std::size_t kReadLimit = 64 * 1024; // a settings file is a few lines
+// A file of junk is told in a few lines, not one for every line of it.
+constexpr std::size_t kMaxComplaints = 5;
+// A name longer than this is cut in a complaint.
+constexpr std::size_t kMaxShownName = 40;
 
 std::string joined(const std::string& folder, const std::string& rest) {
     return folder + (folder.ends_with('/') ? "" : "/") + rest;
@@ -43,6 +47,25 @@ std::optional<int> wholeIn(std::string_view s, int low, int high) {
     return v;
 }
 
+// A name from the file as a terminal can show it: control bytes and bytes past ASCII escaped
+// (\x1b), a long one cut.
+std::string shown(std::string_view name) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < name.size() && i < kMaxShownName; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c >= 0x7f || c == '\\') {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (name.size() > kMaxShownName) out += "...";
+    return out;
+}
+
 std::optional<bool> yesNo(std::string_view s) {
     if (s == "true") return true;
     if (s == "false") return false;
@@ -68,7 +91,7 @@ std::optional<std::string> apply(Settings& s, std::string_view key, std::string_
         if (!v) return std::string(key) + " is a whole number of pixels from 1 to 16384";
         (key == kWindowWidth ? s.windowWidth : s.windowHeight) = *v;
     } else {
-        return "no such setting '" + std::string(key) + "'";
+        return "no such setting '" + shown(key) + "'";
     }
     return std::nullopt;
 }
@@ -78,6 +101,7 @@ std::optional<std::string> apply(Settings& s, std::string_view key, std::string_
 Reading parse(std::string_view text) {
     Reading r;
     int number = 0;
+    int untold = 0; // lines ignored past the first few
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const std::string_view raw = text.substr(0, end);
@@ -92,10 +116,16 @@ Reading parse(std::string_view text) {
         else
             complaint =
                 apply(r.settings, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
-        if (complaint)
+        if (!complaint) continue;
+        if (r.complaints.size() < kMaxComplaints)
             r.complaints.push_back("settings.ini line " + std::to_string(number) +
                                    " ignored: " + *complaint);
+        else
+            ++untold;
     }
+    if (untold > 0)
+        r.complaints.push_back("settings.ini: " + std::to_string(untold) + " more line" +
+                               (untold == 1 ? "" : "s") + " ignored");
     return r;
 }
 
@@ -146,7 +176,11 @@ bool save(storage::Storage& files, const Settings& s) {
 }
 
 Reading load(const std::string& path) {
-    if (path.empty()) return {};
+    if (path.empty()) {
+        Reading r;
+        r.complaints.push_back(std::string(kNotKept));
+        return r;
+    }
     const auto [folder, name] = split(path);
     storage::PosixStorage files(folder);
     return loadNamed(files, name);

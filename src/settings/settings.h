@@ -20,7 +20,8 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// What was read, and one line for each line that was ignored (without the program's name).
+// What was read, and one line for each of the first few lines that were ignored, then one
+// that counts the rest (without the program's name).
 struct Reading {
     Settings settings;
     std::vector<std::string> complaints;
@@ -42,7 +43,12 @@ Reading load(storage::Storage& files);
 // Writes them whole to `files`. False when they could not be.
 bool save(storage::Storage& files, const Settings& s);
 
-// The same for the file at `path`, whose folder a save makes first.
+// What loading says when there is nowhere to keep the settings (an empty path).
+inline constexpr std::string_view kNotKept =
+    "neither XDG_CONFIG_HOME nor HOME names a folder: the settings are not kept";
+
+// The same for the file at `path`, whose folder a save makes first; an empty path gives the
+// defaults and kNotKept.
 Reading load(const std::string& path);
 bool save(const std::string& path, const Settings& s);
 

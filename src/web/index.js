@@ -10,6 +10,7 @@
   const kLockName = 'tovrin/business'; // the Web Lock held by the one tab that holds the business
   const kTakeBack = 'tovrin/take-back'; // in sessionStorage: the reload of a tab taken over
   const kVoices = 8; // sounds at once, as the desktop mixes them; a ninth is dropped
+  const kBeep = 6;   // the beep's sound number: one at a time, as on the desktop
 
   const canvas = document.getElementById('field');
   const ctx = canvas.getContext('2d', { alpha: false });
@@ -242,6 +243,7 @@
     wavs: [],       // the files' bytes, decoded once the context exists
     buffers: [],
     playing: 0,
+    beeping: false, // a beep asked for while one sounds starts none
     started: 0,     // sounds started so far
     volume: 100,
     // Browsers let a page make sound only after a click or a key: the first one starts it.
@@ -266,11 +268,12 @@
     },
     play(i) {
       const b = this.buffers[i];
-      if (!this.context || !b || this.playing >= kVoices) return;
+      if (!this.context || !b || this.playing >= kVoices || (i === kBeep && this.beeping)) return;
       const source = this.context.createBufferSource();
       source.buffer = b;
       source.connect(this.gain);
-      source.onended = () => { --this.playing; };
+      source.onended = () => { --this.playing; if (i === kBeep) this.beeping = false; };
+      if (i === kBeep) this.beeping = true;
       ++this.playing;
       ++this.started;
       source.start();
@@ -478,6 +481,7 @@
     if (ended) return;
     if (!hidden) {
       if (!heldClock && live()) ex.tovrin_run_due(performance.now());
+      input(() => window.tovrinGamepads.poll(ex.tovrin_pad_button, ex.tovrin_pad_stick));
       draw();
       playQueued();
       if (ex.tovrin_ended()) return finish();
@@ -588,6 +592,8 @@
       return;
     }
     if (modifiedPress(e)) { e.preventDefault(); return; }
+    // F12 downloads the field as it shows, as the desktop saves a screenshot.
+    if (e.key === 'F12' && ex) { e.preventDefault(); if (!e.repeat) saveScreenshot(); return; }
     if (dialog.shown) { // the dialog's buttons take Enter and Space themselves
       if (e.key === 'Escape' && dialog.cancel) { e.preventDefault(); dialog.cancel(); }
       return;
@@ -642,6 +648,18 @@
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else document.documentElement.requestFullscreen().catch(() => {});
+  }
+  function saveScreenshot() {
+    const t = new Date(), two = (n) => String(n).padStart(2, '0');
+    const stamp = [t.getFullYear(), two(t.getMonth() + 1), two(t.getDate()), two(t.getHours()),
+      two(t.getMinutes()), two(t.getSeconds())].join('-');
+    canvas.toBlob((blob) => {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = `tovrin-${stamp}.png`;
+      a.click();
+      setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+    }, 'image/png');
   }
   function saveHistory() {
     const value = localStorage.getItem(kHistoryKey);

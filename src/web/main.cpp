@@ -13,6 +13,7 @@
 
 #include "app/dump.h"
 #include "app/game.h"
+#include "app/gamepad.h"
 #include "app/key_names.h"
 #include "app/recorder.h"
 #include "app/screen.h"
@@ -206,6 +207,17 @@ TOVRIN_EXPORT(tovrin_key) int tovrinKey(const char* name, int length, int down) 
     else
         page->input->keyUp(k->key);
     return 1;
+}
+// A gamepad's button by its index in the Gamepad API's standard mapping, going down or up, and
+// its left stick moved to (x, y) from -32768 to 32767: the keys of the desktop's one mapping.
+TOVRIN_EXPORT(tovrin_pad_button) void tovrinPadButton(int index, int down) {
+    if (const auto b = app::padButtonFromStandardIndex(index))
+        app::passPadButton(*page->input, *b, down != 0);
+}
+TOVRIN_EXPORT(tovrin_pad_stick) void tovrinPadStick(int x, int y) {
+    static app::PadStick stick;
+    app::passPadStick(*page->input, stick, std::clamp(x, -32768, 32767),
+                      std::clamp(y, -32768, 32767));
 }
 TOVRIN_EXPORT(tovrin_type) void tovrinType(const char* text, int length) {
     page->input->typeText(textAt(text, length));

@@ -234,6 +234,7 @@ const Runner::Command Runner::kCommands[] = {
     {"expectpixel", &Runner::expectPixel}, {"focuslost", &Runner::focusLost},
     {"sound", &Runner::sound},             {"loadsettings", &Runner::loadSettings},
     {"savesettings", &Runner::saveSettings}, {"history", &Runner::history},
+    {"pad", &Runner::pad},
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/gamepad.h"
 #include "assets/catalogue.h"
 #include "script_line.h"
 #include "services/recording.h"
@@ -57,6 +58,7 @@ class Runner {
     Status key(const Line& l);
     Status keyDownOrUp(const Line& l);
     Status type(const Line& l);
+    Status pad(const Line& l); // in pad_command.cpp
     // The window and the program around the game.
     Status ok(const Line& l);
     Status close(const Line& l);
@@ -85,6 +87,7 @@ class Runner {
     settings::Settings kept_{}; // the settings last loaded, which saving keeps but for the sound
     long stepsRun_ = 0;         // the clock's steps the script has asked for so far
     int form_ = 1;              // the form of recording the script is written in
+    app::PadStick padStick_;    // the pad's left stick, as the script last moved it
 };
 
 } // namespace script

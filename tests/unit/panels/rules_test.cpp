@@ -60,15 +60,15 @@ TEST(RulesText, LinesKeepTheirExactBlanks) {
                  blanks(15)},
         {32, std::string(53, '\'') + blanks(55)},
         {39, blanks(5) +
-                 "You can also play with the keyboard.  Hold the Left, Right or Up arrow key as "
-                 "you would the mouse button.  Tab" +
+                 "You can also play with the keyboard or a gamepad.  Hold the Left, Right or Up "
+                 "arrow key as you would the mouse" +
                  blanks(1)},
         {43, blanks(5) +
-                 "P (or Pause) pauses the game and goes on again, M turns the sound off and on, "
-                 "[ and ] turn it down and up, H shows" +
+                 "rules.  P (or Pause) pauses and goes on again, M turns the sound off and on, "
+                 "[ and ] turn it down and up, H shows how" +
                  blanks(1)},
-        {44, blanks(5) + "how your business went, and F11 (or Alt+Enter) switches between full "
-                         "screen and a window."},
+        {44, blanks(5) + "your business went, F11 (or Alt+Enter) switches between full screen and "
+                         "a window, and F12 saves a screenshot."},
         {47, std::string(42, '\'') + blanks(14)},
         {50, blanks(3) +
                  "-Trying to move another car before you have completed the \"total delivery\" of "
@@ -96,7 +96,7 @@ TEST(RulesText, LinesKeepTheirExactBlanks) {
 TEST(RulesText, TotalLengthMatchesTheRulesAsWritten) {
     // Every line's blanks, text and CR LF added up from the rules as written: one slip of a
     // blank or a character anywhere in the 56 lines changes it.
-    EXPECT_EQ(panels::rulesText().size(), 5981u);
+    EXPECT_EQ(panels::rulesText().size(), 6010u);
 }
 
 TEST(RulesText, StartUpPutsItIntoTheRulesView) {

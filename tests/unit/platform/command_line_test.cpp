@@ -273,8 +273,9 @@ TEST(CommandLine, HelpManualReadmeAndRulesTellEveryKey) {
         {"README", readSource("README.md")},
         {"rules", panels::rulesText()},
     };
-    for (const char* key : {"Left", "Right", "Up", "Tab", "Shift\\+Tab", "Enter", "Space", "Escape",
-                            "F1", "P", "Pause", "M", "\\[ and \\]", "H", "F11", "Alt\\+Enter"}) {
+    for (const char* key :
+         {"Left", "Right", "Up", "Tab", "Shift\\+Tab", "Enter", "Space", "Escape", "F1", "P",
+          "Pause", "M", "\\[ and \\]", "H", "F11", "Alt\\+Enter", "F12", "[Gg]amepad"}) {
         const std::regex word(std::string("(^|[^A-Za-z0-9])") + key + "($|[^A-Za-z0-9])");
         for (const auto& [name, text] : texts) {
             EXPECT_FALSE(text.empty()) << name;

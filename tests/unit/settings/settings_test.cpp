@@ -155,3 +155,57 @@ TEST(SettingsFile, WhatTheStorageFindsIsToldAndNeverFatal) {
 }
 
 } // namespace
+
+TEST(SettingsParse, AFileOfJunkIsToldInAFewLinesThatATerminalShowsSafely) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> complaints;
+        int volume = 100; // a good line among the junk still counts
+    };
+    std::string manyLines;
+    for (int i = 0; i < 500; ++i)
+        manyLines += "junk\n";
+    const Case cases[] = {
+        {"five hundred lines of junk",
+         manyLines,
+         {"settings.ini line 1 ignored: not a key=value line",
+          "settings.ini line 2 ignored: not a key=value line",
+          "settings.ini line 3 ignored: not a key=value line",
+          "settings.ini line 4 ignored: not a key=value line",
+          "settings.ini line 5 ignored: not a key=value line",
+          "settings.ini: 495 more lines ignored"}},
+        {"one past the few",
+         "a=1\nb=2\nvolume=7\nc=3\nd=4\ne=5\nf=6\n",
+         {"settings.ini line 1 ignored: no such setting 'a'",
+          "settings.ini line 2 ignored: no such setting 'b'",
+          "settings.ini line 4 ignored: no such setting 'c'",
+          "settings.ini line 5 ignored: no such setting 'd'",
+          "settings.ini line 6 ignored: no such setting 'e'", "settings.ini: 1 more line ignored"},
+         7},
+        {"a terminal's escape and a NUL in a name",
+         std::string("\x1b]2;owned\x07=1\nvol\0ume=5\n", 22),
+         {"settings.ini line 1 ignored: no such setting '\\x1b]2;owned\\x07'",
+          "settings.ini line 2 ignored: no such setting 'vol\\x00ume'"}},
+        {"a backslash and a byte past ASCII",
+         "a\\x41\xff=1\n",
+         {"settings.ini line 1 ignored: no such setting 'a\\x5cx41\\xff'"}},
+        {"a name too long to show whole",
+         std::string(300, 'k') + "=1\n",
+         {"settings.ini line 1 ignored: no such setting '" + std::string(40, 'k') + "...'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const settings::Reading r = settings::parse(c.text);
+        EXPECT_EQ(r.complaints, c.complaints);
+        Settings expected;
+        expected.sound.volume = c.volume;
+        EXPECT_EQ(r.settings, expected);
+    }
+}
+
+TEST(SettingsFile, NowhereToKeepThemIsToldOnce) {
+    const settings::Reading r = settings::load(std::string());
+    EXPECT_EQ(r.complaints, std::vector<std::string>{std::string(settings::kNotKept)});
+    EXPECT_EQ(r.settings, Settings{});
+}
