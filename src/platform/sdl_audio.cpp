@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // Enough channels for every sound of the game at once, so a new one never cuts another short.
-constexpr int kChannels = 8;
+constexpr int kChannels = services::kSoundsAtOnce;
 
 static_assert(std::size(services::kSoundFiles) == static_cast<size_t>(services::Sound::count));
 
