@@ -31,6 +31,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -55,9 +56,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, address):
+        pass  # a fetch the browser gave up (the service worker's, at a navigation)
+
+
 def serve(folder):
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    server = QuietServer(('127.0.0.1', 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -493,9 +499,9 @@ def steered_by_touch(p, url):
         p.cdp('Emulation.setTouchEmulationEnabled', enabled=False)
 
 
-def offline(p, url):
+def offline(p, url, folder):
     """The first visit's files are kept by the service worker: the second visit starts and
-    draws with the network off."""
+    draws with the network off. A new build's worker replaces what the last one kept."""
     p.open(url)
     kept = ("return caches.keys().then(async (names) => {"
             "  const c = await caches.open(names.find((n) => n.startsWith('tovrin-')) || 'none');"
@@ -504,6 +510,9 @@ def offline(p, url):
             "    .map((f) => c.match(f)));"
             "  return have.every(Boolean) && !!navigator.serviceWorker.controller; })")
     p.wait.until(lambda d: p.js(kept))
+    # With its manifest and worker the browser can install it.
+    errors = p.cdp('Page.getInstallabilityErrors')['installabilityErrors']
+    assert errors == [], errors
     p.cdp('Network.enable')
     p.cdp('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
           uploadThroughput=-1)
@@ -514,6 +523,14 @@ def offline(p, url):
     finally:
         p.cdp('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
               uploadThroughput=-1)
+    worker = os.path.join(folder, 'sw.js')
+    with open(worker) as f:
+        text = f.read()
+    build = re.search(r"kVersion = '([0-9a-f]{16})'", text).group(1)
+    with open(worker, 'w') as f:
+        f.write(text.replace(build, 'f' * 16))
+    p.open(url + '&visit=new-build')
+    p.wait.until(lambda d: p.js('return caches.keys()') == ['tovrin-' + 'f' * 16])
 
 
 def play_short_day(p, url):
@@ -599,8 +616,8 @@ def page_like_the_desktop(p, base, shots):
 
 
 def players_page(p, source, work):
-    """The page a player gets has no test hooks, yet starts and draws; from a file it says in
-    one sentence to serve the folder."""
+    """The page a player gets has no test hooks, yet starts and draws, and tells on its bar a
+    sound it could not fetch; from a file it says in one sentence to serve the folder."""
     subprocess.run([os.path.join(source, 'scripts/web'), '--build-only'], check=True,
                    stdout=subprocess.DEVNULL)
     folder = os.path.join(work, 'players-page')
@@ -608,11 +625,16 @@ def players_page(p, source, work):
     shutil.copytree(os.path.join(source, 'build/web'), folder)
     with open(os.path.join(folder, 'index.js')) as f:
         assert 'window.tovrin' not in f.read()
+    os.remove(os.path.join(folder, 'assets/siren.wav'))
     server = serve(folder)
     try:
         p.d.get(f'http://127.0.0.1:{server.server_port}/')
         p.wait.until(lambda d: p.js("return performance.getEntriesByName('tovrin-first-frame').length") == 1)
         assert p.js('return window.tovrin') is None
+        missing = 'The sound siren.wav could not be fetched'
+        p.wait.until(lambda d: missing in p.js("return document.getElementById('problems').textContent"))
+        told = [e for e in p.d.get_log('browser') if missing in e['message']]
+        assert len(told) == 1, told
     finally:
         server.shutdown()
     p.d.get('file://' + os.path.join(folder, 'index.html'))
@@ -740,7 +762,7 @@ def main():
         viewports(p, base, shots)
         steered_by_touch(p, url)
         page_like_the_desktop(p, base, shots)
-        offline(p, url)
+        offline(p, url, os.path.join(source, 'build/web-test'))
 
         # Only the failures the test provoked (a full storage) were told.
         errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE'
