@@ -562,17 +562,17 @@
     const y = Math.floor((clientY - r.top) * K.height / r.height);
     return [Math.max(0, Math.min(K.width - 1, x)), Math.max(0, Math.min(K.height - 1, y))];
   };
-  const kButtons = { 0: 1, 1: 4, 2: 2 }; // the browser's left, middle, right
+  const button = (browsers) => K.buttons[browsers]; // the browser's 0 left, 1 middle, 2 right
 
   canvas.addEventListener('mousedown', (e) => {
     sound.start();
     canvas.focus();
     e.preventDefault();
-    const b = kButtons[e.button];
+    const b = button(e.button);
     if (b) input(() => ex.tovrin_mouse_down(...fieldPoint(e.clientX, e.clientY), b));
   });
   window.addEventListener('mouseup', (e) => {
-    const b = kButtons[e.button];
+    const b = button(e.button);
     if (b) input(() => ex.tovrin_mouse_up(...fieldPoint(e.clientX, e.clientY), b));
   });
   window.addEventListener('mousemove', (e) => input(() => ex.tovrin_mouse_move(...fieldPoint(e.clientX, e.clientY))));
@@ -588,10 +588,10 @@
   // second is the browser's, to zoom.
   const finger = { id: null, button: 0, at: null };
   const buttonAt = ([x, y]) => {
-    const r = withText('imgdirect0', (p, l) => (ex.tovrin_control_rect(p, l)
+    const r = withText(K.sidewaysArrow, (p, l) => (ex.tovrin_control_rect(p, l)
       ? Array.from(new Int32Array(memory.buffer, ex.tovrin_rect(), 4)) : null));
     const onArrow = r && x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3];
-    return onArrow && x >= r[0] + r[2] / 2 ? kButtons[2] : kButtons[0];
+    return onArrow && x >= r[0] + r[2] / 2 ? button(2) : button(0);
   };
   canvas.addEventListener('pointerdown', (e) => {
     if (e.pointerType === 'mouse') return; // the mouse's own events above

@@ -20,6 +20,7 @@
 #include "app/screen.h"
 #include "assets/catalogue.h"
 #include "files/history_file.h"
+#include "lot/steering.h"
 #include "model/layout.h"
 #include "model/prices.h"
 #include "panels/rules.h"
@@ -403,7 +404,8 @@ TOVRIN_EXPORT(tovrin_left_by_closing) int tovrinLeftByClosing() {
 // What the page needs to know of the game before it starts it, as JSON in tovrin_text: the
 // field's size, the scales it is drawn at, how many sounds play at once, the sound files in the
 // order of services::Sound (the beep last), the pictures of a scale and the folder of each
-// scale, the glyph atlas of each scale, and the stored business's key.
+// scale, the glyph atlas of each scale, the stored business's key, the mouse's buttons and the
+// left-right arrow's name.
 TOVRIN_EXPORT(tovrin_constants) int tovrinConstants() {
     app::Json sounds = app::Json::array();
     for (const char* f : services::kSoundFiles)
@@ -423,6 +425,14 @@ TOVRIN_EXPORT(tovrin_constants) int tovrinConstants() {
     j.add("height", app::Json(render::kFieldH));
     j.add("scales", app::Json(render::kScales));
     j.add("soundsAtOnce", app::Json(services::kSoundsAtOnce));
+    // The mouse's buttons as the game numbers them, in the browser's order: left, middle, right.
+    app::Json buttons = app::Json::array();
+    for (const int b : {lot::kLeftButton, lot::kMiddleButton, lot::kRightButton})
+        buttons.push(app::Json(b));
+    j.add("buttons", buttons);
+    // The left-right arrow, which a finger steers by the half it touches.
+    for (const model::ControlRow& c : model::kControlRows)
+        if (c.id == model::ControlId::sidewaysArrow) j.add("sidewaysArrow", app::Json(c.name));
     j.add("sounds", sounds);
     j.add("pictures", pictures);
     j.add("folders", folders);

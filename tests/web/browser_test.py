@@ -608,6 +608,7 @@ def page_like_the_desktop(p, base, shots):
     p.wait.until(lambda d: p.js("return !document.getElementById('closed').hidden"))
     why = p.js("return document.getElementById('closed-why').textContent")
     assert 'The day was left when you left the page' in why and '$20 was charged' in why, why
+    p.d.save_screenshot(os.path.join(shots, 'closed.png'))
     assert p.stored().split('\r\n')[0] == str(before - 20), (p.stored(), before)
     # Its button opens Tovrin again.
     p.d.find_element(By.ID, 'reopen').click()
