@@ -61,12 +61,6 @@
   };
   const readBinary = (ptr, len) => binaryOf(bytes().subarray(ptr, ptr + len));
   const readUtf8 = (ptr, len) => new TextDecoder().decode(bytes().slice(ptr, ptr + len));
-  const cString = (ptr) => {
-    const b = bytes();
-    let end = ptr;
-    while (b[end]) ++end;
-    return readUtf8(ptr, end - ptr);
-  };
   // Calls f(ptr, len) with the bytes copied into the module's memory.
   const withBytes = (u8, f) => {
     const ptr = ex.tovrin_alloc(u8.length);

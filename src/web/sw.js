@@ -7,7 +7,7 @@ const kVersion = '@BUILD@';
 const kCache = `tovrin-${kVersion}`;
 // What every screen needs, whatever scale it draws at; the pictures of a scale are kept as the
 // page fetches them.
-const kShell = ['index.html', 'index.js', 'tovrin.wasm', 'manifest.webmanifest', @SHELL@];
+const kShell = ['index.html', 'index.js', 'tovrin.wasm', 'manifest.webmanifest', /* @SHELL@ */];
 
 self.addEventListener('install', (e) => {
   e.waitUntil(caches.open(kCache).then((c) => c.addAll(kShell)).then(() => self.skipWaiting()));
