@@ -17,7 +17,7 @@ writes; a second one takes over only when asked, and the first then leaves its d
 On every screen, from an upright phone to a 4K screen, the whole field shows inside the window
 at the scale the page's rule gives, fetching that scale's pictures only. On a touch screen a
 tap clicks and a finger held on the left-right arrow steers the car the way of the half it
-touches. A second visit with the network off starts from what the service worker kept. Two days
+touches, and up by the up arrow. A second visit with the network off starts from what the service worker kept. Two days
 played show in the History view; mute and volume survive a reload and the title says "(muted)";
 the page's notice names its own keys; leaving mid-day asks first, and a page that left its day
 says so; the end of the game dims the field under a way to open it again. The player's page,
@@ -467,7 +467,8 @@ def tap(p, name):
 
 def steered_by_touch(p, url):
     """A tap selects a car; a finger held on the right half of the left-right arrow drives it
-    right, on the left half left, for as long as it stays."""
+    right, on the left half left, for as long as it stays, and one on the up arrow drives it up
+    the road."""
     p.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
     try:
         p.open(url)
@@ -495,6 +496,20 @@ def steered_by_touch(p, url):
             p.step(3)
             lefts.append(p.dump()['piccar'][car]['left'])
         assert lefts[1] > lefts[0] and lefts[2] < lefts[1], f'car {car} went {lefts}'
+        # On towards the road, a little at a time, until a finger on the up arrow drives it up.
+        ux, uy, uw, uh = p.js("return tovrin.controlRect('imgdirect1')")
+        for _ in range(40):
+            touch(p, 'touchStart', x + w * 3 // 4, y + h // 2)
+            p.step(2)
+            touch(p, 'touchEnd')
+            touch(p, 'touchStart', ux + uw // 2, uy + uh // 2)
+            p.step(6)
+            touch(p, 'touchEnd')
+            p.step(1)
+            moved = p.dump()['piccar'][car]
+            if moved['top'] < box['top']:
+                break
+        assert moved['top'] < box['top'], f'car {car} never went up: {moved}'
     finally:
         p.cdp('Emulation.setTouchEmulationEnabled', enabled=False)
 
