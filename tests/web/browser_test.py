@@ -16,9 +16,10 @@ writes; a second one takes over only when asked, and the first then leaves its d
 
 On every screen, from an upright phone to a 4K screen, the whole field shows inside the window
 at the scale the page's rule gives, fetching that scale's pictures only. On a touch screen a
-tap clicks and a finger held on the left-right arrow steers the car the way of the half it
-touches, and up by the up arrow. A second visit with the network off starts from what the service worker kept. Two days
-played show in the History view; mute and volume survive a reload and the title says "(muted)";
+tap clicks, a finger held on the left-right arrow steers the car the way of the half it touches
+and one on the up arrow drives it up. A second visit with the network off starts from what the
+service worker kept, and a new build's worker replaces it. Two days played show in the History
+view; mute and volume survive a reload and the title says "(muted)";
 the page's notice names its own keys; leaving mid-day asks first, and a page that left its day
 says so; the end of the game dims the field under a way to open it again. The player's page,
 built without the test hooks, starts and draws; opened from a file it says to serve the folder.
