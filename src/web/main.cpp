@@ -99,7 +99,7 @@ bool addAtlasOnce(int k) {
 }
 
 // Writes the sound level to the page's storage when the keys changed it; a refused write is
-// told once (the page's console shows it) and tried again at the next change.
+// told (in the page's console, and once on its bar) and tried again at the next change.
 void keepSettings() {
     settings::Settings now = page->kept;
     now.sound = page->game->world().sound;
