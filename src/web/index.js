@@ -712,8 +712,11 @@
   // ---- Full screen, and the business file to and from the desktop ----
 
   function toggleFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else document.documentElement.requestFullscreen().catch(() => {});
+    if (document.fullscreenElement) { document.exitFullscreen().catch(() => {}); return; }
+    // Full screen, a phone also keeps to landscape where the browser lets it.
+    document.documentElement.requestFullscreen()
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => {});
   }
   function saveHistory() {
     const value = localStorage.getItem(K.history);
