@@ -53,6 +53,12 @@ const std::string_view kNoticeText =
     "                                                                                          "
     "         "
     "Turn On Your Speakers For Sound Effects";
+const std::string_view kPageNoticeText =
+    "Tovrin fills your window at the sharpest size it can.  Press F11, Alt+Enter or the page's "
+    "Full screen button to switch between full screen and the page."
+    "                                                                                          "
+    "         "
+    "Turn On Your Speakers For Sound Effects";
 
 // The tables keep one row a line.
 // clang-format off

@@ -128,8 +128,9 @@ inline constexpr int kBusStartLeft = -130;
 // The statistics panel's row titles (model/figures.h) as the panel shows them: one caption whose
 // blank runs lay each on its row.
 const std::string& statsTitles();
-// The display notice shown at start-up.
+// The display notice shown at start-up; the browser edition's names the page's own keys.
 extern const std::string_view kNoticeText;
+extern const std::string_view kPageNoticeText;
 
 // The coverage panel's instructions, their prices named as model::withPrices fills them in
 // (as every caption's are). A new business or location may buy more than the usual limit, so

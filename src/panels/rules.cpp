@@ -4,9 +4,11 @@ namespace panels {
 
 namespace {
 
-std::string buildRulesText() {
+std::string buildRulesText(bool page) {
     std::string text;
-    for (const RulesLine& line : kRulesText) {
+    for (const RulesLine& each : kRulesText) {
+        const bool fullScreen = page && each.text.find("F11") != std::string_view::npos;
+        const RulesLine& line = fullScreen ? kPageFullScreenLine : each;
         text.append(static_cast<size_t>(line.lead), ' ');
         text.append(model::withPrices(line.text));
         text.append(static_cast<size_t>(line.trail), ' ');
@@ -18,7 +20,12 @@ std::string buildRulesText() {
 } // namespace
 
 const std::string& rulesText() {
-    static const std::string text = buildRulesText();
+    static const std::string text = buildRulesText(false);
+    return text;
+}
+
+const std::string& pageRulesText() {
+    static const std::string text = buildRulesText(true);
     return text;
 }
 

@@ -20,6 +20,9 @@ extern const std::array<RulesLine, kRulesLines> kRulesText;
 
 // The rules text, one CR LF at the end of every line.
 const std::string& rulesText();
+// The same as the browser edition shows it: the line of F11 names the page's own keys.
+extern const RulesLine kPageFullScreenLine;
+const std::string& pageRulesText();
 
 void openRules(model::World& w);
 void exitRules(model::World& w);

@@ -65,6 +65,7 @@ const std::array<RulesLine, kRulesLines> kRulesText{{
     {3, "-Trying to move upward, but front wheels are not on the road", 48},
     {3, "-Trying to move upward while a portion of another customer's car extends into the road", 0},
 }};
+const RulesLine kPageFullScreenLine{5, "how your business went, and F11, Alt+Enter or the page's Full screen button switches between full screen and the page.", 0};
 // clang-format on
 
 } // namespace panels

@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // Enough channels for every sound of the game at once, so a new one never cuts another short.
-constexpr int kChannels = 8;
+constexpr int kChannels = services::kSoundsAtOnce;
 // The beep has a channel of its own, kept from the other sounds: one beep at a time, so that
 // beeps asked for faster than one lasts (a refused move pressed again and again) never pile up
 // into a louder, clicking noise.

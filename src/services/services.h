@@ -21,6 +21,8 @@ struct SoundLevel {
     friend bool operator==(SoundLevel, SoundLevel) = default;
 };
 inline constexpr int kMaxVolume = 100;
+// How many sounds play at once; one more is dropped rather than cutting another short.
+inline constexpr int kSoundsAtOnce = 8;
 
 enum class Sound { bumphorn, siren, annoyance, toolong, cartaken, pleasewait, count };
 

@@ -4,21 +4,23 @@
 'use strict';
 
 (() => {
-  const kFieldW = 640, kFieldH = 480;
-  const kMaxScale = 4;
-  const kHistoryKey = 'tovrin/bal.tvn';
   const kLockName = 'tovrin/business'; // the Web Lock held by the one tab that holds the business
   const kTakeBack = 'tovrin/take-back'; // in sessionStorage: the reload of a tab taken over
-  const kVoices = 8; // sounds at once, as the desktop mixes them; a ninth is dropped
-  const kBeep = 6;   // the beep's sound number: one at a time, as on the desktop
+  // A whole multiple of the field that fills at least this share of the window's tighter side
+  // is shown pixel for pixel; a window that only a smaller one fits shows the next scale up,
+  // reduced by the browser to fill it.
+  const kWholeShare = 0.85;
 
   const canvas = document.getElementById('field');
   const ctx = canvas.getContext('2d', { alpha: false });
   const note = document.getElementById('note');
   const bar = document.getElementById('bar');
+  const turn = document.getElementById('turn');
+  const closed = document.getElementById('closed');
 
   let ex = null;      // the module's exports
   let memory = null;
+  let K = null;       // what the module tells of the game: the field's size, its scales, files
   let scale = 0;      // the scale the frame is drawn at
   let forcedScale = 0;
   let image = null;   // ImageData over the module's frame, made again when memory moves
@@ -26,8 +28,22 @@
   let hidden = document.hidden;
   let ended = false;
   let framesDrawn = 0;
-  let heldClock = false; // ?clock=held: steps run only when tovrin.step asks, as a script's ticks
+  let firstFrame = 0;
+  let heldClock = false; // steps run only when a test asks, as a script's ticks
+  let shownTitle = '';
   const loadedScales = new Set();
+
+  // ---- Failures: each told once, on the page's bar and in the console ----
+
+  const told = new Set();
+  const tell = (what, error) => {
+    if (told.has(what)) return;
+    told.add(what);
+    console.error(`tovrin: ${what}`, error || '');
+    const line = document.createElement('div');
+    line.textContent = what;
+    document.getElementById('problems').append(line);
+  };
 
   // ---- Bytes and strings across the boundary ----
 
@@ -45,12 +61,6 @@
   };
   const readBinary = (ptr, len) => binaryOf(bytes().subarray(ptr, ptr + len));
   const readUtf8 = (ptr, len) => new TextDecoder().decode(bytes().slice(ptr, ptr + len));
-  const cString = (ptr) => {
-    const b = bytes();
-    let end = ptr;
-    while (b[end]) ++end;
-    return readUtf8(ptr, end - ptr);
-  };
   // Calls f(ptr, len) with the bytes copied into the module's memory.
   const withBytes = (u8, f) => {
     const ptr = ex.tovrin_alloc(u8.length);
@@ -131,7 +141,12 @@
   // whole of a large value.
   const storedValue = (key) => {
     let v = null;
-    try { v = localStorage.getItem(key); } catch (e) { return null; } // storage switched off
+    try {
+      v = localStorage.getItem(key);
+    } catch (e) { // storage switched off
+      tell('The browser\'s storage cannot be read: your business cannot be kept.', e);
+      return null;
+    }
     if (v === null) return null;
     if (/[^\x00-\xff]/.test(v)) { // a value put there by hand
       const u8 = new TextEncoder().encode(v);
@@ -141,12 +156,13 @@
   };
   // The one place the page writes its storage: only while this tab holds the business, and a
   // refusal of the browser (storage full) is a failed write, never an exception.
-  const write = (change) => {
+  const write = (key, change) => {
     if (!holder.holds) return 0;
     try {
       change();
       return 1;
     } catch (e) {
+      tell(`The browser refused to keep ${key}: ${e.message}`, e);
       return 0;
     }
   };
@@ -164,15 +180,15 @@
     },
     storage_set(key, keyLen, value, len) {
       const k = readBinary(key, keyLen), text = readBinary(value, len);
-      return write(() => localStorage.setItem(k, text));
+      return write(k, () => localStorage.setItem(k, text));
     },
     storage_append(key, keyLen, value, len) {
       const k = readBinary(key, keyLen), text = readBinary(value, len);
-      return write(() => localStorage.setItem(k, (localStorage.getItem(k) || '') + text));
+      return write(k, () => localStorage.setItem(k, (localStorage.getItem(k) || '') + text));
     },
     storage_rename(key, keyLen, to, toLen) {
       const from = readBinary(key, keyLen), k = readBinary(to, toLen);
-      return write(() => {
+      return write(k, () => {
         const v = localStorage.getItem(from);
         if (v === null) throw new Error(`${from}: nothing to move`);
         // Moved, not copied, so that a value of megabytes needs no room twice; a refusal puts
@@ -200,28 +216,30 @@
 
   const fetchBytes = async (url) => {
     const r = await fetch(url);
-    if (!r.ok) throw new Error(`${url}: ${r.status}`);
+    if (!r.ok) throw new Error(`${url}: ${r.status} ${r.statusText}`);
     return new Uint8Array(await r.arrayBuffer());
   };
 
-  // The game lays its text out with the 1x atlas at every scale; the 1x pictures only show at 1x.
-  const firstAtlas = 'assets/glyphs-1x.atlas';
+  // The files the module takes for scale k, as [path, bytes] pairs: the pictures (the same
+  // names at every scale, in the scale's folder) and the scale's glyph atlas. The one place the
+  // page fetches pictures.
+  const fetchScaleAssets = (k) => {
+    const folder = K.folders[k - 1];
+    const paths = [...K.pictures.map((n) => `${folder}/${n}`), K.atlases[k - 1]];
+    return Promise.all(paths.map(async (path) => [path, await (path === K.atlases[0] ? firstAtlas() : fetchBytes(path))]));
+  };
+  // The game lays its text out with the 1x atlas at every scale: fetched once, added first.
   let firstAtlasBytes = null;
-  const fetchFirstAtlas = () => {
-    if (!firstAtlasBytes) firstAtlasBytes = fetchBytes(firstAtlas);
+  const firstAtlas = () => {
+    if (!firstAtlasBytes) firstAtlasBytes = fetchBytes(K.atlases[0]);
     return firstAtlasBytes;
   };
-  // The pictures of scale k (assets/pictures.txt names them, the same at every scale) and its
-  // glyph atlas, fetched at once; the module takes them once it runs.
-  let pictureNames = null;
   const fetched = new Map();
   const fetchScale = (k) => {
     if (!fetched.has(k)) {
-      const folder = k === 1 ? 'assets' : `assets/${k}x`;
-      const atlas = `assets/glyphs-${k}x.atlas`;
-      fetched.set(k, pictureNames.then((names) => Promise.all(
-        [...names.map((n) => `${folder}/${n}`), atlas].map(async (path) =>
-          [path, await (path === firstAtlas ? fetchFirstAtlas() : fetchBytes(path))]))));
+      const files = fetchScaleAssets(k);
+      files.catch(() => fetched.delete(k)); // asked again, fetched again
+      fetched.set(k, files);
     }
     return fetched.get(k);
   };
@@ -233,14 +251,14 @@
   const loadScale = async (k) => {
     if (loadedScales.has(k)) return;
     for (const [path, file] of await fetchScale(k))
-      if (path !== firstAtlas) addFile(path, file); // added once, before the game started
+      if (path !== K.atlases[0]) addFile(path, file); // added once, before the game started
     loadedScales.add(k);
   };
 
   const sound = {
     context: null,
     gain: null,
-    wavs: [],       // the files' bytes, decoded once the context exists
+    files: [],      // the files' bytes, decoded once the context exists
     buffers: [],
     playing: 0,
     beeping: false, // a beep asked for while one sounds starts none
@@ -250,17 +268,18 @@
     start() {
       if (this.context) return;
       const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
+      if (!Context) { tell('This browser plays no sound (no Web Audio).'); return; }
       this.context = new Context();
       this.gain = this.context.createGain();
       this.gain.gain.value = this.volume / 100;
       this.gain.connect(this.context.destination);
-      this.wavs.forEach((wav, i) => this.decode(i));
+      this.files.forEach((file, i) => this.decode(i));
     },
     // A sound file, once both it and the context are there.
     decode(i) {
-      if (this.context && this.wavs[i] && !this.buffers[i])
-        this.context.decodeAudioData(this.wavs[i].slice().buffer).then((b) => { this.buffers[i] = b; }, () => {});
+      if (!this.context || !this.files[i] || this.buffers[i]) return;
+      this.context.decodeAudioData(this.files[i].slice().buffer).then((b) => { this.buffers[i] = b; },
+        (e) => tell(`The sound ${K.sounds[i]} could not be decoded: it stays silent.`, e));
     },
     setVolume(v) {
       this.volume = v;
@@ -268,71 +287,95 @@
     },
     play(i) {
       const b = this.buffers[i];
-      if (!this.context || !b || this.playing >= kVoices || (i === kBeep && this.beeping)) return;
+      // The beep sounds one at a time, as on the desktop.
+      const beep = K.sounds[i].startsWith('beep.');
+      if (!this.context || !b || this.playing >= K.soundsAtOnce || (beep && this.beeping)) return;
       const source = this.context.createBufferSource();
       source.buffer = b;
       source.connect(this.gain);
-      source.onended = () => { --this.playing; if (i === kBeep) this.beeping = false; };
-      if (i === kBeep) this.beeping = true;
+      source.onended = () => { --this.playing; if (beep) this.beeping = false; };
+      if (beep) this.beeping = true;
       ++this.playing;
       ++this.started;
       source.start();
     },
   };
+  // The sound files, in the order the module numbers its sounds. The one place the page
+  // fetches sounds.
+  const fetchSounds = () => K.sounds.map((name) => fetchBytes(`${K.folders[0]}/${name}`));
   const loadSounds = () => {
-    for (let i = 0; i <= 6; ++i) {
-      fetchBytes(`assets/${cString(ex.tovrin_sound_file(i))}`).then((b) => {
-        sound.wavs[i] = b;
-        sound.decode(i);
-      }, () => {});
-    }
+    fetchSounds().forEach((file, i) => file.then((b) => {
+      sound.files[i] = b;
+      sound.decode(i);
+    }, (e) => tell(`The sound ${K.sounds[i]} could not be fetched: it stays silent.`, e)));
   };
 
   // ---- Scale, placement and drawing ----
 
-  // The largest whole scale (1 to 4) whose field fits the window in real pixels.
-  const fittingScale = () => {
-    if (forcedScale) return forcedScale;
+  // How the field is shown in this window: drawn at scale `draw` (1 to the module's last) and
+  // shown at `shown` device pixels a field pixel, always whole inside the window. A whole
+  // multiple that fills nearly all of it is shown pixel for pixel (past the last scale, as that
+  // scale's frame enlarged a whole number of times); otherwise the field fills the window,
+  // drawn at the next scale up and reduced by the browser (or, past the last scale, enlarged).
+  const fitting = () => {
     const dpr = window.devicePixelRatio || 1;
-    const k = Math.floor(Math.min(window.innerWidth * dpr / kFieldW, window.innerHeight * dpr / kFieldH));
-    return Math.max(1, Math.min(kMaxScale, k));
+    const fits = Math.min(window.innerWidth * dpr / K.width, window.innerHeight * dpr / K.height);
+    if (forcedScale) return { draw: forcedScale, shown: Math.min(forcedScale, fits) };
+    const last = K.scales;
+    const whole = fits <= last ? Math.floor(fits) : last * Math.floor(fits / last);
+    if (whole >= 1 && whole >= kWholeShare * fits) return { draw: Math.min(last, whole), shown: whole };
+    return { draw: Math.min(last, Math.ceil(fits)), shown: fits };
   };
 
-  // Centres the canvas, k real pixels a field pixel, on the teal page.
+  // Centres the canvas on the teal page, on whole device pixels.
   const place = () => {
     const dpr = window.devicePixelRatio || 1;
-    const w = kFieldW * scale / dpr, h = kFieldH * scale / dpr;
-    canvas.style.width = `${w}px`;
-    canvas.style.height = `${h}px`;
-    canvas.style.left = `${Math.round((window.innerWidth - w) / 2)}px`;
-    canvas.style.top = `${Math.round((window.innerHeight - h) / 2)}px`;
-    bar.classList.toggle('roomy', window.innerHeight - h >= 48);
+    const { shown } = fitting();
+    const w = Math.floor(K.width * shown), h = Math.floor(K.height * shown); // device pixels
+    const left = Math.floor((window.innerWidth * dpr - w) / 2), top = Math.floor((window.innerHeight * dpr - h) / 2);
+    canvas.style.width = `${w / dpr}px`;
+    canvas.style.height = `${h / dpr}px`;
+    canvas.style.left = `${left / dpr}px`;
+    canvas.style.top = `${top / dpr}px`;
+    // Reduced, the browser smooths it; shown as large or larger, every pixel stays sharp.
+    canvas.style.imageRendering = w < K.width * scale ? 'auto' : 'pixelated';
+    bar.classList.toggle('roomy', window.innerHeight - h / dpr >= 48);
+    // Held upright a phone shows the field small: a word above it says to turn it.
+    const upright = window.innerHeight > window.innerWidth &&
+      (navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches);
+    turn.hidden = !upright;
+    turn.style.bottom = `${(window.innerHeight * dpr - top) / dpr + 8}px`;
+    closed.style.cssText = `left: ${left / dpr}px; top: ${top / dpr}px; width: ${w / dpr}px; height: ${h / dpr}px`;
   };
 
   let scaling = false;
   const rescale = async () => {
-    const k = fittingScale();
+    const k = fitting().draw;
     if (k !== scale && !scaling) {
       scaling = true;
       try {
         await loadScale(k);
         if (ex.tovrin_set_scale(k)) {
           scale = k;
-          canvas.width = kFieldW * k;
-          canvas.height = kFieldH * k;
+          canvas.width = K.width * k;
+          canvas.height = K.height * k;
+        } else {
+          tell(`The pictures at scale ${k} could not be used: ${textOut(ex.tovrin_text_length())}`);
         }
+      } catch (e) {
+        tell(`The pictures at scale ${k} could not be fetched: ${e.message}`, e);
       } finally {
         scaling = false;
       }
-      if (fittingScale() !== scale) rescale();
+      if (fitting().draw !== k && scale) rescale();
     }
-    place();
+    if (scale) place();
   };
 
   const draw = () => {
     const n = ex.tovrin_draw();
     if (n === 0) return;
-    const w = kFieldW * scale, h = kFieldH * scale;
+    const w = K.width * scale, h = K.height * scale;
     const ptr = ex.tovrin_frame();
     const key = `${ptr} ${w} ${memory.buffer.byteLength}`;
     if (key !== imageKey) {
@@ -469,11 +512,17 @@
         ['Take over']).then((name) => { if (name === 'Take over') takeOver(); });
   };
 
+  // The game has ended (Quit For The Day, the closure, the window left): the field stands dimmed
+  // under a plain word that it has, and a button opens Tovrin again.
+  let closedWhy = '';
   const finish = () => {
+    if (ended) return;
     ended = true;
-    note.textContent = 'Tovrin has closed for the day. Reload the page to play again.';
-    note.style.display = '';
+    document.getElementById('closed-why').textContent = closedWhy;
+    closed.hidden = false;
+    if (!dialog.shown) document.getElementById('reopen').focus();
   };
+  document.getElementById('reopen').addEventListener('click', () => location.reload());
 
   // One frame of the browser: the steps due, the picture, the sounds. The clock runs only in the
   // tab that holds the business, and stands still while the page's dialog shows.
@@ -489,11 +538,18 @@
     requestAnimationFrame(frame);
   };
 
+  // The title tells whether the sound is muted, as the desktop window's does.
+  const showTitle = () => {
+    const title = textOut(ex.tovrin_title());
+    if (title !== shownTitle) document.title = shownTitle = title;
+  };
+
   // Every input first runs the steps due before it, as the desktop loop does.
   const input = (f) => {
     if (!live()) return;
     if (!heldClock) ex.tovrin_run_due(performance.now());
     f();
+    showTitle();
     if (ex.tovrin_ended()) { draw(); finish(); }
   };
 
@@ -501,21 +557,21 @@
 
   const fieldPoint = (clientX, clientY) => {
     const r = canvas.getBoundingClientRect();
-    const x = Math.floor((clientX - r.left) * kFieldW / r.width);
-    const y = Math.floor((clientY - r.top) * kFieldH / r.height);
-    return [Math.max(0, Math.min(kFieldW - 1, x)), Math.max(0, Math.min(kFieldH - 1, y))];
+    const x = Math.floor((clientX - r.left) * K.width / r.width);
+    const y = Math.floor((clientY - r.top) * K.height / r.height);
+    return [Math.max(0, Math.min(K.width - 1, x)), Math.max(0, Math.min(K.height - 1, y))];
   };
-  const kButtons = { 0: 1, 1: 4, 2: 2 }; // the browser's left, middle, right
+  const button = (browsers) => K.buttons[browsers]; // the browser's 0 left, 1 middle, 2 right
 
   canvas.addEventListener('mousedown', (e) => {
     sound.start();
     canvas.focus();
     e.preventDefault();
-    const b = kButtons[e.button];
+    const b = button(e.button);
     if (b) input(() => ex.tovrin_mouse_down(...fieldPoint(e.clientX, e.clientY), b));
   });
   window.addEventListener('mouseup', (e) => {
-    const b = kButtons[e.button];
+    const b = button(e.button);
     if (b) input(() => ex.tovrin_mouse_up(...fieldPoint(e.clientX, e.clientY), b));
   });
   window.addEventListener('mousemove', (e) => input(() => ex.tovrin_mouse_move(...fieldPoint(e.clientX, e.clientY))));
@@ -525,43 +581,43 @@
     if (e.deltaY !== 0) input(() => ex.tovrin_wheel(...fieldPoint(e.clientX, e.clientY), e.deltaY < 0 ? 1 : -1));
   }, { passive: false });
 
-  // A finger held down is the left button; a second finger landing within a moment of the first
-  // makes it the right button instead (a two-finger hold drives as the right button does).
-  const touch = { pending: null, button: 0, at: null, timer: 0 };
-  const pressTouch = (button) => {
-    clearTimeout(touch.timer);
-    touch.pending = null;
-    touch.button = button;
-    input(() => ex.tovrin_mouse_down(...touch.at, button));
+  // A finger is the mouse's button held where it touches: on the left-right arrow the left
+  // button in its left half and the right button in its right half, so that it steers the way
+  // it is touched; anywhere else the left button, so a tap is a click. One finger plays; a
+  // second is the browser's, to zoom.
+  const finger = { id: null, button: 0, at: null };
+  const buttonAt = ([x, y]) => {
+    const r = withText(K.sidewaysArrow, (p, l) => (ex.tovrin_control_rect(p, l)
+      ? Array.from(new Int32Array(memory.buffer, ex.tovrin_rect(), 4)) : null));
+    const onArrow = r && x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3];
+    return onArrow && x >= r[0] + r[2] / 2 ? button(2) : button(0);
   };
-  canvas.addEventListener('touchstart', (e) => {
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse') return; // the mouse's own events above
     e.preventDefault();
     sound.start();
-    if (e.touches.length === 1 && !touch.button) {
-      const t = e.touches[0];
-      touch.at = fieldPoint(t.clientX, t.clientY);
-      input(() => ex.tovrin_mouse_move(...touch.at));
-      touch.pending = true;
-      touch.timer = setTimeout(() => pressTouch(1), 120);
-    } else if (e.touches.length === 2 && touch.pending) {
-      pressTouch(2);
-    }
-  }, { passive: false });
-  canvas.addEventListener('touchmove', (e) => {
-    e.preventDefault();
-    const t = e.touches[0];
-    touch.at = fieldPoint(t.clientX, t.clientY);
-    input(() => ex.tovrin_mouse_move(...touch.at));
-  }, { passive: false });
-  const endTouch = (e) => {
-    e.preventDefault();
-    if (e.touches.length > 0) return;
-    if (touch.pending) pressTouch(1); // a quick tap: pressed and let go at once
-    if (touch.button) input(() => ex.tovrin_mouse_up(...touch.at, touch.button));
-    touch.button = 0;
+    canvas.focus();
+    if (finger.id !== null || !live()) return;
+    finger.id = e.pointerId;
+    finger.at = fieldPoint(e.clientX, e.clientY);
+    finger.button = buttonAt(finger.at);
+    input(() => {
+      ex.tovrin_mouse_move(...finger.at);
+      ex.tovrin_mouse_down(...finger.at, finger.button);
+    });
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (e.pointerId !== finger.id) return;
+    finger.at = fieldPoint(e.clientX, e.clientY);
+    input(() => ex.tovrin_mouse_move(...finger.at));
+  });
+  const lift = (e) => {
+    if (e.pointerId !== finger.id) return;
+    finger.id = null;
+    input(() => ex.tovrin_mouse_up(...finger.at, finger.button));
   };
-  canvas.addEventListener('touchend', endTouch, { passive: false });
-  canvas.addEventListener('touchcancel', endTouch, { passive: false });
+  canvas.addEventListener('pointerup', lift);
+  canvas.addEventListener('pointercancel', lift);
 
   // The browser's key names to the names the game's scripts use.
   const kKeyNames = {
@@ -640,14 +696,34 @@
     if (hidden) input(() => ex.tovrin_focus_lost());
     else ex.tovrin_resume(performance.now());
   });
-  // Closing the page leaves for the day, as closing the desktop window does.
-  window.addEventListener('pagehide', () => { if (ex && !ended && holder.holds) ex.tovrin_close(); });
+  // Leaving the page mid-day costs what leaving the day early costs: the browser asks first.
+  window.addEventListener('beforeunload', (e) => {
+    if (!ex || ended || !holder.holds) return;
+    const n = ex.tovrin_leaving_costs();
+    if (n <= 0) return;
+    e.preventDefault();
+    e.returnValue = textOut(n);
+  });
+  // Closing the page leaves for the day, as closing the desktop window does. A page the browser
+  // keeps to come back to has left it too, and says so when it is back.
+  window.addEventListener('pagehide', (e) => {
+    if (!ex || ended || !holder.holds) return;
+    const why = textOut(ex.tovrin_left_by_closing());
+    ex.tovrin_close();
+    if (e.persisted) closedWhy = why;
+  });
+  window.addEventListener('pageshow', (e) => {
+    if (e.persisted && ex && ex.tovrin_ended()) { draw(); finish(); }
+  });
 
   // ---- Full screen, and the business file to and from the desktop ----
 
   function toggleFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else document.documentElement.requestFullscreen().catch(() => {});
+    if (document.fullscreenElement) { document.exitFullscreen().catch(() => {}); return; }
+    // Full screen, a phone also keeps to landscape where the browser lets it.
+    document.documentElement.requestFullscreen()
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => {});
   }
   function saveScreenshot() {
     const t = new Date(), two = (n) => String(n).padStart(2, '0');
@@ -662,7 +738,7 @@
     }, 'image/png');
   }
   function saveHistory() {
-    const value = localStorage.getItem(kHistoryKey);
+    const value = localStorage.getItem(K.history);
     if (value === null) { ask('No business is kept in this browser yet.', ['OK'], 'OK'); return; }
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytesOf(value)], { type: 'application/octet-stream' }));
@@ -696,11 +772,35 @@
     e.target.value = '';
     if (f && ex) loadFile(f).catch((err) => ask(`The file could not be read: ${err.message}`, ['OK'], 'OK'));
   });
-  window.addEventListener('resize', () => { if (ex) rescale(); });
+  window.addEventListener('resize', () => { if (scale) rescale(); });
+
+  // ---- Offline: the service worker keeps this build's files ----
+
+  // The worker keeps what the page fetches from the moment it runs; what this first visit
+  // fetched before it ran (the program, the pictures of this screen's scale) it is handed once
+  // the first frame shows.
+  const keepForOffline = async () => {
+    if (!('serviceWorker' in navigator)) return;
+    try {
+      const registration = await navigator.serviceWorker.register('sw.js');
+      await navigator.serviceWorker.ready;
+      const worker = registration.active;
+      const files = performance.getEntriesByType('resource').map((e) => e.name)
+        .filter((url) => new URL(url).origin === location.origin);
+      if (worker) worker.postMessage({ keep: files });
+    } catch (e) {
+      tell(`Tovrin cannot be kept for playing offline: ${e.message}`, e);
+    }
+  };
 
   // ---- Start ----
 
   const start = async () => {
+    if (location.protocol === 'file:') {
+      note.textContent = 'Tovrin runs from a web server, not from a file: serve this folder ' +
+        '(scripts/web does) and open the address it gives.';
+      return;
+    }
     const params = new URLSearchParams(location.search);
     let seed = null;
     if (params.has('seed')) {
@@ -708,14 +808,7 @@
       if (/^[0-9]+$/.test(s) && BigInt(s) < (1n << 64n)) seed = BigInt(s);
       else console.warn(`tovrin: seed ${s} ignored: a whole number from 0 to 18446744073709551615`);
     }
-    const k = Number(params.get('scale'));
-    if (Number.isInteger(k) && k >= 1 && k <= kMaxScale) forcedScale = k;
-    heldClock = params.get('clock') === 'held';
 
-    pictureNames = fetch('assets/pictures.txt').then((r) => r.text()).then((t) => t.split('\n').filter((n) => n));
-    const first = fittingScale();
-    fetchFirstAtlas();
-    fetchScale(first);
     const imports = { wasi_snapshot_preview1: wasi, tovrin: page };
     const response = fetch('tovrin.wasm');
     const { instance } = WebAssembly.instantiateStreaming
@@ -724,7 +817,15 @@
     ex = instance.exports;
     memory = ex.memory;
     ex._initialize();
-    addFile(firstAtlas, await fetchFirstAtlas());
+    const length = ex.tovrin_constants();
+    K = JSON.parse(readUtf8(ex.tovrin_constants_text(), length));
+    const k = Number(params.get('scale'));
+    if (Number.isInteger(k) && k >= 1 && k <= K.scales) forcedScale = k;
+    // Only the pictures of the scale this screen is drawn at.
+    const first = fitting().draw;
+    const atlas = firstAtlas();
+    fetchScale(first);
+    addFile(K.atlases[0], await atlas);
     await loadScale(first);
     // A recording (?record=1) starts from a seed: the one given, or one chosen for it.
     const record = params.get('record') === '1';
@@ -732,20 +833,24 @@
     const err = ex.tovrin_init(seed === null ? 0 : 1, Number(seed === null ? 0n : seed >> 32n),
                                Number(seed === null ? 0n : seed & 0xffffffffn), record ? 1 : 0);
     if (err) throw new Error(textOut(err));
+    showTitle();
     await holdBusiness();
     loadSounds();
     await rescale();
     note.style.display = 'none';
     ex.tovrin_resume(performance.now());
     draw();
-    window.tovrin.firstFrame = performance.now();
+    firstFrame = performance.now();
+    performance.mark('tovrin-first-frame');
     requestAnimationFrame(frame);
+    keepForOffline();
   };
 
-  // What tests and measurements read and drive.
+  // test hooks: begin (what tests and measurements read and drive; the player's page has none)
+  heldClock = new URLSearchParams(location.search).get('clock') === 'held';
   window.tovrin = {
-    firstFrame: 0,
-    ready: () => window.tovrin.firstFrame > 0,
+    ready: () => firstFrame > 0,
+    firstFrame: () => firstFrame,
     steps: () => ex.tovrin_steps(),
     dump: () => JSON.parse(textOut(ex.tovrin_dump())),
     // The session as a tovrin-script script (with ?record=1), ending with the checks of now.
@@ -766,9 +871,10 @@
     holds: () => holder.holds,
     dialog: () => (dialog.shown ? document.getElementById('dialog-text').textContent : null),
   };
+  // test hooks: end
 
   start().catch((e) => {
     note.textContent = `Tovrin could not start: ${e.message}`;
-    console.error(e);
+    tell(`Tovrin could not start: ${e.message}`, e);
   });
 })();

@@ -51,14 +51,17 @@ LoadCheck checkLoadedHistory(std::string_view head, std::uint64_t size) {
                         "\nLocations: " + std::to_string(values[3])};
 }
 
-std::optional<std::string> loadRefusedNow(const model::World& w) {
+bool dayInHand(const model::World& w) {
     // A game that has ended writes nothing more.
-    if (w.ended) return std::nullopt;
+    if (w.ended) return false;
     const model::GameState& s = w.state;
-    const bool dayInHand =
-        (s.dayOpen && s.dayEnd != model::DayEnd::left) || w.panel(model::Panel::coverage).visible ||
-        w.panel(model::Panel::bankruptcy).visible || w.panel(model::Panel::newLocation).visible;
-    if (!dayInHand) return std::nullopt;
+    return (s.dayOpen && s.dayEnd != model::DayEnd::left) ||
+           w.panel(model::Panel::coverage).visible || w.panel(model::Panel::bankruptcy).visible ||
+           w.panel(model::Panel::newLocation).visible;
+}
+
+std::optional<std::string> loadRefusedNow(const model::World& w) {
+    if (!dayInHand(w)) return std::nullopt;
     return "A business cannot be loaded during a day: the day's end would write over it. "
            "Quit for the day first, then load the file.";
 }

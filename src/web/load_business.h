@@ -27,6 +27,9 @@ struct LoadCheck {
 // one and one larger than the history's read limit are refused.
 LoadCheck checkLoadedHistory(std::string_view head, std::uint64_t size);
 
+// Whether the game holds a day's business: from the new day's read until the day is left.
+bool dayInHand(const model::World& w);
+
 // Why no business can be loaded now, or nothing when one can: while the game holds a day's
 // business (from the new day's read until the day is left) the day's end would write over it.
 std::optional<std::string> loadRefusedNow(const model::World& w);

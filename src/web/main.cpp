@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -14,13 +15,18 @@
 #include "app/dump.h"
 #include "app/game.h"
 #include "app/gamepad.h"
+#include "app/json.h"
 #include "app/key_names.h"
 #include "app/recorder.h"
 #include "app/screen.h"
 #include "assets/catalogue.h"
 #include "files/history_file.h"
+#include "lot/steering.h"
 #include "model/layout.h"
+#include "model/prices.h"
+#include "panels/rules.h"
 #include "render/bitmap.h"
+#include "settings/settings.h"
 #include "timers/pacing.h"
 #include "timers/scheduler.h"
 #include "web/load_business.h"
@@ -33,8 +39,16 @@
 
 namespace {
 
+constexpr const char* kAssets = "assets"; // the folder of the pictures, beside the page
+
+// The text of tovrin_constants, which the page reads before the game starts.
+std::string& constants() {
+    static std::string text;
+    return text;
+}
+
 struct Page {
-    assets::Catalogue art{"assets", web::loadPicture};
+    assets::Catalogue art{kAssets, web::loadPicture};
     // What the rules know of the art, its sizes: the 1x pixels are fetched only to be shown.
     render::Sprites sizes = assets::pictureSizes();
     ui::AtlasFonts fonts;
@@ -56,6 +70,7 @@ struct Page {
     int32_t rect[4] = {};        // the last control rectangle asked for
     std::string text;            // the last text handed to the page
     std::string loaded;          // a file the player loaded, waiting for the player's OK
+    settings::Settings kept;     // the settings as last written to the page's storage
 };
 
 Page* page = nullptr;
@@ -82,6 +97,26 @@ bool addAtlasOnce(int k) {
     if (!web::addAtlas(page->fonts, k, &page->text)) return false;
     page->atlasAdded[k] = true;
     return true;
+}
+
+// Writes the sound level to the page's storage when the keys changed it; a refused write is
+// told (in the page's console, and once on its bar) and tried again at the next change.
+void keepSettings() {
+    settings::Settings now = page->kept;
+    now.sound = page->game->world().sound;
+    if (now == page->kept) return;
+    if (!settings::save(page->storage, now))
+        std::fprintf(stderr, "tovrin: the settings could not be kept in the browser's storage\n");
+    page->kept = now;
+}
+
+// Whether closing the game now leaves a day with customers still waiting, as Quit For The Day
+// and a closed window leave it.
+bool leavingCosts() {
+    const model::World& w = page->game->world();
+    const model::GameState& s = w.state;
+    return !w.ended && s.dayOpen && !w.panel(model::Panel::bankruptcy).visible &&
+           s.dayEnd == model::DayEnd::none && s.currentCustomer < model::kCustomers;
 }
 
 std::string textAt(const char* p, int length) {
@@ -119,6 +154,19 @@ int tovrinInit(int seeded, uint32_t seedHigh, uint32_t seedLow, int record) {
     if (!addAtlasOnce(1)) return static_cast<int>(page->text.size());
     page->game = std::make_unique<app::Game>(page->sizes, *page->services, page->fonts);
     page->game->start();
+    // The sound as the player left it, kept in the page's storage as settings.ini keeps it.
+    const settings::Reading kept = settings::load(page->storage);
+    for (const std::string& complaint : kept.complaints)
+        std::fprintf(stderr, "tovrin: %s\n", complaint.c_str());
+    page->kept = kept.settings;
+    page->game->setSoundLevel(kept.settings.sound);
+    // The page names its own keys. A recording keeps the desktop's words, so that its replay
+    // shows the very same state.
+    if (!record) {
+        model::World& w = page->game->world();
+        w.control(model::ControlId::noticeText).text = model::kPageNoticeText;
+        w.control(model::ControlId::rulesText).text = panels::pageRulesText();
+    }
     page->input = std::make_unique<app::Recorder>(*page->game, record ? &page->recording : nullptr);
     if (record && seed) page->input->begin(*seed);
     return 0;
@@ -206,6 +254,7 @@ TOVRIN_EXPORT(tovrin_key) int tovrinKey(const char* name, int length, int down) 
         page->input->key(k->key, k->shift);
     else
         page->input->keyUp(k->key);
+    keepSettings();
     return 1;
 }
 // A gamepad's button by its index in the Gamepad API's standard mapping, going down or up, and
@@ -340,7 +389,71 @@ TOVRIN_EXPORT(tovrin_steps) double tovrinSteps() {
     return static_cast<double>(page->steps);
 }
 
-// The sound files the page fetches, in the order of services::Sound with the beep last.
-TOVRIN_EXPORT(tovrin_sound_file) const char* tovrinSoundFile(int i) {
-    return i < web::kBeep ? services::kSoundFiles[i] : "beep.wav";
+// The window's title: it tells whether the sound is muted, as the desktop's does.
+TOVRIN_EXPORT(tovrin_title) int tovrinTitle() {
+    page->text = page->game->world().sound.muted ? "Tovrin (muted)" : "Tovrin";
+    return static_cast<int>(page->text.size());
+}
+
+// Whether leaving the page now leaves a day with customers still waiting, which costs the
+// early-leaving charge; tovrin_text then holds the question the page asks before it goes.
+TOVRIN_EXPORT(tovrin_leaving_costs) int tovrinLeavingCosts() {
+    if (!leavingCosts()) return 0;
+    page->text = model::withPrices("Leave the day? ${penalty} will be charged.");
+    return static_cast<int>(page->text.size());
+}
+
+// What the page says when it comes back after closing the game as it was left: whether that
+// left a day under way, and what it cost.
+TOVRIN_EXPORT(tovrin_left_by_closing) int tovrinLeftByClosing() {
+    page->text = leavingCosts()
+                     ? model::withPrices("The day was left when you left the page, as closing "
+                                         "the window leaves it: ${penalty} was charged.")
+                     : "It closed when you left the page, as closing the window closes it.";
+    return static_cast<int>(page->text.size());
+}
+
+// What the page needs to know of the game before it starts it, as JSON in tovrin_text: the
+// field's size, the scales it is drawn at, how many sounds play at once, the sound files in the
+// order of services::Sound (the beep last), the pictures of a scale and the folder of each
+// scale, the glyph atlas of each scale, the stored business's key, the mouse's buttons and the
+// left-right arrow's name.
+TOVRIN_EXPORT(tovrin_constants) int tovrinConstants() {
+    app::Json sounds = app::Json::array();
+    for (const char* f : services::kSoundFiles)
+        sounds.push(app::Json(std::string(f)));
+    sounds.push(app::Json(std::string("beep.wav")));
+    app::Json pictures = app::Json::array();
+    for (const assets::Picture& p : assets::pictures())
+        pictures.push(app::Json(std::string(p.file)));
+    app::Json folders = app::Json::array(), atlases = app::Json::array();
+    for (int k = 1; k <= render::kScales; ++k) {
+        folders.push(app::Json(k == 1 ? std::string(kAssets)
+                                      : std::string(kAssets) + "/" + std::to_string(k) + "x"));
+        atlases.push(app::Json(web::atlasPath(k)));
+    }
+    app::Json j = app::Json::object();
+    j.add("width", app::Json(render::kFieldW));
+    j.add("height", app::Json(render::kFieldH));
+    j.add("scales", app::Json(render::kScales));
+    j.add("soundsAtOnce", app::Json(services::kSoundsAtOnce));
+    // The mouse's buttons as the game numbers them, in the browser's order: left, middle, right.
+    app::Json buttons = app::Json::array();
+    for (const int b : {lot::kLeftButton, lot::kMiddleButton, lot::kRightButton})
+        buttons.push(app::Json(b));
+    j.add("buttons", buttons);
+    // The left-right arrow, which a finger steers by the half it touches.
+    for (const model::ControlRow& c : model::kControlRows)
+        if (c.id == model::ControlId::sidewaysArrow) j.add("sidewaysArrow", app::Json(c.name));
+    j.add("sounds", sounds);
+    j.add("pictures", pictures);
+    j.add("folders", folders);
+    j.add("atlases", atlases);
+    j.add("history", app::Json(web::PageStorage().where(files::kHistoryName)));
+    j.add("historyBytes", app::Json(static_cast<int>(files::kHistoryBytes)));
+    constants() = j.str();
+    return static_cast<int>(constants().size());
+}
+TOVRIN_EXPORT(tovrin_constants_text) const char* tovrinConstantsText() {
+    return constants().data();
 }

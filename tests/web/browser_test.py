@@ -14,6 +14,16 @@ the player's OK, the old business kept under the .bad key. Alt+Enter and the oth
 Enters and Spaces press no button. Of two tabs only the one holding the business runs and
 writes; a second one takes over only when asked, and the first then leaves its day and stops.
 
+On every screen, from an upright phone to a 4K screen, the whole field shows inside the window
+at the scale the page's rule gives, fetching that scale's pictures only. On a touch screen a
+tap clicks, a finger held on the left-right arrow steers the car the way of the half it touches
+and one on the up arrow drives it up. A second visit with the network off starts from what the
+service worker kept, and a new build's worker replaces it. Two days played show in the History
+view; mute and volume survive a reload and the title says "(muted)";
+the page's notice names its own keys; leaving mid-day asks first, and a page that left its day
+says so; the end of the game dims the field under a way to open it again. The player's page,
+built without the test hooks, starts and draws; opened from a file it says to serve the folder.
+
 Usage: browser_test.py SOURCE_DIR TOVRIN_SCRIPT WORK_DIR
 """
 
@@ -22,6 +32,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -46,9 +57,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, address):
+        pass  # a fetch the browser gave up (the service worker's, at a navigation)
+
+
 def serve(folder):
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    server = QuietServer(('127.0.0.1', 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -77,10 +93,14 @@ class Page:
     def js(self, code, *args):
         return self.d.execute_script(code, *args)
 
-    def open(self, url):
+    def cdp(self, command, **args):
+        return self.d.execute_cdp_cmd(command, args)
+
+    def open(self, url, scale=SCALE):
         self.d.get(url)
         self.wait.until(lambda d: self.js('return !!(window.tovrin && tovrin.ready())'))
-        assert self.js('return tovrin.scale()') == SCALE
+        if scale:
+            assert self.js('return tovrin.scale()') == scale
 
     def dump(self):
         return self.js('return tovrin.dump()')
@@ -373,13 +393,279 @@ def two_tabs(p, url, shots):
     assert p.stored() == left
 
 
+def field_box(p):
+    return p.js("const r = document.getElementById('field').getBoundingClientRect();"
+                "return {left: r.left, top: r.top, right: r.right, bottom: r.bottom,"
+                "        width: innerWidth, height: innerHeight};")
+
+
+def viewports(p, base, shots):
+    """The whole field inside the window on every screen, drawn at the scale of the page's rule
+    (a whole multiple pixel for pixel where one fills nearly all of the window, otherwise the
+    next scale up reduced to fill it), with only that scale's pictures fetched; an upright
+    phone says to turn it and still plays."""
+    # CSS width, height, device pixel ratio, a phone, the scale drawn at, and the device pixels a
+    # field pixel takes when shown pixel for pixel (None: reduced or enlarged to fill)
+    cases = [
+        ('phone-upright', 390, 844, 3, True, 2, None),
+        ('phone-on-its-side', 844, 390, 3, True, 3, None),
+        ('small-window', 600, 400, 1, False, 1, None),
+        ('laptop-dpr2', 1280, 720, 2, False, 3, 3),
+        ('4k-dpr3', 3840, 2160, 3, False, 4, 12),
+    ]
+    try:
+        for name, w, h, dpr, phone, drawn, whole in cases:
+            p.cdp('Emulation.setDeviceMetricsOverride', width=w, height=h, deviceScaleFactor=dpr,
+                  mobile=phone)
+            p.cdp('Emulation.setTouchEmulationEnabled', enabled=phone, maxTouchPoints=5 if phone else 1)
+            p.open(f'{base}?seed={SEED}&view={name}', scale=None)
+            box = field_box(p)
+            assert (box['width'], box['height']) == (w, h), (name, box)
+            assert box['left'] >= 0 and box['top'] >= 0, (name, box)
+            assert box['right'] <= w and box['bottom'] <= h, (name, box)
+            # It fills the window's tighter side.
+            assert min(w - (box['right'] - box['left']), h - (box['bottom'] - box['top'])) < 1 \
+                or whole, (name, box)
+            assert p.js('return tovrin.scale()') == drawn, (name, p.js('return tovrin.scale()'))
+            if whole:
+                assert abs((box['right'] - box['left']) * dpr - 640 * whole) < 0.5, (name, box)
+            folders = p.js("return performance.getEntriesByType('resource').map((e) => e.name)"
+                           ".filter((n) => n.endsWith('.png') && n.includes('/assets/'))"
+                           ".map((n) => n.split('/assets/')[1].split('/').slice(0, -1).join('/'))")
+            assert folders and set(folders) == {'' if drawn == 1 else f'{drawn}x'}, (name, set(folders))
+            hint = p.js("return !document.getElementById('turn').hidden")
+            assert hint == (name == 'phone-upright'), (name, hint)
+            p.d.save_screenshot(os.path.join(shots, f'{name}.png'))
+        # Upright, it still plays: a tap on OK takes the notice away.
+        p.cdp('Emulation.setDeviceMetricsOverride', width=390, height=844, deviceScaleFactor=3,
+              mobile=True)
+        p.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+        p.open(f'{base}?seed={SEED}&clock=held', scale=None)
+        tap(p, 'cmdbestviewed')
+        p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
+    finally:
+        p.cdp('Emulation.clearDeviceMetricsOverride')
+        p.cdp('Emulation.setTouchEmulationEnabled', enabled=False)
+
+
+def client_point(p, x, y):
+    """The page's point at the middle of field pixel (x, y)."""
+    return p.js("const r = document.getElementById('field').getBoundingClientRect();"
+                "return [r.left + (arguments[0] + 0.5) * r.width / 640,"
+                "        r.top + (arguments[1] + 0.5) * r.height / 480];", x, y)
+
+
+def touch(p, kind, x=0, y=0):
+    points = [] if kind == 'touchEnd' else [dict(zip(('x', 'y'), client_point(p, x, y)))]
+    p.cdp('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+
+def tap(p, name):
+    x, y, w, h = p.js('return tovrin.controlRect(arguments[0])', name)
+    touch(p, 'touchStart', x + w // 2, y + h // 2)
+    touch(p, 'touchEnd')
+
+
+def steered_by_touch(p, url):
+    """A tap selects a car; a finger held on the right half of the left-right arrow drives it
+    right, on the left half left, for as long as it stays, and one on the up arrow drives it up
+    the road."""
+    p.cdp('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+    try:
+        p.open(url)
+        p.js('localStorage.setItem(arguments[0], arguments[1])', HISTORY_KEY, '170\r\n0\r\n3\r\n1\r\n')
+        tap(p, 'cmdbestviewed')
+        p.until('the notice gone', lambda s: not s['visible']['picbestviewed'])
+        tap(p, 'cmdnewday')
+        p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+        tap(p, 'cmdcoverageok')
+        p.until('the day dealt', lambda s: not s['visible']['picholdcoverage'])
+        p.step(10)
+        s = p.dump()
+        # A car of a left column, whose way to the road is right.
+        car = next(c for c in s['state']['custcar'] if s['piccar'][c]['left'] < 200)
+        box = s['piccar'][car]
+        touch(p, 'touchStart', box['left'] + box['width'] // 2, box['top'] + box['height'] // 2)
+        touch(p, 'touchEnd')
+        p.until('the car selected', lambda s: s['state']['curcar'] == car)
+        x, y, w, h = p.js("return tovrin.controlRect('imgdirect0')")
+        lefts = [box['left']]
+        for half in (x + w * 3 // 4, x + w // 4):  # the right half, then the left half
+            touch(p, 'touchStart', half, y + h // 2)
+            p.step(12)
+            touch(p, 'touchEnd')
+            p.step(3)
+            lefts.append(p.dump()['piccar'][car]['left'])
+        assert lefts[1] > lefts[0] and lefts[2] < lefts[1], f'car {car} went {lefts}'
+        # On towards the road, a little at a time, until a finger on the up arrow drives it up.
+        ux, uy, uw, uh = p.js("return tovrin.controlRect('imgdirect1')")
+        for _ in range(40):
+            touch(p, 'touchStart', x + w * 3 // 4, y + h // 2)
+            p.step(2)
+            touch(p, 'touchEnd')
+            touch(p, 'touchStart', ux + uw // 2, uy + uh // 2)
+            p.step(6)
+            touch(p, 'touchEnd')
+            p.step(1)
+            moved = p.dump()['piccar'][car]
+            if moved['top'] < box['top']:
+                break
+        assert moved['top'] < box['top'], f'car {car} never went up: {moved}'
+    finally:
+        p.cdp('Emulation.setTouchEmulationEnabled', enabled=False)
+
+
+def offline(p, url, folder):
+    """The first visit's files are kept by the service worker: the second visit starts and
+    draws with the network off. A new build's worker replaces what the last one kept."""
+    p.open(url)
+    kept = ("return caches.keys().then(async (names) => {"
+            "  const c = await caches.open(names.find((n) => n.startsWith('tovrin-')) || 'none');"
+            "  const have = await Promise.all(['index.html', 'index.js', 'tovrin.wasm',"
+            "    'assets/2x/backdrop.png', 'assets/glyphs-2x.atlas', 'assets/beep.wav']"
+            "    .map((f) => c.match(f)));"
+            "  return have.every(Boolean) && !!navigator.serviceWorker.controller; })")
+    p.wait.until(lambda d: p.js(kept))
+    # With its manifest and worker the browser can install it.
+    errors = p.cdp('Page.getInstallabilityErrors')['installabilityErrors']
+    assert errors == [], errors
+    p.cdp('Network.enable')
+    p.cdp('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1,
+          uploadThroughput=-1)
+    try:
+        p.open(url + '&visit=offline')
+        p.wait.until(lambda d: p.js('return tovrin.framesDrawn()') > 0)
+        assert p.js('return tovrin.drawsText()')
+    finally:
+        p.cdp('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
+              uploadThroughput=-1)
+    worker = os.path.join(folder, 'sw.js')
+    with open(worker) as f:
+        text = f.read()
+    build = re.search(r"kVersion = '([0-9a-f]{16})'", text).group(1)
+    with open(worker, 'w') as f:
+        f.write(text.replace(build, 'f' * 16))
+    p.open(url + '&visit=new-build')
+    p.wait.until(lambda d: p.js('return caches.keys()') == ['tovrin-' + 'f' * 16])
+
+
+def play_short_day(p, url):
+    """Opens the page and plays a day out at once: coverage as it stands, then Quit For The Day."""
+    p.open(url)
+    p.dismiss_notice()
+    p.click('cmdnewday')
+    p.until('the coverage panel or a message', lambda s: s['visible']['picholdcoverage'] or s['pending'])
+    while p.dump()['pending']:
+        p.keys(Keys.RETURN)
+        p.step(2)
+    p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+    p.click('cmdcoverageok')
+    p.until('the day dealt', lambda s: not s['visible']['picholdcoverage'])
+    p.step(20)
+    p.click('imgquitgame')
+    p.until('the day menu', lambda s: s['visible']['picholdstrtquit'])
+    p.click('cmdquitday')
+    p.until('the penalty message', lambda s: s['pending'] == 1)
+    p.keys(Keys.RETURN)
+    p.until('the game ended', lambda s: s['ended'])
+
+
+def page_like_the_desktop(p, base, shots):
+    """The journal's days in the History view, the sound level kept as settings.ini keeps it,
+    the page's own words, the leave prompt, a page that left its day, and the end of the game."""
+    url = f'{base}?seed={SEED}&scale={SCALE}&clock=held'
+    p.open(url)
+    p.js("Object.keys(localStorage).filter((k) => k.startsWith('tovrin/')).forEach((k) => localStorage.removeItem(k))")
+    # The notice names the page's keys.
+    notice = p.dump()['text']['lblbestviewed']
+    assert "F11, Alt+Enter or the page's Full screen button" in notice, notice
+
+    # Two days played, two days in the History view.
+    for _ in range(2):
+        play_short_day(p, url)
+        assert p.js("return !document.getElementById('closed').hidden")
+        assert 'Tovrin has closed for the day' in p.js("return document.getElementById('closed').innerText")
+    p.open(url)
+    p.dismiss_notice()
+    p.keys('h')
+    p.until('the History view with two days', lambda s: s['history'] == {'shown': True, 'days': 2})
+    p.step(2)
+    p.d.save_screenshot(os.path.join(shots, 'history.png'))
+    p.keys(Keys.ESCAPE)
+    p.until('the History view closed', lambda s: not s['history']['shown'])
+
+    # Mute and volume survive a reload, and the title says so.
+    p.keys('m', '[')
+    p.until('muted', lambda s: s['sound'] == {'volume': 90, 'muted': True})
+    assert p.d.title == 'Tovrin (muted)'
+    p.open(url)
+    assert p.dump()['sound'] == {'volume': 90, 'muted': True}
+    assert p.d.title == 'Tovrin (muted)'
+    assert 'muted=true' in p.stored('tovrin/settings.ini')
+    p.keys('m', ']')
+    p.until('the sound back', lambda s: s['sound'] == {'volume': 100, 'muted': False})
+    assert p.d.title == 'Tovrin'
+
+    # Mid-day the browser asks before the page goes; between days it does not.
+    ask = ("const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e);"
+           "return e.defaultPrevented;")
+    assert not p.js(ask)
+    p.dismiss_notice()
+    p.click('cmdnewday')
+    p.until('the coverage panel', lambda s: s['visible']['picholdcoverage'])
+    p.click('cmdcoverageok')
+    p.until('the day dealt', lambda s: not s['visible']['picholdcoverage'])
+    p.step(20)
+    assert p.js(ask)
+    # Kept by the browser and shown again, the page says plainly that it left its day.
+    before = p.dump()['state']['endbal']
+    p.js("window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: true}));"
+         "window.dispatchEvent(new PageTransitionEvent('pageshow', {persisted: true}));")
+    p.wait.until(lambda d: p.js("return !document.getElementById('closed').hidden"))
+    why = p.js("return document.getElementById('closed-why').textContent")
+    assert 'The day was left when you left the page' in why and '$20 was charged' in why, why
+    p.d.save_screenshot(os.path.join(shots, 'closed.png'))
+    assert p.stored().split('\r\n')[0] == str(before - 20), (p.stored(), before)
+    # Its button opens Tovrin again.
+    p.d.find_element(By.ID, 'reopen').click()
+    p.wait.until(lambda d: p.js('return !!(window.tovrin && tovrin.ready())'))
+    assert p.dump()['visible']['picbestviewed']
+
+
+def players_page(p, source, work):
+    """The page a player gets has no test hooks, yet starts and draws, and tells on its bar a
+    sound it could not fetch; from a file it says in one sentence to serve the folder."""
+    subprocess.run([os.path.join(source, 'scripts/web'), '--build-only'], check=True,
+                   stdout=subprocess.DEVNULL)
+    folder = os.path.join(work, 'players-page')
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(os.path.join(source, 'build/web'), folder)
+    with open(os.path.join(folder, 'index.js')) as f:
+        assert 'window.tovrin' not in f.read()
+    os.remove(os.path.join(folder, 'assets/siren.wav'))
+    server = serve(folder)
+    try:
+        p.d.get(f'http://127.0.0.1:{server.server_port}/')
+        p.wait.until(lambda d: p.js("return performance.getEntriesByName('tovrin-first-frame').length") == 1)
+        assert p.js('return window.tovrin') is None
+        missing = 'The sound siren.wav could not be fetched'
+        p.wait.until(lambda d: missing in p.js("return document.getElementById('problems').textContent"))
+        told = [e for e in p.d.get_log('browser') if missing in e['message']]
+        assert len(told) == 1, told
+    finally:
+        server.shutdown()
+    p.d.get('file://' + os.path.join(folder, 'index.html'))
+    p.wait.until(lambda d: 'serve this folder' in p.js("return document.getElementById('note').textContent"))
+
+
 def main():
     source, script, work = sys.argv[1:4]
     os.makedirs(work, exist_ok=True)
-    subprocess.run([os.path.join(source, 'scripts/web'), '--build-only'], check=True,
+    subprocess.run([os.path.join(source, 'scripts/web'), '--for-tests'], check=True,
                    stdout=subprocess.DEVNULL)
-    server = serve(os.path.join(source, 'build/web'))
-    url = f'http://127.0.0.1:{server.server_port}/?seed={SEED}&scale={SCALE}&clock=held&record=1'
+    server = serve(os.path.join(source, 'build/web-test'))
+    base = f'http://127.0.0.1:{server.server_port}/'
+    url = f'{base}?seed={SEED}&scale={SCALE}&clock=held&record=1'
     shots = os.path.join(work, 'shots')
     os.makedirs(shots, exist_ok=True)
     downloads = os.path.join(work, 'downloads')
@@ -485,9 +771,21 @@ def main():
 
         modified_keys(p)
         two_tabs(p, url, shots)
+        for handle in driver.window_handles[1:]:
+            driver.switch_to.window(handle)
+            driver.close()
+        driver.switch_to.window(driver.window_handles[0])
 
-        errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
+        viewports(p, base, shots)
+        steered_by_touch(p, url)
+        page_like_the_desktop(p, base, shots)
+        offline(p, url, os.path.join(source, 'build/web-test'))
+
+        # Only the failures the test provoked (a full storage) were told.
+        errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE'
+                  and 'The browser refused to keep' not in e['message']]
         assert not errors, errors
+        players_page(p, source, work)
         print(f'web: the whole canvas matches tovrin-script, stored {stored!r} and read it back')
     finally:
         driver.quit()
