@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/history_screen.h"
 #include "app/overlays.h"
 #include "model/layout.h"
 #include "model/stacking.h"
@@ -76,6 +77,8 @@ class Screen {
     bool pausedShown_ = false;
     render::Rect pausedRect_;
     bool historyShown_ = false;
+    journal::HistoryPage historyPage_;
+    HistoryPicture history_; // the view, drawn once for what it shows
     std::vector<render::Rect> damage_;
 };
 

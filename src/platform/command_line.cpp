@@ -172,6 +172,7 @@ std::string usageText() {
            "  M                sound off and on\n"
            "  [ and ]          volume down and up\n"
            "  H                how the business went: the last day, the best day, a chart\n"
+           "  Page Up, Page Down  in the history, an earlier or later business\n"
            "  F11, Alt+Enter   full screen or a window\n"
            "\n"
            "Files: bal.tvn (the business) and days.tsv (one line per ended day) in the\n"
