@@ -103,15 +103,16 @@ const std::array<ControlRow, kControls> kControlRows{{
     ROW(quitForTheDay, "cmdquitday", button, kDayMenu, 98, 174, 190, 30, "Quit For The Day", kArial12BI, kBlack, ui::kLightOrange, centre, false, 0, true),
     ROW(dayMenuTitle, "lblholdstrtquit", label, kDayMenu, 0, 0, 372, 64, "What Would You Like To Do?", kTimes2025BI, kBlack, kWhite, centre, false, 0, true),
     ROW(ledgerTitles, "lblstats", label, kLedger, 2, 0, 146, 123, "", kArial9B, kBlack, kWhite, left, false, 0, true),
+    // The values one title line (14 pixels) apart, each on its title's line.
     ROW(beginningBalance, "lblbeginbal", label, kLedger, 148, 1, 78, 15, "$0", kArial9B, kBlack, kWhite, right, true, 0, true),
     ROW(coverageLeft, "lblcoverage", label, kLedger, 148, 15, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
-    ROW(parkingIncome, "lblparking", label, kLedger, 148, 29, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
-    ROW(uninsuredCollisions, "lbluninscollis", label, kLedger, 148, 44, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
-    ROW(tickets, "lbltickets", label, kLedger, 148, 58, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
-    ROW(busFares, "lblbusfare", label, kLedger, 148, 73, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
-    ROW(complaints, "lblcomplaints", label, kLedger, 148, 88, 78, 16, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
-    ROW(endingBalance, "lblendbal", label, kLedger, 148, 103, 78, 16, "$0", kArial9B, kBlack, kWhite, right, true, 0, true),
-    ROW(locationsTitle, "lblltitllocations", label, kClock, 5, -1, 55, 20, "Locations", kArial9B, kBlack, kWhite, centre, false, 0, true),
+    ROW(parkingIncome, "lblparking", label, kLedger, 148, 29, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(uninsuredCollisions, "lbluninscollis", label, kLedger, 148, 43, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(tickets, "lbltickets", label, kLedger, 148, 57, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(busFares, "lblbusfare", label, kLedger, 148, 71, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(complaints, "lblcomplaints", label, kLedger, 148, 85, 78, 15, "0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(endingBalance, "lblendbal", label, kLedger, 148, 99, 78, 15, "$0", kArial9B, kBlack, kWhite, right, true, 0, true),
+    ROW(locationsTitle, "lblltitllocations", label, kClock, 3, -1, 55, 20, "Locations", kArial9B, kBlack, kWhite, centre, false, 0, true),
     ROW(locations, "lbllocations", label, kClock, 3, 10, 55, 20, "", kArial9B, ui::kBlue, kWhite, centre, false, 0, true),
     ROW(daysTitle, "lbldays", label, kClock, 4, 28, 53, 16, "Days", kArial9BI, kBlack, kWhite, centre, false, 0, true),
     ROW(businessDay, "lblbusday", label, kClock, 3, 41, 53, 16, "", kArial9BI, ui::kBlue, kWhite, centre, false, 0, true),
@@ -123,8 +124,8 @@ const std::array<ControlRow, kControls> kControlRows{{
     ROW(upArrow, "imgdirect1", hotspot, kField, 424, 101, 27, 18, "", kDefault, kBlack, kWhite, left, false, 0, false),
     ROW(rulesHotSpot, "imgrules", hotspot, kField, 582, 6, 56, 21, "", kDefault, kBlack, kWhite, left, false, 0, true),
     ROW(quitHotSpot, "imgquitgame", hotspot, kField, 586, 30, 46, 23, "", kDefault, kBlack, kWhite, left, false, 0, true),
-    // Beside the menu's buttons, which keep their places.
-    ROW(history, "cmdhistory", button, kDayMenu, 300, 182, 64, 22, "History", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    // Beside the menu's buttons, which keep their places, in line with the last of them.
+    ROW(history, "cmdhistory", button, kDayMenu, 300, 174, 64, 30, "History", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
 }};
 
 #undef ROW
