@@ -88,6 +88,9 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
     }
     if (world_.historyShown) {
         if (k == ui::Key::history || isBoxKey(k)) journal::closeHistory(world_);
+        // Page Up and Page Down step through the businesses of the journal.
+        if (k == ui::Key::pageUp || k == ui::Key::pageDown)
+            journal::stepHistory(world_, k == ui::Key::pageUp ? -1 : 1);
         return true;
     }
     const std::optional<Panel> front = panelInFront(world_);

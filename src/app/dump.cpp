@@ -135,6 +135,12 @@ void addAroundRules(Json& j, const model::World& w) {
     Json& history = j.add("history", Json::object());
     history.add("shown", w.historyShown);
     history.add("days", static_cast<int>(w.historyDays.size()));
+    // The business the view charts, by its number in the journal, and how many were read.
+    const std::vector<journal::Business> businesses = journal::businessesOf(w.historyDays);
+    const size_t shown = w.historyPage.business;
+    Json& chart = j.add("chart", Json::object());
+    chart.add("business", shown < businesses.size() ? businesses[shown].number : 0);
+    chart.add("businesses", static_cast<int>(businesses.size()));
     Json& sound = j.add("sound", Json::object());
     sound.add("volume", w.sound.volume);
     sound.add("muted", w.sound.muted);

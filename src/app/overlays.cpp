@@ -1,5 +1,7 @@
 #include "app/overlays.h"
 
+#include <cmath>
+
 namespace app {
 
 namespace {
@@ -40,13 +42,31 @@ void dottedRing(ui::Canvas cv, Rect clip, Rect r, Rgb even, Rgb odd) {
     }
 }
 
+// Where the car's picture lies: the whole box, or for the departing car the part its rear view
+// has shrunk to, as the departure draws it.
+Rect pictureOf(const model::World& w, int car) {
+    const model::GameState& s = w.state;
+    const render::Box& b = w.car(car);
+    if (car != s.selectedCar || s.delivery != model::Delivery::depart) return b.outer();
+    const Rect inner{b.outer().x + (b.width - b.drawW()) / 2,
+                     b.outer().y + (b.height - b.drawH()) / 2, b.drawW(), b.drawH()};
+    const auto scaled = [](double factor, int size) {
+        return static_cast<int>(std::nearbyint(factor * size));
+    };
+    const Rect drawn{inner.x + s.departShift, inner.y, scaled(s.departScaleX, inner.w),
+                     scaled(s.departScaleY, inner.h)};
+    const Rect shown = render::intersect(drawn, inner);
+    return render::isEmpty(shown) ? b.outer() : shown;
+}
+
 } // namespace
 
 std::vector<Outline> carOutlines(const model::World& w) {
     std::vector<Outline> out;
     const model::GameState& s = w.state;
     if (drivable(w, s.selectedCar))
-        out.push_back({s.selectedCar, grown(w.car(s.selectedCar).outer(), kFocusGap), false});
+        out.push_back({s.selectedCar, grown(pictureOf(w, s.selectedCar), kFocusGap), false,
+                       w.car(s.selectedCar).framed});
     if (s.trafficCollision) {
         for (int i = 0; i < s.hitCount && i < 2; ++i) {
             const int car = i == 0 ? s.hitCar1 : s.hitCar2;
@@ -60,7 +80,7 @@ std::vector<Outline> carOutlines(const model::World& w) {
 
 void drawOutline(ui::Canvas cv, Rect clip, const Outline& o) {
     if (!o.warning) {
-        dottedRing(cv, clip, o.rect, render::kBlack, render::kWhite);
+        dottedRing(cv, clip, o.rect, o.refused ? kWarningRed : render::kBlack, render::kWhite);
         return;
     }
     // The same colours by the pixel's place in both rings: a checkerboard two dots wide.

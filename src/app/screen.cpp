@@ -168,9 +168,11 @@ void Screen::watchAroundRules(const Game& game) {
         damage(pausedRect_);
         pausedShown_ = paused;
     }
-    if (w.historyShown != historyShown_) {
-        damage(kHistoryRect);
+    if (w.historyShown != historyShown_ || (w.historyShown && w.historyPage != historyPage_)) {
+        damage(render::kFieldRect); // the view shades the field round it
         historyShown_ = w.historyShown;
+        historyPage_ = w.historyPage;
+        if (!historyShown_) history_.release();
     }
     if (const SoundLook sound = soundLook(w, game.soundCue()); !(sound == soundShown_)) {
         damage(kSoundLevelRect);
@@ -243,7 +245,7 @@ void Screen::paint(const Game& game, Rect area) {
         showBox(s);
         if (layer == Layer::panel) drawChildren(s.ref.index, innerOf(b));
     });
-    if (w.historyShown) drawHistory(cv, area, w.historyDays, fonts, *art_);
+    if (w.historyShown) history_.draw(cv, area, w.historyDays, w.historyPage, fonts, *art_);
     drawSoundLook(cv, area, soundShown_);
     if (!w.messages.empty())
         ui::drawMessageBox(cv, area, w.messages.front(), fonts, game.messageOkPressed());

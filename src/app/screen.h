@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/history_screen.h"
 #include "app/overlays.h"
 #include "app/sound_overlay.h"
 #include "model/layout.h"
@@ -78,6 +79,8 @@ class Screen {
     render::Rect pausedRect_;
     bool historyShown_ = false;
     SoundLook soundShown_;
+    journal::HistoryPage historyPage_;
+    HistoryPicture history_; // the view, drawn once for what it shows
     std::vector<render::Rect> damage_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 #include "model/figures.h"
@@ -25,7 +26,11 @@ constexpr std::array<model::Money DayFigures::*, model::kFigures.size()> kFigure
     &DayFigures::collisions,       &DayFigures::tickets,      &DayFigures::busFares,
     &DayFigures::complaints,       &DayFigures::endingBalance};
 
-constexpr size_t kColumns = 4 + kFigureColumns.size(); // when, location, day, figures, ending
+// when, location, day, figures, ending; then the business, which older lines do not have
+constexpr size_t kColumns = 4 + kFigureColumns.size();
+
+// The last line of a journal is far shorter than this.
+constexpr size_t kLastLineLimit = 4096;
 
 std::optional<int32_t> whole(std::string_view s) {
     int32_t v = 0;
@@ -53,7 +58,7 @@ model::Money DayFigures::*figureColumn(model::Figure f) {
 const std::string_view kHeader =
     "when\tlocation\tday\tbeginning balance\tinsurance coverage\tparking income\t"
     "collisions - uninsured\ttickets - no registration\tcustomer bus fares\t"
-    "customer complaints\tending balance\tended";
+    "customer complaints\tending balance\tended\tbusiness";
 
 std::string_view endingName(Ending e) {
     for (const auto& [ending, name] : kEndings)
@@ -74,14 +79,23 @@ std::string formatLine(const DayEntry& e) {
         line += '\t' + std::to_string(e.figures.*column);
     line += '\t';
     line += endingName(e.ending);
+    if (e.business != 0) line += '\t' + std::to_string(e.business);
     return line;
 }
 
 std::optional<DayEntry> parseLine(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
-    const std::vector<std::string_view> cells = split(line, '\t');
-    if (cells.size() != kColumns || cells[0].empty() || cells[0].size() > 64) return std::nullopt;
+    std::vector<std::string_view> cells = split(line, '\t');
+    const bool marked = cells.size() == kColumns + 1;
+    if ((cells.size() != kColumns && !marked) || cells[0].empty() || cells[0].size() > 64)
+        return std::nullopt;
     DayEntry e;
+    if (marked) {
+        const auto business = whole(cells.back());
+        if (!business || *business < 1) return std::nullopt;
+        e.business = *business;
+        cells.pop_back();
+    }
     e.when = std::string(cells[0]);
     const auto location = whole(cells[1]);
     const auto day = whole(cells[2]);
@@ -102,19 +116,33 @@ int64_t gain(const DayEntry& e) {
     return int64_t{e.figures.endingBalance} - e.figures.beginningBalance;
 }
 
-const DayEntry* bestDay(const std::vector<DayEntry>& days) {
+const DayEntry* bestDay(std::span<const DayEntry> days) {
     const DayEntry* best = nullptr;
     for (const DayEntry& d : days)
         if (!best || gain(d) > gain(*best)) best = &d;
     return best;
 }
 
-bool append(storage::Storage& files, const DayEntry& e) {
-    return files.appendLines(kJournalName, formatLine(e) + "\n", std::string(kHeader) + "\n") ==
-           storage::Status::ok;
+bool businessGoesOn(const DayEntry& before, const DayEntry& next) {
+    if (before.ending == Ending::newBusiness || before.ending == Ending::bankrupt) return false;
+    return next.location > before.location ||
+           (next.location == before.location && next.day > before.day);
 }
 
-Reading read(storage::Storage& files, size_t limit) {
+std::vector<Business> businessesOf(const std::vector<DayEntry>& days) {
+    std::vector<Business> out;
+    for (size_t i = 0; i < days.size(); ++i) {
+        if (out.empty() || days[i].business != out.back().number)
+            out.push_back({days[i].business, i, 0});
+        ++out.back().count;
+    }
+    return out;
+}
+
+namespace {
+
+// The days as their lines give them, unmarked ones with business 0.
+Reading readLines(storage::Storage& files, size_t limit) {
     Reading out;
     storage::Read r = files.readTail(kJournalName, limit);
     out.incomplete = r.status == storage::Status::unreadable;
@@ -130,6 +158,37 @@ Reading read(storage::Storage& files, size_t limit) {
     for (std::string_view line : split(text, '\n'))
         if (auto e = parseLine(line)) out.days.push_back(std::move(*e));
     return out;
+}
+
+// The business of a day after `before`: the same, or the next number (a mark from a damaged
+// file at the top of the range stays there rather than wrap).
+int32_t businessAfter(const DayEntry& before, const DayEntry& next) {
+    if (businessGoesOn(before, next) || before.business == INT32_MAX) return before.business;
+    return before.business + 1;
+}
+
+void numberBusinesses(std::vector<DayEntry>& days) {
+    for (size_t i = 0; i < days.size(); ++i)
+        if (days[i].business == 0)
+            days[i].business = i == 0 ? 1 : businessAfter(days[i - 1], days[i]);
+}
+
+} // namespace
+
+Reading read(storage::Storage& files, size_t limit) {
+    Reading out = readLines(files, limit);
+    numberBusinesses(out.days);
+    return out;
+}
+
+bool append(storage::Storage& files, DayEntry e) {
+    // The last line tells the business; only a journal written before the mark is read whole,
+    // once, to count the businesses its days belong to.
+    std::vector<DayEntry> before = readLines(files, kLastLineLimit).days;
+    if (!before.empty() && before.back().business == 0) before = read(files).days;
+    e.business = before.empty() ? 1 : businessAfter(before.back(), e);
+    return files.appendLines(kJournalName, formatLine(e) + "\n", std::string(kHeader) + "\n") ==
+           storage::Status::ok;
 }
 
 } // namespace journal

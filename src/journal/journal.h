@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,31 @@ struct DayEntry {
     int32_t day = 0;
     DayFigures figures;
     Ending ending = Ending::allParked;
+    // Which business the day belongs to, counted from 1; 0 in a line written before the journal
+    // marked them (read() gives those a number by businessGoesOn).
+    int32_t business = 0;
     friend bool operator==(const DayEntry&, const DayEntry&) = default;
+};
+
+// Whether `next` can be a later day of the business `before` belongs to: at the same location
+// on a later day, or at a later location, and `before` did not end the business (dropped for a
+// new one or closed for debt). A new business starts at day 1 at no higher location.
+bool businessGoesOn(const DayEntry& before, const DayEntry& next);
+
+// A run of days of one business in the journal's order.
+struct Business {
+    int32_t number = 0;
+    size_t first = 0, count = 0; // its days: days[first] to days[first + count - 1]
+    friend bool operator==(const Business&, const Business&) = default;
+};
+std::vector<Business> businessesOf(const std::vector<DayEntry>& days);
+
+// What the history view shows: which of the businesses read (an index into businessesOf), and
+// which reading of the journal, so that a picture of the view knows when its days changed.
+struct HistoryPage {
+    size_t business = 0;
+    uint32_t reading = 0;
+    friend bool operator==(const HistoryPage&, const HistoryPage&) = default;
 };
 
 // The words a line uses for each ending: "all parked", "quit", "bankrupt", "window closed",
@@ -55,7 +80,7 @@ std::optional<Ending> endingFromName(std::string_view name);
 // The first line of a new journal, naming the columns.
 extern const std::string_view kHeader;
 
-// One line without its line feed.
+// One line without its line feed; the business is its last column, left out when it is 0.
 std::string formatLine(const DayEntry& e);
 // A line as formatLine writes it; nothing for the header or a damaged line.
 std::optional<DayEntry> parseLine(std::string_view line);
@@ -69,12 +94,14 @@ inline constexpr size_t kReadLimit = 8 << 20;
 // Adds the line of `e` at the end of the journal, the header first when the file is new and a
 // line break first when its last line was left unfinished; the line is handed to the system in
 // one write and flushed to the disk. Only a regular file is written. False when it could not be.
-bool append(storage::Storage& files, const DayEntry& e);
+// The line is marked with the business of the journal's last day, or the next one when the
+// business cannot go on from that day (see businessGoesOn); the first day is business 1.
+bool append(storage::Storage& files, DayEntry e);
 
 // What the day earned: its ending balance less its beginning balance.
 int64_t gain(const DayEntry& e);
 // The day that earned the most, the earliest of equals; none when there are no days.
-const DayEntry* bestDay(const std::vector<DayEntry>& days);
+const DayEntry* bestDay(std::span<const DayEntry> days);
 
 struct Reading {
     std::vector<DayEntry> days;
@@ -84,7 +111,9 @@ struct Reading {
 
 // Every day of the journal that reads back, in the order they were written; none when there
 // is no journal. Damaged lines and a last line still unfinished are left out. A journal over
-// kReadLimit is read from its end, so the newest days always show.
+// kReadLimit is read from its end, so the newest days always show. Every day has its business:
+// a line without the mark takes that of the day before it, or the next number when the
+// business cannot go on from there (the first day read is business 1).
 Reading read(storage::Storage& files, size_t limit = kReadLimit);
 
 } // namespace journal

@@ -65,6 +65,7 @@ struct World {
     bool paused = false;
     bool historyShown = false;
     std::vector<journal::DayEntry> historyDays; // the journal as read when the view opened
+    journal::HistoryPage historyPage;           // the business it shows
     // Days the rules ended since the journal last looked; the rules only note them.
     std::vector<ClosedDay> closedDays;
     services::SoundLevel sound;

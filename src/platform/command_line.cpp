@@ -172,6 +172,7 @@ std::string usageText() {
            "  M                sound off and on (a crossed-out speaker shows while off)\n"
            "  [ and ]          volume down and up; M, [ and ] show the level for a second\n"
            "  H                how the business went: the last day, the best day, a chart\n"
+           "  Page Up, Page Down  in the history, an earlier or later business\n"
            "  F11, Alt+Enter   full screen or a window\n"
            "  F12              save the field as shown in a PNG file named by the time,\n"
            "                     in $XDG_PICTURES_DIR or ~/Pictures\n"

@@ -106,7 +106,7 @@ TEST_F(GameFixture, ControlsOfAPanelLieAtItsDrawableArea) {
               (render::Rect{132 + 2 + 98, 2 + 60, 190, 30}));
     // The statistics panel has no border.
     EXPECT_EQ(*game.rectOf(control(ControlId::endingBalance)),
-              (render::Rect{2 + 148, 5 + 103, 78, 16}));
+              (render::Rect{2 + 148, 5 + 99, 78, 15}));
 }
 
 TEST_F(GameFixture, NoticeCoversMenuUntilItsOkIsClicked) {

@@ -105,6 +105,41 @@ TEST(CarOutlines, TheSelectedCarAndTheCarsAHoldingCollisionHit) {
     }
 }
 
+TEST(CarOutlines, TheOutlineFollowsTheDepartingCarAndTellsARefusal) {
+    auto t = dealtLot();
+    model::World& w = t->w();
+    w.state.selectedCar = 4;
+    const Rect box = w.car(4).outer();
+    // Turned up and departing, shrunk to 60% and moved 3 pixels right: the ring goes round the
+    // picture still drawn, not the box.
+    w.heading(4) = model::Heading::up;
+    w.state.delivery = model::Delivery::depart;
+    w.state.departScaleX = 0.6;
+    w.state.departScaleY = 0.6;
+    w.state.departShift = 3;
+    std::vector<Outline> got = app::carOutlines(w);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].rect, grown({box.x + 3, box.y, 70, 24}, 2));
+    // Not yet shrunk, or another car's delivery: the whole box.
+    w.state.departScaleX = w.state.departScaleY = 1;
+    w.state.departShift = 0;
+    EXPECT_EQ(app::carOutlines(w)[0].rect, grown(box, 2));
+    w.state.departScaleX = w.state.departScaleY = 0.6;
+    w.state.delivery = model::Delivery::waiting;
+    EXPECT_EQ(app::carOutlines(w)[0].rect, grown(box, 2));
+    EXPECT_FALSE(app::carOutlines(w)[0].refused);
+    // A refused move frames the car: its outline says so in red and white.
+    w.car(4).framed = true;
+    got = app::carOutlines(w);
+    EXPECT_TRUE(got[0].refused);
+    render::Bitmap frame(render::kFieldW, render::kFieldH, kLot);
+    app::drawOutline({frame, 1}, render::kFieldRect, got[0]);
+    const Rect r = got[0].rect;
+    const int even = r.x + ((r.x + r.y) & 1); // a dot of the top row whose x + y is even
+    EXPECT_EQ(frame.at(even, r.y), kRed);
+    EXPECT_EQ(frame.at(even + 1, r.y), render::kWhite);
+}
+
 TEST(CarOutlines, DotsAtEveryScaleAndNothingInside) {
     for (int k : {1, 2, 3}) {
         SCOPED_TRACE(k);

@@ -29,6 +29,18 @@ DayEntry day(const char* when, int location, int dayNumber, int begin, int end, 
     return e;
 }
 
+DayEntry of(int business, DayEntry e) {
+    e.business = business;
+    return e;
+}
+
+// The days without their businesses, for tests of what else the journal keeps.
+std::vector<DayEntry> unmarked(std::vector<DayEntry> days) {
+    for (DayEntry& d : days)
+        d.business = 0;
+    return days;
+}
+
 TEST(JournalLine, ReadsBackWhatItWrites) {
     const DayEntry cases[] = {
         day("2024-05-01 20:15:00", 1, 1, 200, 305, Ending::allParked),
@@ -37,6 +49,8 @@ TEST(JournalLine, ReadsBackWhatItWrites) {
         day("2024-05-04 00:00:00", 2, 7, 2147483647, -2147483647 - 1, Ending::windowClosed),
         day("2024-05-05 12:00:00", 1, 3, 180, 180, Ending::newBusiness),
         day("2024-05-06 12:00:00", 4, 12, 99990, 100020, Ending::newLocation),
+        of(2, day("2024-05-07 12:00:00", 1, 1, 200, 260, Ending::allParked)),
+        of(2147483647, day("2024-05-08 12:00:00", 1, 2, 260, 270, Ending::quit)),
     };
     for (const DayEntry& e : cases) {
         const std::string line = journal::formatLine(e);
@@ -48,6 +62,9 @@ TEST(JournalLine, ReadsBackWhatItWrites) {
     }
     EXPECT_EQ(journal::formatLine(cases[0]),
               "2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tall parked");
+    // The business is a column after those of older journals.
+    EXPECT_EQ(journal::formatLine(cases[6]),
+              "2024-05-07 12:00:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t260\tall parked\t2");
 }
 
 TEST(JournalLine, DamagedLinesAreNoDays) {
@@ -60,6 +77,10 @@ TEST(JournalLine, DamagedLinesAreNoDays) {
         "2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tall parked\tx", // one too
                                                                                        // many
         "2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tparked",
+        "2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tquit\t0",
+        "2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tquit\t-1",
+        "2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tquit\t",
+        "2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tquit\t1\t1",
         "2024-05-01 20:15:00\tone\t1\t200\t30\t240\t50\t15\t10\t30\t305\tquit",
         "2024-05-01 20:15:00\t1\t1\t200.5\t30\t240\t50\t15\t10\t30\t305\tquit",
         "2024-05-01 20:15:00\t1\t1\t 200\t30\t240\t50\t15\t10\t30\t305\tquit",
@@ -90,9 +111,9 @@ TEST(JournalFile, AppendsWholeLinesUnderOneHeader) {
     ASSERT_TRUE(journal::append(files, first));
     ASSERT_TRUE(journal::append(files, second));
 
-    EXPECT_EQ(files.files["days.tsv"], journalText({first, second}));
+    EXPECT_EQ(files.files["days.tsv"], journalText({of(1, first), of(1, second)}));
     const journal::Reading back = journal::read(files);
-    EXPECT_EQ(back.days, (std::vector<DayEntry>{first, second}));
+    EXPECT_EQ(back.days, (std::vector<DayEntry>{of(1, first), of(1, second)}));
     EXPECT_FALSE(back.incomplete);
 }
 
@@ -103,12 +124,14 @@ TEST(JournalFile, ReadPassesOverDamagedAndUnfinishedLines) {
     const std::string cut = journal::formatLine(good).substr(0, 30);
     files.files["days.tsv"] =
         std::string(journal::kHeader) + "\nrubbish\n" + journal::formatLine(good) + "\n" + cut;
-    EXPECT_EQ(journal::read(files).days, std::vector<DayEntry>{good});
+    EXPECT_EQ(journal::read(files).days, std::vector<DayEntry>{of(1, good)});
     // Appending goes on after what is there, without a second header, and ends the unfinished
     // line first, so that it stays a damaged line of its own and the new one reads whole.
-    ASSERT_TRUE(journal::append(files, good));
-    EXPECT_EQ(journal::read(files).days, (std::vector<DayEntry>{good, good}));
-    EXPECT_TRUE(files.files["days.tsv"].ends_with(cut + "\n" + journal::formatLine(good) + "\n"));
+    const DayEntry next = day("2024-05-02 20:15:00", 2, 10, 1340, 1400, Ending::quit);
+    ASSERT_TRUE(journal::append(files, next));
+    EXPECT_EQ(journal::read(files).days, (std::vector<DayEntry>{of(1, good), of(1, next)}));
+    EXPECT_TRUE(
+        files.files["days.tsv"].ends_with(cut + "\n" + journal::formatLine(of(1, next)) + "\n"));
 }
 
 TEST(JournalFile, AReadErrorPartWayKeepsTheDaysBeforeIt) {
@@ -119,7 +142,7 @@ TEST(JournalFile, AReadErrorPartWayKeepsTheDaysBeforeIt) {
     // The disk fails in the middle of the second day.
     files.unreadable["days.tsv"] = journalText({first}).size() + 20;
     const journal::Reading r = journal::read(files);
-    EXPECT_EQ(r.days, std::vector<DayEntry>{first});
+    EXPECT_EQ(r.days, std::vector<DayEntry>{of(1, first)});
     EXPECT_TRUE(r.incomplete);
 }
 
@@ -146,7 +169,7 @@ TEST(JournalFile, AJournalOverItsLimitIsReadFromItsEnd) {
         ASSERT_TRUE(journal::append(files, last));
         const journal::Reading r = journal::read(files, limit);
         // The newest days show, and the line the limit cut into is no day.
-        EXPECT_EQ(r.days, c.shown);
+        EXPECT_EQ(unmarked(r.days), c.shown);
         EXPECT_FALSE(r.incomplete);
     }
 }
@@ -164,7 +187,7 @@ TEST(JournalFile, ABigJournalOnDiskShowsItsNewestDay) {
     storage::PosixStorage files(tmp.dir.string());
     const DayEntry last = day("2030-01-01 20:15:00", 3, 900, 5000, 5100, Ending::quit);
     ASSERT_TRUE(journal::append(files, last));
-    EXPECT_EQ(journal::read(files).days, std::vector<DayEntry>{last});
+    EXPECT_EQ(journal::read(files).days, std::vector<DayEntry>{of(1, last)});
 }
 
 TEST(JournalFile, AppendsOnlyToARegularFile) {
@@ -181,6 +204,65 @@ TEST(JournalFile, AppendsOnlyToARegularFile) {
     EXPECT_TRUE(journal::read(withPipe).days.empty());
     storage::PosixStorage gone((tmp.dir / "gone").string());
     EXPECT_FALSE(journal::append(gone, e));
+}
+
+TEST(JournalBusiness, ADayGoesOnFromTheLastUnlessItStartsAgain) {
+    const DayEntry fourth = day("a", 2, 4, 300, 450, Ending::allParked);
+    struct Case {
+        const char* name;
+        DayEntry before, next;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"the next day", fourth, day("b", 2, 5, 450, 470, Ending::quit), true},
+        {"a day later still", fourth, day("b", 2, 9, 450, 470, Ending::quit), true},
+        {"a new location's first day", fourth, day("b", 3, 1, 200, 230, Ending::quit), true},
+        {"day 1 again at the location", fourth, day("b", 2, 1, 200, 230, Ending::quit), false},
+        {"the same day again", fourth, day("b", 2, 4, 200, 230, Ending::quit), false},
+        {"at a lower location", fourth, day("b", 1, 5, 200, 230, Ending::quit), false},
+        {"after a day dropped for a new business", day("a", 2, 4, 300, 450, Ending::newBusiness),
+         day("b", 2, 5, 200, 230, Ending::quit), false},
+        {"after a closure for debt", day("a", 2, 4, 300, -50005, Ending::bankrupt),
+         day("b", 2, 5, 200, 230, Ending::quit), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(journal::businessGoesOn(c.before, c.next), c.goesOn) << c.name;
+}
+
+TEST(JournalBusiness, AnOldJournalIsNumberedByItsDaysAndAppendingGoesOnFromIt) {
+    storage::MemoryStorage files;
+    const std::vector<DayEntry> old{
+        day("a", 1, 1, 200, 300, Ending::allParked),
+        day("b", 1, 2, 300, 350, Ending::allParked),
+        day("c", 1, 3, 350, 340, Ending::newBusiness),
+        day("d", 1, 1, 200, 99990, Ending::newLocation),
+        day("e", 2, 1, 200, 260, Ending::quit),
+    };
+    files.files["days.tsv"] = journalText(old);
+    EXPECT_EQ(journal::read(files).days,
+              (std::vector<DayEntry>{of(1, old[0]), of(1, old[1]), of(1, old[2]), of(2, old[3]),
+                                     of(2, old[4])}));
+    const DayEntry next = day("f", 2, 2, 260, 300, Ending::allParked);
+    const DayEntry anew = day("g", 2, 1, 200, 180, Ending::quit); // "Start A New Business"
+    ASSERT_TRUE(journal::append(files, next));
+    ASSERT_TRUE(journal::append(files, anew));
+    EXPECT_TRUE(files.files["days.tsv"].ends_with(journal::formatLine(of(2, next)) + "\n" +
+                                                  journal::formatLine(of(3, anew)) + "\n"));
+    const std::vector<DayEntry> days = journal::read(files).days;
+    EXPECT_EQ(journal::businessesOf(days),
+              (std::vector<journal::Business>{{1, 0, 3}, {2, 3, 3}, {3, 6, 1}}));
+}
+
+TEST(JournalBusiness, TheMarksTellTheBusinessWhateverTheDays) {
+    // The same day twice in one business, as when its history file could not be written: the
+    // mark keeps it one business.
+    storage::MemoryStorage files;
+    const DayEntry d = day("a", 1, 5, 300, 320, Ending::quit);
+    files.files["days.tsv"] = journalText({of(4, d), of(4, d), of(6, d)});
+    const std::vector<DayEntry> days = journal::read(files).days;
+    EXPECT_EQ(days, (std::vector<DayEntry>{of(4, d), of(4, d), of(6, d)}));
+    EXPECT_EQ(journal::businessesOf(days), (std::vector<journal::Business>{{4, 0, 2}, {6, 2, 1}}));
+    EXPECT_TRUE(journal::businessesOf({}).empty());
 }
 
 TEST(JournalBestDay, EarnsTheMostTheEarliestOfEquals) {

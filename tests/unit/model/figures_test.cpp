@@ -18,7 +18,7 @@ TEST(Figures, JournalColumnsAreThePanelsTitles) {
             expected += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         expected += '\t';
     }
-    expected += "ended";
+    expected += "ended\tbusiness";
     EXPECT_EQ(journal::kHeader, expected);
 }
 
