@@ -210,17 +210,14 @@
     if (!firstAtlasBytes) firstAtlasBytes = fetchBytes(firstAtlas);
     return firstAtlasBytes;
   };
-  // The pictures of scale k (assets/pictures.txt names them, the same at every scale) and its
-  // glyph atlas, fetched at once; the module takes them once it runs.
-  let pictureNames = null;
+  // The pictures of scale k, one archive, and its glyph atlas, fetched at once; the module takes
+  // them once it runs.
   const fetched = new Map();
   const fetchScale = (k) => {
     if (!fetched.has(k)) {
-      const folder = k === 1 ? 'assets' : `assets/${k}x`;
-      const atlas = `assets/glyphs-${k}x.atlas`;
-      fetched.set(k, pictureNames.then((names) => Promise.all(
-        [...names.map((n) => `${folder}/${n}`), atlas].map(async (path) =>
-          [path, await (path === firstAtlas ? fetchFirstAtlas() : fetchBytes(path))]))));
+      const files = [`assets/pictures-${k}x.pack`, `assets/glyphs-${k}x.atlas`];
+      fetched.set(k, Promise.all(files.map(async (path) =>
+        [path, await (path === firstAtlas ? fetchFirstAtlas() : fetchBytes(path))])));
     }
     return fetched.get(k);
   };
@@ -278,7 +275,8 @@
   };
   const loadSounds = () => {
     for (let i = 0; i <= 6; ++i) {
-      fetchBytes(`assets/${cString(ex.tovrin_sound_file(i))}`).then((b) => {
+      // The same samples as the desktop's WAV file, packed losslessly as FLAC.
+      fetchBytes(`assets/${cString(ex.tovrin_sound_file(i)).replace(/\.wav$/, '.flac')}`).then((b) => {
         sound.wavs[i] = b;
         sound.decode(i);
       }, () => {});
@@ -694,7 +692,6 @@
     if (Number.isInteger(k) && k >= 1 && k <= kMaxScale) forcedScale = k;
     heldClock = params.get('clock') === 'held';
 
-    pictureNames = fetch('assets/pictures.txt').then((r) => r.text()).then((t) => t.split('\n').filter((n) => n));
     const first = fittingScale();
     fetchFirstAtlas();
     fetchScale(first);

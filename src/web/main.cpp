@@ -33,7 +33,7 @@
 namespace {
 
 struct Page {
-    assets::Catalogue art{"assets", web::loadPicture};
+    assets::Catalogue art{"assets", web::takeFile};
     // What the rules know of the art, its sizes: the 1x pixels are fetched only to be shown.
     render::Sprites sizes = assets::pictureSizes();
     ui::AtlasFonts fonts;
