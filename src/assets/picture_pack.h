@@ -1,10 +1,12 @@
 #pragma once
-// The pictures of one scale held in one file, each a lossless WebP picture: the page fetches one
+// The pictures of one scale held in one file as lossless WebP pictures: the page fetches one
 // file a scale instead of sixty, and WebP's lossless coding keeps the pixels exactly in less
 // room than PNG does.
 //
-// The file, little-endian: "TVPICS1" and a zero byte, u16 count, then per picture its name (u8
-// length, the bytes) and u32 size; then the pictures' bytes in the same order.
+// The file, little-endian: "TVPICS1" and a zero byte, u16 count, then per entry its name (u8
+// length, the bytes) and u32 size; then the entries' WebP bytes in the same order. An entry
+// named "a.png+b.png+..." holds those pictures, all of one size, side by side from the left
+// (assets::loadSprites parts them).
 
 #include <cstddef>
 #include <optional>
