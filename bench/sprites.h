@@ -8,7 +8,7 @@
 #include "assets/png_file.h"
 
 inline const render::Sprites& benchSprites(int k = 1) {
-    static assets::Catalogue art(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    static assets::Catalogue art(TOVRIN_SOURCE_DIR "/assets", assets::readFile);
     const render::Sprites* sp = art.sprites(k);
     if (!sp) {
         std::fprintf(stderr, "%s\n", art.error(k).c_str());

@@ -115,9 +115,9 @@ def fetched_and_first_frame(web):
             files, first, drawn = cold_visit(d, base, w, h, dpr, phone)
             raw = sum(n for _, n in files)
             gz = sum(gzipped(web, url) for url, _ in files)
-            pictures = sum(1 for url, _ in files if url.endswith('.png'))
+            pictures = sum(1 for url, _ in files if url.endswith('.pack'))
             print(f'{name} ({w} x {h} at DPR {dpr}): drawn at {drawn:g}x, {len(files)} requests '
-                  f'({pictures} pictures), {raw / 1e6:.2f} MB as served, {gz / 1e6:.2f} MB gzip')
+                  f'({pictures} picture archive), {raw / 1e6:.2f} MB as served, {gz / 1e6:.2f} MB gzip')
         for name, w, h, dpr, phone in SCREENS:
             if name not in COLD:
                 continue

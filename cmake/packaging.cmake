@@ -22,7 +22,7 @@ endif()
 # finds the assets the same way.
 install(TARGETS tovrin tovrin-replay RUNTIME DESTINATION ${TOVRIN_INSTALL_BINDIR} COMPONENT game)
 install(DIRECTORY assets/ DESTINATION share/tovrin/assets COMPONENT data
-        FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "*.atlas" PATTERN "icons" EXCLUDE)
+        FILES_MATCHING PATTERN "*.pack" PATTERN "*.wav" PATTERN "*.atlas" PATTERN "icons" EXCLUDE)
 
 set(TOVRIN_APP_ID io.github.tovrin.Tovrin)
 install(FILES packaging/${TOVRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
@@ -30,23 +30,16 @@ install(FILES packaging/${TOVRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DAT
 install(FILES packaging/${TOVRIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT game)
 
-# Every size drawn into assets/icons goes to its own hicolor folder; the game's 32 px window
-# icon stands in when none is there.
+# Every size drawn into assets/icons goes to its own hicolor folder.
 file(GLOB TOVRIN_ICONS CONFIGURE_DEPENDS assets/icons/tovrin-*.png)
-set(TOVRIN_ICON_INSTALLED OFF)
 foreach(icon ${TOVRIN_ICONS})
   get_filename_component(name ${icon} NAME_WE)
   if(name MATCHES "^tovrin-([0-9]+)$")
     set(size ${CMAKE_MATCH_1})
     install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME tovrin.png COMPONENT game)
-    set(TOVRIN_ICON_INSTALLED ON)
   endif()
 endforeach()
-if(NOT TOVRIN_ICON_INSTALLED)
-  install(FILES assets/icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-          RENAME tovrin.png COMPONENT game)
-endif()
 
 # The one place a packager names themself: the package's Maintainer field and the signature of
 # the change log. The default names the project at a domain reserved never to exist, so that no

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "assets/catalogue.h"
+#include "assets/picture_pack.h"
 
 namespace assets {
 
@@ -27,7 +28,7 @@ std::vector<std::string> assetDirCandidates(const std::string& exeDir) {
 std::optional<std::string> findAssetDir(const std::string& exeDir) {
     std::error_code ec;
     for (const std::string& dir : assetDirCandidates(exeDir))
-        if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "backdrop.png", ec))
+        if (std::filesystem::is_regular_file(std::filesystem::path(dir) / packFile(1), ec))
             return dir;
     return std::nullopt;
 }

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
             searched += (searched.empty() ? "" : " and ") + d;
         return refuse("missing asset folder: looked in " + searched);
     }
-    assets::Catalogue art(*dir, assets::loadPng);
+    assets::Catalogue art(*dir, assets::readFile);
     const render::Sprites* sprites = art.sprites(1);
     if (!sprites) return refuse(art.error(1));
     ui::AtlasFonts fonts;

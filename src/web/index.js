@@ -220,12 +220,10 @@
     return new Uint8Array(await r.arrayBuffer());
   };
 
-  // The files the module takes for scale k, as [path, bytes] pairs: the pictures (the same
-  // names at every scale, in the scale's folder) and the scale's glyph atlas. The one place the
-  // page fetches pictures.
+  // The files the module takes for scale k, as [path, bytes] pairs: the scale's picture archive
+  // and its glyph atlas. The one place the page fetches pictures.
   const fetchScaleAssets = (k) => {
-    const folder = K.folders[k - 1];
-    const paths = [...K.pictures.map((n) => `${folder}/${n}`), K.atlases[k - 1]];
+    const paths = [K.packs[k - 1], K.atlases[k - 1]];
     return Promise.all(paths.map(async (path) => [path, await (path === K.atlases[0] ? firstAtlas() : fetchBytes(path))]));
   };
   // The game lays its text out with the 1x atlas at every scale: fetched once, added first.
@@ -288,7 +286,7 @@
     play(i) {
       const b = this.buffers[i];
       // The beep sounds one at a time, as on the desktop.
-      const beep = K.sounds[i].startsWith('beep.');
+      const beep = i === K.beep;
       if (!this.context || !b || this.playing >= K.soundsAtOnce || (beep && this.beeping)) return;
       const source = this.context.createBufferSource();
       source.buffer = b;
@@ -302,7 +300,7 @@
   };
   // The sound files, in the order the module numbers its sounds. The one place the page
   // fetches sounds.
-  const fetchSounds = () => K.sounds.map((name) => fetchBytes(`${K.folders[0]}/${name}`));
+  const fetchSounds = () => K.sounds.map((path) => fetchBytes(path));
   const loadSounds = () => {
     fetchSounds().forEach((file, i) => file.then((b) => {
       sound.files[i] = b;

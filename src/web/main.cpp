@@ -20,6 +20,7 @@
 #include "app/recorder.h"
 #include "app/screen.h"
 #include "assets/catalogue.h"
+#include "assets/picture_pack.h"
 #include "files/history_file.h"
 #include "lot/steering.h"
 #include "model/layout.h"
@@ -48,7 +49,7 @@ std::string& constants() {
 }
 
 struct Page {
-    assets::Catalogue art{kAssets, web::loadPicture};
+    assets::Catalogue art{kAssets, web::takeFile};
     // What the rules know of the art, its sizes: the 1x pixels are fetched only to be shown.
     render::Sprites sizes = assets::pictureSizes();
     ui::AtlasFonts fonts;
@@ -419,17 +420,15 @@ TOVRIN_EXPORT(tovrin_left_by_closing) int tovrinLeftByClosing() {
 // scale, the glyph atlas of each scale, the stored business's key, the mouse's buttons and the
 // left-right arrow's name.
 TOVRIN_EXPORT(tovrin_constants) int tovrinConstants() {
+    // The page's sounds are the desktop's WAV files' samples packed losslessly as FLAC.
+    const auto flac = [](std::string wav) { return wav.substr(0, wav.rfind('.')) + ".flac"; };
     app::Json sounds = app::Json::array();
     for (const char* f : services::kSoundFiles)
-        sounds.push(app::Json(std::string(f)));
-    sounds.push(app::Json(std::string("beep.wav")));
-    app::Json pictures = app::Json::array();
-    for (const assets::Picture& p : assets::pictures())
-        pictures.push(app::Json(std::string(p.file)));
-    app::Json folders = app::Json::array(), atlases = app::Json::array();
+        sounds.push(app::Json(std::string(kAssets) + "/" + flac(f)));
+    sounds.push(app::Json(std::string(kAssets) + "/beep.flac"));
+    app::Json packs = app::Json::array(), atlases = app::Json::array();
     for (int k = 1; k <= render::kScales; ++k) {
-        folders.push(app::Json(k == 1 ? std::string(kAssets)
-                                      : std::string(kAssets) + "/" + std::to_string(k) + "x"));
+        packs.push(app::Json(std::string(kAssets) + "/" + assets::packFile(k)));
         atlases.push(app::Json(web::atlasPath(k)));
     }
     app::Json j = app::Json::object();
@@ -446,8 +445,9 @@ TOVRIN_EXPORT(tovrin_constants) int tovrinConstants() {
     for (const model::ControlRow& c : model::kControlRows)
         if (c.id == model::ControlId::sidewaysArrow) j.add("sidewaysArrow", app::Json(c.name));
     j.add("sounds", sounds);
-    j.add("pictures", pictures);
-    j.add("folders", folders);
+    // The beep is the last of them, and sounds one at a time.
+    j.add("beep", app::Json(static_cast<int>(std::size(services::kSoundFiles))));
+    j.add("packs", packs);
     j.add("atlases", atlases);
     j.add("history", app::Json(web::PageStorage().where(files::kHistoryName)));
     j.add("historyBytes", app::Json(static_cast<int>(files::kHistoryBytes)));

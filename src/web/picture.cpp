@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "assets/png_file.h"
-
 namespace web {
 
 namespace {
@@ -25,14 +23,6 @@ std::optional<std::vector<unsigned char>> takeFile(const std::string& path) {
     std::vector<unsigned char> bytes = std::move(it->second);
     files().erase(it);
     return bytes;
-}
-
-std::optional<render::Bitmap> loadPicture(const std::string& path) {
-    const auto it = files().find(path);
-    if (it == files().end()) return std::nullopt;
-    auto picture = assets::decodePng(it->second.data(), it->second.size());
-    files().erase(it);
-    return picture;
 }
 
 } // namespace web

@@ -429,10 +429,9 @@ def viewports(p, base, shots):
             assert p.js('return tovrin.scale()') == drawn, (name, p.js('return tovrin.scale()'))
             if whole:
                 assert abs((box['right'] - box['left']) * dpr - 640 * whole) < 0.5, (name, box)
-            folders = p.js("return performance.getEntriesByType('resource').map((e) => e.name)"
-                           ".filter((n) => n.endsWith('.png') && n.includes('/assets/'))"
-                           ".map((n) => n.split('/assets/')[1].split('/').slice(0, -1).join('/'))")
-            assert folders and set(folders) == {'' if drawn == 1 else f'{drawn}x'}, (name, set(folders))
+            packs = p.js("return performance.getEntriesByType('resource').map((e) => e.name)"
+                         ".filter((n) => n.endsWith('.pack')).map((n) => n.split('/assets/')[1])")
+            assert packs == [f'pictures-{drawn}x.pack'], (name, packs)
             hint = p.js("return !document.getElementById('turn').hidden")
             assert hint == (name == 'phone-upright'), (name, hint)
             p.d.save_screenshot(os.path.join(shots, f'{name}.png'))
@@ -522,7 +521,7 @@ def offline(p, url, folder):
     kept = ("return caches.keys().then(async (names) => {"
             "  const c = await caches.open(names.find((n) => n.startsWith('tovrin-')) || 'none');"
             "  const have = await Promise.all(['index.html', 'index.js', 'tovrin.wasm',"
-            "    'assets/2x/backdrop.png', 'assets/glyphs-2x.atlas', 'assets/beep.wav']"
+            "    'assets/pictures-2x.pack', 'assets/glyphs-2x.atlas', 'assets/beep.flac']"
             "    .map((f) => c.match(f)));"
             "  return have.every(Boolean) && !!navigator.serviceWorker.controller; })")
     p.wait.until(lambda d: p.js(kept))
@@ -642,13 +641,13 @@ def players_page(p, source, work):
     shutil.copytree(os.path.join(source, 'build/web'), folder)
     with open(os.path.join(folder, 'index.js')) as f:
         assert 'window.tovrin' not in f.read()
-    os.remove(os.path.join(folder, 'assets/siren.wav'))
+    os.remove(os.path.join(folder, 'assets/siren.flac'))
     server = serve(folder)
     try:
         p.d.get(f'http://127.0.0.1:{server.server_port}/')
         p.wait.until(lambda d: p.js("return performance.getEntriesByName('tovrin-first-frame').length") == 1)
         assert p.js('return window.tovrin') is None
-        missing = 'The sound siren.wav could not be fetched'
+        missing = 'The sound assets/siren.flac could not be fetched'
         p.wait.until(lambda d: missing in p.js("return document.getElementById('problems').textContent"))
         told = [e for e in p.d.get_log('browser') if missing in e['message']]
         assert len(told) == 1, told

@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
         std::cerr << gName << ": the assets folder is missing beside the program\n";
         return 1;
     }
-    assets::Catalogue art(*dir, assets::loadPng);
+    assets::Catalogue art(*dir, assets::readFile);
     const render::Sprites* sprites = art.sprites(1);
     if (!sprites) {
         std::cerr << gName << ": " << art.error(1) << "\n";

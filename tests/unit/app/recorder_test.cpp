@@ -49,7 +49,7 @@ struct RecorderTest : ::testing::Test {
 };
 
 TEST_F(RecorderTest, AReplayedSessionEndsInTheStateItRecorded) {
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::readFile);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     const render::Sprites& sprites = std::get<render::Sprites>(loaded);
     // A business on its third day, which the replay must start from too.
@@ -137,7 +137,7 @@ TEST_F(RecorderTest, AReplayedSessionEndsInTheStateItRecorded) {
 // Pauses by P and by the window's lost focus are written down and replayed at their steps, and
 // a player's own sound level is the replay's too.
 TEST_F(RecorderTest, PausesAndTheSoundLevelReplay) {
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::readFile);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     const render::Sprites& sprites = std::get<render::Sprites>(loaded);
     services.history = folder.history();
@@ -201,7 +201,7 @@ size_t lineOf(const std::string& text, const std::string& start) {
 // A recording names its form and checks the state's hash along the way, so a replay that goes
 // astray is told at the checkpoint after it strays, not only at the end.
 TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::readFile);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     const render::Sprites& sprites = std::get<render::Sprites>(loaded);
     services.history = folder.history();
@@ -291,7 +291,7 @@ TEST_F(RecorderTest, ARecordingNamesItsFormAndChecksTheStateOnTheWay) {
 // the replay, in a folder of its own, finds the same. Without that line it would part from the
 // session, its own save landing where the session's could not.
 TEST_F(RecorderTest, ASessionWithoutAReadableHistoryReplays) {
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::readFile);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     const render::Sprites& sprites = std::get<render::Sprites>(loaded);
     struct Case {
@@ -361,7 +361,7 @@ TEST_F(RecorderTest, ASessionWithoutAReadableHistoryReplays) {
 // What a recording hashes is fixed by its form: keys the dump gains later, at its top or
 // inside an object it hashes, leave the hash of an older form as it was.
 TEST_F(RecorderTest, AHashIgnoresWhatTheDumpGainsLater) {
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::readFile);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     app::Game game(std::get<render::Sprites>(loaded), services, fonts);
     game.start();
@@ -396,7 +396,7 @@ TEST_F(RecorderTest, AWriteThatFailsIsTold) {
         }
     } disk;
     std::ostream out(&disk);
-    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    auto loaded = assets::loadSprites(TOVRIN_SOURCE_DIR "/assets", assets::readFile);
     ASSERT_TRUE(std::holds_alternative<render::Sprites>(loaded));
     services.history = folder.history();
     app::Game game(std::get<render::Sprites>(loaded), services, fonts);

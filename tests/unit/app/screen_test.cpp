@@ -37,7 +37,7 @@ ui::AtlasFonts& fonts() {
 
 // The game's own art, each scale loaded once for the whole run.
 assets::Catalogue& art() {
-    static assets::Catalogue a(TOVRIN_SOURCE_DIR "/assets", assets::loadPng);
+    static assets::Catalogue a(TOVRIN_SOURCE_DIR "/assets", assets::readFile);
     return a;
 }
 

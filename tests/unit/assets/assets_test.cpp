@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "assets/picture_pack.h"
 #include "assets/png_file.h"
 #include "render/bitmap.h"
 #include "services/services.h"
@@ -30,7 +31,7 @@ const std::string kAssets = TOVRIN_SOURCE_DIR "/assets";
 
 const render::Sprites& sprites() {
     static const render::Sprites loaded = [] {
-        auto r = assets::loadSprites(kAssets, assets::loadPng);
+        auto r = assets::loadSprites(kAssets, assets::readFile);
         if (auto* err = std::get_if<std::string>(&r)) {
             ADD_FAILURE() << *err;
             return render::Sprites{};
@@ -116,13 +117,90 @@ TEST(AssetCatalogue, LoadsEveryPictureIntoItsPlaceAtItsSize) {
     EXPECT_FALSE(samePixels(s.pose1, s.mskpose1));
 }
 
-TEST(AssetCatalogue, ListsExactlyThePicturesInTheAssetFolder) {
-    std::set<std::string> listed, onDisk;
-    for (const assets::Picture& p : assets::pictures())
+std::vector<char> fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pictures an archive file holds, by name.
+std::map<std::string, std::string> archived(const fs::path& path) {
+    const std::vector<char> b = fileBytes(path);
+    const auto entries =
+        assets::unpack(std::span(reinterpret_cast<const unsigned char*>(b.data()), b.size()));
+    std::map<std::string, std::string> out;
+    if (!entries) return out;
+    for (const assets::PackedPicture& e : *entries)
+        out[std::string(e.name)] =
+            std::string(reinterpret_cast<const char*>(e.bytes.data()), e.bytes.size());
+    return out;
+}
+
+void writeArchive(const fs::path& path, const std::map<std::string, std::string>& pictures) {
+    std::ofstream(path, std::ios::binary) << assets::pack({pictures.begin(), pictures.end()});
+}
+
+// The name of the archive entry that holds `file` (an entry may hold several, "a.png+b.png").
+std::string entryWith(const std::map<std::string, std::string>& archive, const std::string& file) {
+    for (const auto& entry : archive)
+        if (("+" + entry.first + "+").find("+" + file + "+") != std::string::npos)
+            return entry.first;
+    return "";
+}
+
+TEST(AssetCatalogue, EachArchiveHoldsEachPictureNotMadeByMirroringOnce) {
+    std::set<std::string> listed;
+    for (const assets::Picture& p : assets::pictures()) {
         EXPECT_TRUE(listed.insert(p.file).second) << "listed twice: " << p.file;
-    for (const auto& e : fs::directory_iterator(kAssets))
-        if (e.path().extension() == ".png") onDisk.insert(e.path().filename().string());
-    EXPECT_EQ(listed, onDisk);
+        if (p.mirrorOf) listed.erase(p.file);
+    }
+    for (int k = 1; k <= assets::kArtScales; ++k) {
+        std::multiset<std::string> held;
+        for (const auto& entry : archived(fs::path(kAssets) / assets::packFile(k)))
+            for (std::string rest = entry.first + "+"; !rest.empty();) {
+                held.insert(rest.substr(0, rest.find('+')));
+                rest.erase(0, rest.find('+') + 1);
+            }
+        EXPECT_EQ(held, std::multiset<std::string>(listed.begin(), listed.end()))
+            << assets::packFile(k);
+    }
+    std::set<std::string> loose;
+    for (const auto& e : fs::recursive_directory_iterator(kAssets))
+        if (e.path().extension() == ".png" && e.path().parent_path().filename() != "icons")
+            loose.insert(e.path().string());
+    EXPECT_TRUE(loose.empty()) << "a picture outside the archives: " << *loose.begin();
+}
+
+uint32_t crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int b = 0; b < 8; ++b)
+            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// Every picture of every scale, decoded from its archive (or mirrored from its twin), has the
+// pixels the art was made with: assets/pictures.sums holds their CRC-32s, written by tools/art
+// from the rendered pictures themselves.
+TEST(AssetArchives, DecodeToThePixelsTheArtWasMadeWith) {
+    std::map<std::string, std::string> want;
+    std::ifstream sums(kAssets + "/pictures.sums");
+    for (std::string scale, file, size, crc; sums >> scale >> file >> size >> crc;)
+        want[scale + "/" + file] = size + " " + crc;
+    ASSERT_EQ(want.size(), assets::pictures().size() * assets::kArtScales);
+    for (int k = 1; k <= assets::kArtScales; ++k) {
+        auto r = assets::loadSprites(kAssets, assets::readFile, k);
+        ASSERT_TRUE(std::holds_alternative<render::Sprites>(r)) << std::get<std::string>(r);
+        render::Sprites& s = std::get<render::Sprites>(r);
+        for (const assets::Picture& p : assets::pictures()) {
+            const Bitmap& b = render::artPicture(s, p.art, p.car);
+            char got[64];
+            std::snprintf(got, sizeof got, "%dx%d %08x", b.width(), b.height(),
+                          crc32(b.data(), static_cast<size_t>(b.width()) * b.height() * 3));
+            EXPECT_EQ(got, want[std::to_string(k) + "x/" + p.file]) << k << "x/" << p.file;
+        }
+    }
 }
 
 TEST(AssetMasks, ArePureBlackAndWhite) {
@@ -225,20 +303,20 @@ TEST(AssetSprites, MainSheetHoldsPolicemanAndBothBusFrames) {
 // layouts of the 1x ones.
 constexpr int kScales[] = {2, 3, 4};
 
-std::string scaleDir(int k) {
-    return kAssets + "/" + std::to_string(k) + "x";
-}
-
-// The pictures of scale k by file name, each loaded only if it is k times its 1x size.
+// The pictures of scale k by file name, as the game loads them.
 const std::map<std::string, Bitmap>& picturesAt(int k) {
     static const std::map<int, std::map<std::string, Bitmap>> loaded = [] {
         std::map<int, std::map<std::string, Bitmap>> all;
-        for (int scale : kScales)
-            for (const assets::Picture& p : assets::pictures()) {
-                std::optional<Bitmap> bmp = assets::loadPng(scaleDir(scale) + "/" + p.file);
-                if (bmp && bmp->width() == scale * p.width && bmp->height() == scale * p.height)
-                    all[scale].emplace(p.file, std::move(*bmp));
+        for (int scale : kScales) {
+            auto r = assets::loadSprites(kAssets, assets::readFile, scale);
+            if (auto* err = std::get_if<std::string>(&r)) {
+                ADD_FAILURE() << *err;
+                continue;
             }
+            auto& s = std::get<render::Sprites>(r);
+            for (const assets::Picture& p : assets::pictures())
+                all[scale].emplace(p.file, std::move(render::artPicture(s, p.art, p.car)));
+        }
         return all;
     }();
     static const std::map<std::string, Bitmap> none;
@@ -264,19 +342,13 @@ std::vector<uint8_t> figureAndRing(const Bitmap& mask, int k) {
     return out;
 }
 
-TEST(AssetScales, EachScaleFolderHoldsTheCatalogueAtKTimesItsSize) {
-    for (int k : kScales) {
-        std::set<std::string> listed, onDisk;
+TEST(AssetScales, EachScaleHoldsTheCatalogueAtKTimesItsSize) {
+    for (int k : kScales)
         for (const assets::Picture& p : assets::pictures()) {
-            listed.insert(p.file);
-            EXPECT_TRUE(picturesAt(k).count(p.file))
-                << scaleDir(k) << "/" << p.file << " is missing or not " << k * p.width << " x "
-                << k * p.height;
+            ASSERT_TRUE(picturesAt(k).count(p.file)) << k << "x/" << p.file;
+            EXPECT_EQ(picturesAt(k).at(p.file).width(), k * p.width) << k << "x/" << p.file;
+            EXPECT_EQ(picturesAt(k).at(p.file).height(), k * p.height) << k << "x/" << p.file;
         }
-        for (const auto& e : fs::directory_iterator(scaleDir(k)))
-            onDisk.insert(e.path().filename().string());
-        EXPECT_EQ(listed, onDisk) << k << "x";
-    }
 }
 
 TEST(AssetScales, SpritesAreWhiteBeyondAKPixelOutlineOfTheirPureMask) {
@@ -352,85 +424,96 @@ class AssetLoadErrors : public ::testing::Test {
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        for (const assets::Picture& p : assets::pictures())
-            fs::copy_file(fs::path(kAssets) / p.file, dir_ / p.file);
+        fs::copy_file(fs::path(kAssets) / assets::packFile(1), dir_ / assets::packFile(1));
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };
 
 TEST_F(AssetLoadErrors, NameTheFileAndItsExpectedSize) {
+    const fs::path archive = dir_ / assets::packFile(1);
+    const std::map<std::string, std::string> good = archived(archive);
+    ASSERT_FALSE(good.empty());
     struct Case {
-        const char* file;
         const char* damage;
-        const char* expected;
+        const char* file; // the picture damaged, if one
+        std::vector<const char*> said;
     };
     const Case cases[] = {
-        {"pose1.png", "missing", "287 x 247"},
-        {"car-up-03.png", "wrong size", "61 x 40"},
-        {"mask-left.png", "not a picture", "117 x 40"},
-        {"icon.png", "wrong size", "32 x 32"},
+        {"missing picture", "pose1.png", {"lacks pose1.png", "287 x 247"}},
+        {"wrong size", "icon.png", {"icon.png is 640 x 480", "32 x 32"}},
+        {"not a picture", "mask-left.png", {"mask-left.png is not a picture", "117 x 40"}},
+        // The twelve rear views side by side, replaced by a picture that does not part in twelve.
+        {"wrong size", "car-up-03.png", {"car-up-00.png lies in a picture 640 x 480", "61 x 40"}},
+        {"cut short", nullptr, {"damaged picture archive"}},
+        {"missing archive", nullptr, {"missing or unreadable picture archive"}},
     };
     for (const Case& c : cases) {
-        const fs::path target = dir_ / c.file;
-        const fs::path keep = dir_ / "keep.bin";
-        fs::rename(target, keep);
-        if (std::string(c.damage) == "wrong size")
-            fs::copy_file(dir_ / "backdrop.png", target);
-        else if (std::string(c.damage) == "not a picture")
-            std::ofstream(target) << "this is not a PNG";
+        const std::string damage = c.damage;
+        std::map<std::string, std::string> pictures = good;
+        const std::string entry = c.file ? entryWith(good, c.file) : "";
+        ASSERT_TRUE(!c.file || !entry.empty()) << c.file;
+        if (damage == "missing picture") pictures.erase(entry);
+        if (damage == "wrong size") pictures[entry] = good.at("backdrop.png");
+        if (damage == "not a picture") pictures[entry] = "this is not a WebP picture";
+        writeArchive(archive, pictures);
+        if (damage == "cut short") fs::resize_file(archive, fs::file_size(archive) - 1);
+        if (damage == "missing archive") fs::remove(archive);
 
-        auto r = assets::loadSprites(dir_.string(), assets::loadPng);
-        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.file << " " << c.damage;
+        auto r = assets::loadSprites(dir_.string(), assets::readFile);
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << damage;
         const std::string& msg = std::get<std::string>(r);
-        EXPECT_NE(msg.find(target.string()), std::string::npos) << msg;
-        EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
-        if (std::string(c.damage) == "wrong size") {
-            EXPECT_NE(msg.find("640 x 480"), std::string::npos) << msg;
-        }
-
-        fs::remove(target);
-        fs::rename(keep, target);
+        EXPECT_NE(msg.find(archive.string()), std::string::npos) << msg;
+        for (const char* words : c.said)
+            EXPECT_NE(msg.find(words), std::string::npos) << damage << ": " << msg;
     }
+    writeArchive(archive, good);
     EXPECT_TRUE(std::holds_alternative<render::Sprites>(
-        assets::loadSprites(dir_.string(), assets::loadPng)));
+        assets::loadSprites(dir_.string(), assets::readFile)));
 }
 
-// Each scale loads the first time it is asked for and is kept; a scale whose pictures are not k
-// times the 1x size is refused by name, and leaves the others usable.
+// Each scale loads the first time it is asked for, in one read of its archive, and is kept; a
+// scale whose pictures are not k times the 1x size is refused by name, and leaves the others
+// usable.
 TEST_F(AssetLoadErrors, TheCatalogueLoadsEachScaleWhenFirstAskedAndChecksItsSizes) {
-    fs::create_directories(dir_ / "2x");
-    fs::create_directories(dir_ / "3x");
-    for (const assets::Picture& p : assets::pictures()) {
-        fs::copy_file(fs::path(kAssets) / "2x" / p.file, dir_ / "2x" / p.file);
-        fs::copy_file(fs::path(kAssets) / "3x" / p.file, dir_ / "3x" / p.file);
-    }
-    fs::remove(dir_ / "3x" / "car-up-03.png");
-    fs::copy_file(dir_ / "car-up-03.png", dir_ / "3x" / "car-up-03.png"); // the 1x picture
+    for (int k : {2, 3})
+        fs::copy_file(fs::path(kAssets) / assets::packFile(k), dir_ / assets::packFile(k));
+    // The 3x archive with the 1x rear views in it.
+    std::map<std::string, std::string> three = archived(dir_ / assets::packFile(3));
+    const auto one = archived(dir_ / assets::packFile(1));
+    three[entryWith(three, "car-up-03.png")] = one.at(entryWith(one, "car-up-03.png"));
+    writeArchive(dir_ / assets::packFile(3), three);
 
-    std::vector<std::string> loaded;
+    std::vector<std::string> read;
     assets::Catalogue art(dir_.string(), [&](const std::string& path) {
-        loaded.push_back(path);
-        return assets::loadPng(path);
+        read.push_back(path);
+        return assets::readFile(path);
     });
-    EXPECT_TRUE(loaded.empty());
+    EXPECT_TRUE(read.empty());
     const render::Sprites* two = art.sprites(2);
     ASSERT_NE(two, nullptr) << art.error(2);
     EXPECT_EQ(two->backdrop.width(), 1280);
     EXPECT_EQ(two->up[3].height(), 80);
-    const size_t files = loaded.size();
-    EXPECT_EQ(files, assets::pictures().size());
+    EXPECT_EQ(read, std::vector<std::string>{(dir_ / assets::packFile(2)).string()});
     EXPECT_EQ(art.sprites(2), two); // kept, not loaded again
-    EXPECT_EQ(loaded.size(), files);
+    EXPECT_EQ(read.size(), 1u);
 
     EXPECT_EQ(art.sprites(3), nullptr);
-    EXPECT_NE(art.error(3).find((dir_ / "3x" / "car-up-03.png").string()), std::string::npos)
+    EXPECT_NE(art.error(3).find((dir_ / assets::packFile(3)).string() + ": car-up-00.png"),
+              std::string::npos)
         << art.error(3);
     EXPECT_NE(art.error(3).find("183 x 120"), std::string::npos) << art.error(3);
-    EXPECT_EQ(art.sprites(4), nullptr); // no 4x folder at all
+    EXPECT_EQ(art.sprites(4), nullptr); // no 4x archive at all
     EXPECT_EQ(art.sprites(5), nullptr);
     ASSERT_NE(art.sprites(1), nullptr);
     EXPECT_EQ(art.sprites(1)->backdrop.width(), 640);
+}
+
+TEST_F(AssetLoadErrors, ReadFileTakesOnlyARegularFile) {
+    EXPECT_TRUE(assets::readFile((dir_ / assets::packFile(1)).string()).has_value());
+    EXPECT_FALSE(assets::readFile(dir_.string()).has_value()) << "a folder";
+    EXPECT_FALSE(assets::readFile((dir_ / "none").string()).has_value()) << "a missing file";
+    EXPECT_FALSE(assets::readFile("/dev/zero").has_value()) << "a device";
 }
 
 TEST_F(AssetLoadErrors, FindAssetDirPrefersTheFolderBesideTheProgram) {
@@ -438,14 +521,15 @@ TEST_F(AssetLoadErrors, FindAssetDirPrefersTheFolderBesideTheProgram) {
     const fs::path installed = dir_ / "prefix" / "share" / "tovrin" / "assets";
     fs::create_directories(bin / "assets");
     fs::create_directories(installed);
+    const fs::path archive = dir_ / assets::packFile(1);
 
     EXPECT_EQ(assets::findAssetDir(bin.string()), std::nullopt);
 
-    fs::copy_file(dir_ / "backdrop.png", installed / "backdrop.png");
+    fs::copy_file(archive, installed / assets::packFile(1));
     EXPECT_EQ(assets::findAssetDir(bin.string() + "/"), installed.lexically_normal().string())
-        << "an assets folder without the backdrop is passed over";
+        << "an assets folder without the 1x pictures is passed over";
 
-    fs::copy_file(dir_ / "backdrop.png", bin / "assets" / "backdrop.png");
+    fs::copy_file(archive, bin / "assets" / assets::packFile(1));
     EXPECT_EQ(assets::findAssetDir(bin.string()), (bin / "assets").string());
 }
 
