@@ -70,6 +70,8 @@ CASES = [
     ("words parted by tabs", b'expect\tstate.phase\t""\n', 0, b""),
     ("a value that repeats the path", b'expect state.phase "state.phase"\n', 1, b"line 1:"),
     ("a field set to nan", b"set endbal nan\n", 2, b"line 1:"),
+    ("a picture's corner at the int limit", b"expectshot startup.png 2147483647 0 640 480\n", 2,
+     b"line 1:"),
 ]
 
 

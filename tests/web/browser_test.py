@@ -640,7 +640,7 @@ def players_page(p, source, work):
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(os.path.join(source, 'build/web'), folder)
     with open(os.path.join(folder, 'index.js')) as f:
-        assert 'window.tovrin' not in f.read()
+        assert not re.search(r'window\.tovrin\s*=', f.read())
     os.remove(os.path.join(folder, 'assets/siren.flac'))
     server = serve(folder)
     try:

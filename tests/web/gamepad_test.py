@@ -37,9 +37,10 @@ A, START, RIGHT_SHOULDER, DPAD_LEFT = 0, 9, 5, 14
 def main():
     source, script, work = sys.argv[1:4]
     os.makedirs(work, exist_ok=True)
-    subprocess.run([os.path.join(source, 'scripts/web'), '--build-only'], check=True,
+    # The page with the hooks the test drives it by.
+    subprocess.run([os.path.join(source, 'scripts/web'), '--for-tests'], check=True,
                    stdout=subprocess.DEVNULL)
-    server = bt.serve(os.path.join(source, 'build/web'))
+    server = bt.serve(os.path.join(source, 'build/web-test'))
     downloads = os.path.join(work, 'downloads')
     shutil.rmtree(downloads, ignore_errors=True)
     os.makedirs(downloads)

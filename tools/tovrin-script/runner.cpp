@@ -316,8 +316,9 @@ Status Runner::expectShot(const Line& l) {
     if (!name) return name.failure();
     const std::string& file = *name;
     const render::Rect r{xywh[0], xywh[1], xywh[2], xywh[3]};
-    if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > render::kFieldW ||
-        r.y + r.h > render::kFieldH)
+    // Summed in 64 bits: a corner near the int limit must be refused, not overflow.
+    if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || int64_t{r.x} + r.w > render::kFieldW ||
+        int64_t{r.y} + r.h > render::kFieldH)
         return malformed("not a rectangle of the play field");
     // The picture's size is read from its header first: a file that claims a picture of
     // another size is refused before anything is unpacked.
