@@ -9,7 +9,7 @@ namespace app {
 
 namespace {
 
-void apply(model::World& w, const model::Effect& effect) {
+void carryOut(model::World& w, const model::Effect& effect) {
     render::Field& f = w.field;
     const render::Sprites& sp = w.sprites;
     std::visit(
@@ -48,7 +48,7 @@ void apply(model::World& w, const model::Effect& effect) {
                 ++w.beepCount;
                 w.services.beep();
             } else if constexpr (std::is_same_v<E, model::ShowMessage>) {
-                w.messages.push_back(e.text);
+                // The rule queued it already; the scene keeps the record of what was shown.
                 w.messageLog.push_back(e.text);
             } else {
                 static_assert(!sizeof(E), "every effect is carried out");
@@ -57,13 +57,59 @@ void apply(model::World& w, const model::Effect& effect) {
         effect);
 }
 
+// The figure's box stands where the figure stood: the compose operations cut the backdrop
+// under a box at its place, and a frame takes a car's drawable area.
+void place(render::Box& b, const model::Look& f) {
+    b.left = f.left;
+    b.top = f.top;
+    b.framed = f.framed;
+}
+
+void placeAll(render::Field& field, const model::Stage& stage) {
+    for (int i = 0; i < model::kCars; ++i)
+        place(field.cars[i], stage.cars[i]);
+    for (int i = 0; i < model::kCustomers; ++i)
+        place(field.customers[i], stage.customers[i]);
+    place(field.bus, stage.bus);
+    place(field.policeman, stage.policeman);
+}
+
+void show(render::Box& b, const model::Look& f) {
+    place(b, f);
+    b.visible = f.visible;
+    b.enabled = f.enabled;
+    if (b.width != f.width || b.height != f.height) render::resizeBox(b, f.width, f.height);
+}
+
 } // namespace
 
 void applyEffects(model::World& w) {
-    // An effect is never given while the scene carries one out, so the list only shrinks here.
-    for (const model::Effect& e : w.effects)
-        apply(w, e);
+    for (size_t k = 0; k < w.effects.size(); ++k) {
+        placeAll(w.field, w.effectStages[k]);
+        carryOut(w, w.effects[k]);
+    }
     w.effects.clear();
+    w.effectStages.clear();
+}
+
+void showPlay(model::World& w) {
+    applyEffects(w);
+    const model::Stage& stage = w.stage;
+    for (int i = 0; i < model::kCars; ++i)
+        show(w.field.cars[i], stage.cars[i]);
+    for (int i = 0; i < model::kCustomers; ++i)
+        show(w.field.customers[i], stage.customers[i]);
+    show(w.field.bus, stage.bus);
+    show(w.field.policeman, stage.policeman);
+    for (int p = 0; p < model::kPanels; ++p)
+        w.panels[p].visible = w.panelStates[p].visible;
+    for (int k = 0; k < model::kControls; ++k) {
+        ui::Control& c = w.controls[k];
+        const model::ControlState& state = w.controlStates[k];
+        if (c.text != state.text) c.text = state.text;
+        c.visible = state.visible;
+        c.enabled = state.enabled;
+    }
 }
 
 } // namespace app

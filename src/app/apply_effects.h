@@ -8,5 +8,8 @@ namespace app {
 
 // Carries out every effect the rules have given so far, in order, and forgets them.
 void applyEffects(model::World& w);
+// Carries out the effects, then brings every box and widget in line with the Play: where each
+// figure stands and shows, which panels show, every control's text, showing and enabling.
+void showPlay(model::World& w);
 
 } // namespace app

@@ -178,14 +178,14 @@ void Game::tabPanel(bool back) {
 }
 
 bool Game::pressFocusedButton() {
-    if (!keyFocus_ || world_.control(*keyFocus_).kind != ui::Kind::button) return false;
+    if (!keyFocus_ || world_.widget(*keyFocus_).kind != ui::Kind::button) return false;
     onClick(world_, {Target::control, static_cast<int>(*keyFocus_)});
     return true;
 }
 
 const ui::Control* Game::focus() const {
     if (const ui::Control* entry = focusedEntry()) return entry;
-    if (keyFocus_ && keyboardCues_) return &world_.control(*keyFocus_);
+    if (keyFocus_ && keyboardCues_) return &world_.widget(*keyFocus_);
     return nullptr;
 }
 

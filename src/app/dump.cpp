@@ -1,17 +1,16 @@
 #include "app/dump.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
 #include "app/state_fields.h"
+#include "model/layout.h"
 #include "model/names.h"
-#include "model/stacking.h"
 
 namespace app {
 
-using model::BoxRef;
 using model::ControlId;
-using model::Layer;
 
 namespace {
 
@@ -42,7 +41,7 @@ Json stateOf(const model::GameState& s) {
 Json carsOf(const model::World& w) {
     Json cars = Json::array();
     for (int i = 0; i < model::kCars; ++i) {
-        const render::Box& b = model::boxOf(w, BoxRef{Layer::car, i});
+        const model::Look& b = w.car(i);
         Json o = Json::object();
         o.add("left", b.left);
         o.add("top", b.top);
@@ -60,7 +59,7 @@ Json carsOf(const model::World& w) {
 Json customersOf(const model::World& w) {
     Json custs = Json::array();
     for (int i = 0; i < model::kCustomers; ++i) {
-        const render::Box& b = model::boxOf(w, BoxRef{Layer::customer, i});
+        const model::Look& b = w.customer(i);
         Json o = Json::object();
         o.add("left", b.left);
         o.add("top", b.top);
@@ -86,8 +85,14 @@ Json visibilityOf(const model::World& w) {
 // The caption of every label and the coverage entry's text.
 Json textsOf(const model::World& w) {
     Json text = Json::object();
-    for (const ui::Control& c : w.controls)
-        if (c.kind == ui::Kind::label || c.name == "txtcoverage") text.add(c.name, c.text);
+    for (int k = 0; k < model::kControls; ++k) {
+        const auto id = static_cast<ControlId>(k);
+        const model::ControlRow& row =
+            *std::find_if(model::kControlRows.begin(), model::kControlRows.end(),
+                          [&](const model::ControlRow& r) { return r.id == id; });
+        if (row.kind == ui::Kind::label || id == ControlId::coverageEntry)
+            text.add(row.name, w.control(id).text);
+    }
     return text;
 }
 
@@ -147,13 +152,12 @@ Json dump(const model::World& w) {
     j.add("state", stateOf(w.state));
     j.add("piccar", carsOf(w));
     j.add("piccust", customersOf(w));
-    const render::Box& bus = model::boxOf(w, BoxRef{Layer::bus, 0});
+    const model::Look& bus = w.stage.bus;
     Json& busJson = j.add("picbus", Json::object());
     busJson.add("left", bus.left);
     busJson.add("top", bus.top);
     busJson.add("visible", bus.visible);
-    j.add("picpolice", Json::object())
-        .add("visible", model::boxOf(w, BoxRef{Layer::police, 0}).visible);
+    j.add("picpolice", Json::object()).add("visible", w.stage.policeman.visible);
     j.add("visible", visibilityOf(w));
     j.add("text", textsOf(w));
     j.add("timers", timersOf(w));

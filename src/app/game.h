@@ -94,6 +94,8 @@ class Game {
     // selects its text when it gains the focus, and the rules text keeps its scroll inside the
     // text. Every entry point that may change the world ends with it.
     void settle();
+    // The player changed the coverage entry's text: the rules read it from the Play.
+    void entryEdited();
     // Repeats the scroll of a held arrow or trough of the rules text on the step clock.
     void repeatHeldScroll();
     // Whether the mouse could press the arrow: enabled, and no panel lies over it.

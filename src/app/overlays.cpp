@@ -19,7 +19,7 @@ Rect grown(Rect r, int d) {
 
 bool drivable(const model::World& w, int car) {
     if (car < 0 || car >= model::kCars) return false;
-    const render::Box& b = w.car(car);
+    const model::Look& b = w.car(car);
     return b.visible && b.enabled && w.heading(car) != model::Heading::gone;
 }
 
@@ -46,13 +46,14 @@ std::vector<Outline> carOutlines(const model::World& w) {
     std::vector<Outline> out;
     const model::GameState& s = w.state;
     if (drivable(w, s.selectedCar))
-        out.push_back({s.selectedCar, grown(w.car(s.selectedCar).outer(), kFocusGap), false});
+        out.push_back({s.selectedCar, grown(w.carBox(s.selectedCar).outer(), kFocusGap), false});
     if (s.trafficCollision) {
         for (int i = 0; i < s.hitCount && i < 2; ++i) {
             const int car = i == 0 ? s.hitCar1 : s.hitCar2;
             if (car < 0 || car >= model::kCars || !w.car(car).visible) continue;
             if (i == 1 && car == s.hitCar1) continue;
-            out.push_back({car, grown(w.car(car).outer(), kWarningGap + kWarningRings - 1), true});
+            out.push_back(
+                {car, grown(w.carBox(car).outer(), kWarningGap + kWarningRings - 1), true});
         }
     }
     return out;

@@ -24,7 +24,7 @@ using render::View;
 
 // Parks car i facing right wherever its box stands now, as its committed picture.
 void parkCar(model::World& w, int i) {
-    render::Box& car = w.car(i);
+    model::Look& car = w.car(i);
     model::emit(w, model::ComposeCar{i, Layer::backdrop, car.left, car.top, View::right});
     model::emit(w, model::CommitCar{i});
 }
@@ -70,11 +70,11 @@ void resetPlay(model::World& w) {
     s.currentCustomer = 0;
     s.poseSheet = 1;
     s.phase = Phase::waiting;
-    w.field.bus.left = model::kBusStartLeft;
-    w.field.bus.visible = false;
+    w.stage.bus.left = model::kBusStartLeft;
+    w.stage.bus.visible = false;
     s.departShift = 0;
     s.wrongCar = false;
-    w.field.policeman.visible = false;
+    w.stage.policeman.visible = false;
     s.customerAboard = false;
     s.delivery = Delivery::waiting;
     s.trafficCollision = false;
@@ -105,7 +105,7 @@ void lineUp(model::World& w) {
     model::GameState& s = w.state;
     // Each car is parked where the last day left it; dealing parks it again in its new bay.
     for (int i = 0; i < kCars; ++i) {
-        render::Box& car = w.car(i);
+        model::Look& car = w.car(i);
         model::resizeCar(w, i, kSideWidth, kCarHeight);
         w.heading(i) = Heading::right;
         parkCar(w, i);
@@ -121,7 +121,7 @@ void lineUp(model::World& w) {
     for (int i = 0; i < kCars; ++i)
         w.customer(i).left = model::kCustomerLefts[i];
     for (int i = 0; i < kCars; ++i) {
-        render::Box& cust = w.customer(i);
+        model::Look& cust = w.customer(i);
         cust.top = model::kCustomerTop;
         cust.visible = true;
         w.ownCar(i) = CarPlace::onLot;

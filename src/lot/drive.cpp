@@ -21,7 +21,7 @@ using render::View;
 // Returns false when that was the day's last customer.
 bool leaveLot(model::World& w, int c) {
     model::GameState& s = w.state;
-    render::Box& car = w.car(c);
+    model::Look& car = w.car(c);
     car.visible = false;
     car.top = kGoneTop;
     car.left = kGoneLeft;
@@ -54,7 +54,7 @@ enum class Drawn { goOn, stopped, stays };
 // at the top of the road.
 Drawn drawAtNextPlace(model::World& w, int c) {
     model::GameState& s = w.state;
-    const render::Box& car = w.car(c);
+    const model::Look& car = w.car(c);
 
     switch (s.direction) {
     case Heading::left:
@@ -105,12 +105,12 @@ Drawn drawAtNextPlace(model::World& w, int c) {
 // The car, where it stands, runs into another car of the lot on its way sideways.
 bool bumpsLotCar(const model::World& w, int c) {
     const model::GameState& s = w.state;
-    const render::Box& car = w.car(c);
+    const model::Look& car = w.car(c);
     // Every car counts as sideways-wide here, also one turned up.
     const int carLeft = car.left, carRight = car.left + kSideWidth, carTop = car.top;
     for (int j = 0; j < kCars; ++j) {
         if (j == c) continue;
-        const render::Box& other = w.car(j);
+        const model::Look& other = w.car(j);
         const int otherLeft = other.left, otherRight = other.left + kSideWidth,
                   otherTop = other.top;
         const bool touch =
@@ -128,7 +128,7 @@ bool bumpsLotCar(const model::World& w, int c) {
 // The car takes its next place, unless a street-traffic collision it is no part of holds it.
 void moveOrHold(model::World& w, int c) {
     model::GameState& s = w.state;
-    render::Box& car = w.car(c);
+    model::Look& car = w.car(c);
     if (!s.trafficCollision || c == s.hitCar1 || c == s.hitCar2) {
         car.left = s.nextX;
         car.top = s.nextY;
@@ -167,7 +167,7 @@ void repaintCollision(model::World& w, int c) {
     if (!s.bumped) return;
     if (s.trafficCollision && !s.lotCollision) s.bumped = false;
     // Drawn where the car stands, whatever the previous tick's target was.
-    const render::Box& car = w.car(c);
+    const model::Look& car = w.car(c);
     const View view = s.direction == Heading::left    ? View::left
                       : s.direction == Heading::right ? View::right
                                                       : View::up;

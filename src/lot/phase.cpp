@@ -24,9 +24,9 @@ constexpr BusStep kBusSteps[] = {{75, 200}, {60, 220}, {55, -1}};
 
 void busStep(model::World& w) {
     model::GameState& s = w.state;
-    render::Field& f = w.field;
+    model::Stage& f = w.stage;
     model::setTimer(w, TimerId::waitClock, false);
-    for (render::Box& car : f.cars)
+    for (model::Look& car : f.cars)
         car.visible = false;
     w.control(ControlId::sidewaysArrow).enabled = false;
     w.control(ControlId::upArrow).enabled = false;
@@ -37,7 +37,7 @@ void busStep(model::World& w) {
         w, model::ComposeBus{s.phaseTick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b});
 
     const int b = f.bus.left;
-    for (render::Box& cust : f.customers) {
+    for (model::Look& cust : f.customers) {
         for (const BusStep& step : kBusSteps) {
             if (cust.left != b + step.offset) continue;
             if (step.top < 0)
@@ -63,7 +63,7 @@ void busStep(model::World& w) {
 // turned up (shrunk as far as it has departed), nothing for a car that has left the lot.
 void redrawWithoutFace(model::World& w, int i) {
     const model::GameState& s = w.state;
-    const render::Box& car = w.car(i);
+    const model::Look& car = w.car(i);
     switch (w.heading(i)) {
     case Heading::gone:
         return;
@@ -94,7 +94,7 @@ void phaseStep(model::World& w) {
     if (++s.phaseTick > kPhaseTickWrap) s.phaseTick = 0;
     if (s.wrongCar && s.phaseTick == kPoliceLeaves) {
         s.wrongCar = false;
-        w.field.policeman.visible = false;
+        w.stage.policeman.visible = false;
     }
     if (s.phase == Phase::showFaces) {
         if (s.phaseTick > kFacesTicks) s.phase = Phase::eraseFaces;
@@ -110,9 +110,9 @@ void phaseStep(model::World& w) {
 
 void policeStop(model::World& w) {
     // One ticket per appearance, however long the wrong car is held in front of him.
-    if (!w.field.policeman.visible) ledger::book(w, Event::ticket);
+    if (!w.stage.policeman.visible) ledger::book(w, Event::ticket);
     model::emit(w, model::ComposePoliceman{});
-    w.field.policeman.visible = true;
+    w.stage.policeman.visible = true;
     w.state.phaseTick = 0;
 }
 

@@ -15,7 +15,7 @@ using model::Phase;
 using model::TimerId;
 
 // The turn-up window of the car's row and facing; a car in no row has none to pass.
-bool insideTurnUpWindow(const render::Box& car, Heading h) {
+bool insideTurnUpWindow(const model::Look& car, Heading h) {
     for (const TurnUpRow& row : kTurnUp) {
         if (car.top != row.top) continue;
         if (h == Heading::left) return car.left >= row.leftMin && car.left <= row.leftMax;
@@ -24,7 +24,7 @@ bool insideTurnUpWindow(const render::Box& car, Heading h) {
     return true;
 }
 
-bool reachesIntoRoad(const render::Box& car) {
+bool reachesIntoRoad(const model::Look& car) {
     for (const BlockRow& row : kBlocking)
         if (car.top == row.top) return car.left > row.above && car.left < row.below;
     return false;
@@ -46,7 +46,7 @@ void pressSideways(model::World& w, int c, int button) {
 }
 
 void pressUp(model::World& w, int c) {
-    render::Box& car = w.car(c);
+    model::Look& car = w.car(c);
     if (w.state.trafficCollision) {
         model::beep(w);
         return;

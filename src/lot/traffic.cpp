@@ -96,7 +96,7 @@ void streetTrafficStep(model::World& w) {
     s.hitCount = 0;
 
     for (int i = 0; i < kCars; ++i) {
-        const render::Box& car = w.car(i);
+        const model::Look& car = w.car(i);
         if (!inRoadBand(car.left)) continue;
         const Heading h = w.heading(i);
         if (model::sideways(h))
@@ -121,7 +121,7 @@ void watchTrafficResume(model::World& w) {
     if (s.selectedCar < 0 || s.selectedCar >= kCars) return;
     bool blocked = false, clear = false;
     for (int i = 0; i < kCars; ++i) {
-        const render::Box& car = w.car(i);
+        const model::Look& car = w.car(i);
         if (!inCollisionBand(s, car.top)) continue;
         if (inRoadBand(car.left))
             blocked = true;

@@ -5,26 +5,13 @@
 #include <array>
 #include <string_view>
 
+#include "model/ids.h"
 #include "model/state.h"
 #include "render/bitmap.h"
 #include "render/sprites.h"
 #include "ui/control.h"
 
 namespace model {
-
-// Panels, by their index in World::panels. The rules screen lies on the window, over the field.
-enum class Panel {
-    notice,      // the display notice shown at start-up
-    bankruptcy,  // the location is closed for debt
-    newLocation, // a new location is awarded
-    coverage,    // buying insurance coverage
-    dayMenu,     // new day, new business, quit
-    ledger,      // the statistics of the day
-    clock,       // locations, business day and the wait clock
-    rules,
-    count
-};
-inline constexpr int kPanels = static_cast<int>(Panel::count);
 
 struct PanelRow {
     Panel id;
@@ -35,51 +22,6 @@ struct PanelRow {
     render::Rect source; // the backdrop patch painted as its background
 };
 extern const std::array<PanelRow, kPanels> kPanelRows;
-
-// Every control that is not a box, by its index in World::controls.
-enum class ControlId {
-    noticeOk,
-    noticeText,
-    closureOk, // the bankruptcy panel's: the location is closed for debt
-    closureText,
-    closureTitle,
-    newLocationOk,
-    newLocationReason,
-    newLocationTitle,
-    newLocationText,
-    coverageOk,
-    coverageEntry,
-    currentCoverage,
-    availableFunds,
-    coverageInstructions,
-    newDay,
-    newBusiness,
-    quitForTheDay,
-    dayMenuTitle,
-    ledgerTitles,
-    beginningBalance,
-    coverageLeft,
-    parkingIncome,
-    uninsuredCollisions,
-    tickets,
-    busFares,
-    complaints,
-    endingBalance,
-    locationsTitle,
-    locations,
-    daysTitle,
-    businessDay,
-    waitClock,
-    exitRules,
-    rulesText,
-    sidewaysArrow, // the left-right arrow
-    upArrow,
-    rulesHotSpot,
-    quitHotSpot,
-    history, // the day menu's small button that opens the history of the days played
-    count
-};
-inline constexpr int kControls = static_cast<int>(ControlId::count);
 
 struct ControlRow {
     ControlId id;

@@ -8,27 +8,52 @@
 
 namespace model {
 
+namespace {
+
+Look lookAt(int left, int top, int width, int height, bool visible, bool enabled) {
+    Look f;
+    f.left = left;
+    f.top = top;
+    f.width = width;
+    f.height = height;
+    f.visible = visible;
+    f.enabled = enabled;
+    return f;
+}
+
+render::Box boxOf(const Look& f, render::Rgb back) {
+    render::Box b = render::makeBox(f.left, f.top, f.width, f.height, back);
+    b.visible = f.visible;
+    b.enabled = f.enabled;
+    b.framed = f.framed;
+    return b;
+}
+
+} // namespace
+
 World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), services(svc) {
     using render::makeBox;
+    for (int i = 0; i < kCars; ++i) {
+        stage.cars[i] =
+            lookAt(kCarStart[i].left, kCarStart[i].top, kSideWidth, kCarHeight, true, false);
+        headings[i] = Heading::right;
+    }
+    for (int i = 0; i < kCustomers; ++i)
+        stage.customers[i] = lookAt(0, 0, kCustomerWidth, kCustomerHeight, true, false);
+    stage.bus = lookAt(kBusBox.x, kBusBox.y, kBusBox.w, kBusBox.h, false, true);
+    stage.policeman =
+        lookAt(kPolicemanBox.x, kPolicemanBox.y, kPolicemanBox.w, kPolicemanBox.h, false, true);
+
     field.playField = makeBox(0, 0, render::kFieldW, render::kFieldH, render::kWhite);
     field.scene = makeBox(616, 148, render::kFieldW, render::kFieldH, render::kWhite);
     field.scene.visible = false;
     render::showBackdrop(field, sp);
-    for (int i = 0; i < kCars; ++i) {
-        field.cars[i] =
-            makeBox(kCarStart[i].left, kCarStart[i].top, kSideWidth, kCarHeight, ui::kGrey);
-        field.cars[i].enabled = false;
-        headings[i] = Heading::right;
-    }
-    for (int i = 0; i < kCustomers; ++i) {
-        field.customers[i] = makeBox(0, 0, kCustomerWidth, kCustomerHeight, render::kWhite);
-        field.customers[i].enabled = false;
-    }
-    field.bus = makeBox(kBusBox.x, kBusBox.y, kBusBox.w, kBusBox.h, render::kWhite);
-    field.bus.visible = false;
-    field.policeman =
-        makeBox(kPolicemanBox.x, kPolicemanBox.y, kPolicemanBox.w, kPolicemanBox.h, render::kWhite);
-    field.policeman.visible = false;
+    for (int i = 0; i < kCars; ++i)
+        field.cars[i] = boxOf(stage.cars[i], ui::kGrey);
+    for (int i = 0; i < kCustomers; ++i)
+        field.customers[i] = boxOf(stage.customers[i], render::kWhite);
+    field.bus = boxOf(stage.bus, render::kWhite);
+    field.policeman = boxOf(stage.policeman, render::kWhite);
 
     for (const PanelRow& row : kPanelRows) {
         render::Box& b = panels[static_cast<int>(row.id)];
@@ -36,6 +61,7 @@ World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), 
                     row.id == Panel::rules ? ui::kTeal : ui::kButtonFace);
         b.framed = row.border;
         b.visible = row.visible;
+        panel(row.id).visible = row.visible;
     }
 
     for (const ControlRow& row : kControlRows) {
@@ -53,8 +79,10 @@ World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), 
         c.maxLength = row.maxLength;
         c.enabled = row.enabled;
     }
-    control(ControlId::ledgerTitles).text = statsTitles();
-    control(ControlId::noticeText).text = kNoticeText;
+    widget(ControlId::ledgerTitles).text = statsTitles();
+    widget(ControlId::noticeText).text = kNoticeText;
+    for (int k = 0; k < kControls; ++k)
+        controlStates[k] = {controls[k].text, controls[k].visible, controls[k].enabled};
 
     for (int k = 0; k < timers::kTimers; ++k)
         timers.setInterval(static_cast<TimerId>(k), kStartIntervals[k]);
@@ -66,12 +94,13 @@ void showMessage(World& w, std::initializer_list<std::string> lines) {
         if (!text.empty() || &line != lines.begin()) text += "\r\n";
         text += line;
     }
+    w.messages.push_back(text);
     emit(w, ShowMessage{std::move(text)});
 }
 
 void emit(World& w, Effect e) {
     w.effects.push_back(std::move(e));
-    if (w.applyEffects) w.applyEffects(w);
+    w.effectStages.push_back(w.stage);
 }
 
 void requestQuit(World& w) {
@@ -108,6 +137,8 @@ void beep(World& w) {
 }
 
 void resizeCar(World& w, int car, int width, int height) {
+    w.car(car).width = width;
+    w.car(car).height = height;
     emit(w, ResizeCar{car, width, height});
 }
 
@@ -116,8 +147,8 @@ void frameCar(World& w, int car) {
 }
 
 void unframeCars(World& w) {
-    for (render::Box& b : w.field.cars)
-        b.framed = false;
+    for (Look& f : w.stage.cars)
+        f.framed = false;
 }
 
 void noteDayClosed(World& w, DayClosing how) {

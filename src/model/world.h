@@ -11,6 +11,7 @@
 #include "journal/journal.h"
 #include "model/effect.h"
 #include "model/layout.h"
+#include "model/play.h"
 #include "model/state.h"
 #include "render/field.h"
 #include "services/services.h"
@@ -30,35 +31,31 @@ struct ClosedDay {
     GameState state; // as the day ended, before anything starts afresh
 };
 
-struct World {
+// The World is the Play (what the rules decide and read) with the view around it: the boxes
+// with their drawn images, the widgets, and the services of the outside world.
+struct World : Play {
     World(const render::Sprites& sprites, services::Services& services);
 
-    GameState state;
+    Play& play() { return *this; }
+    const Play& play() const { return *this; }
+
+    // The view: the boxes with their drawn images and the widgets, brought in line with Play
+    // after every handler.
     render::Field field;
-    // The tags of the boxes: where each car is headed, and where each customer's car is.
-    std::array<Heading, kCars> headings{};
-    std::array<CarPlace, kCustomers> ownCars{};
     std::array<render::Box, kPanels> panels;
     std::array<ui::Control, kControls> controls;
-    timers::Scheduler timers;
     const render::Sprites& sprites;
     services::Services& services;
 
-    // What the rules did to the screen and the speakers that the scene has not carried out yet.
+    // What the rules did to the screen and the speakers that the scene has not carried out yet,
+    // each with where the figures stood when it was given, which is what its draw meets.
     std::vector<Effect> effects;
-    // The scene that carries the effects out, in order, as each is given, so that every draw
-    // meets the boxes as the rule left them at that moment. While none is set the effects stay
-    // in `effects`, where a rule's test reads them.
-    void (*applyEffects)(World&) = nullptr;
+    std::vector<Stage> effectStages;
 
-    // Message boxes waiting for OK, front first; texts have their lines joined by CR LF.
-    std::deque<std::string> messages;
     std::vector<std::string> messageLog; // every message shown so far
     // Every sound started and beep given so far, which the state dump lists whatever plays them.
     std::vector<services::Sound> soundLog;
     int beepCount = 0;
-    bool quitRequested = false; // the program ends after the last message's OK
-    bool ended = false;         // the program has been told to end
 
     // Around the rules, which never read them: the player's pause and the history view stop
     // the clock as a message box does, and the sound plays at the level last set.
@@ -69,19 +66,19 @@ struct World {
     std::vector<ClosedDay> closedDays;
     services::SoundLevel sound;
 
-    ui::Control& control(ControlId id) { return controls[static_cast<int>(id)]; }
-    const ui::Control& control(ControlId id) const { return controls[static_cast<int>(id)]; }
-    render::Box& panel(Panel p) { return panels[static_cast<int>(p)]; }
-    const render::Box& panel(Panel p) const { return panels[static_cast<int>(p)]; }
-    render::Box& car(int i) { return field.cars[i]; }
-    const render::Box& car(int i) const { return field.cars[i]; }
-    render::Box& customer(int i) { return field.customers[i]; }
-    const render::Box& customer(int i) const { return field.customers[i]; }
-    Heading& heading(int car) { return headings[car]; }
-    Heading heading(int car) const { return headings[car]; }
-    CarPlace& ownCar(int customer) { return ownCars[customer]; }
-    CarPlace ownCar(int customer) const { return ownCars[customer]; }
+    // The view's side of the same things.
+    ui::Control& widget(ControlId id) { return controls[static_cast<int>(id)]; }
+    const ui::Control& widget(ControlId id) const { return controls[static_cast<int>(id)]; }
+    render::Box& panelBox(Panel p) { return panels[static_cast<int>(p)]; }
+    const render::Box& panelBox(Panel p) const { return panels[static_cast<int>(p)]; }
+    render::Box& carBox(int i) { return field.cars[i]; }
+    const render::Box& carBox(int i) const { return field.cars[i]; }
+    render::Box& customerBox(int i) { return field.customers[i]; }
+    const render::Box& customerBox(int i) const { return field.customers[i]; }
 };
+
+static_assert(kCars == render::kCars && kCustomers == render::kCustomers,
+              "as many pictures as cars and customers");
 
 // The clock stands still: a message box waits for its OK, or the player paused or looks at the
 // history.

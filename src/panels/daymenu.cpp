@@ -44,7 +44,7 @@ void leaveDay(model::World& w, Tell tell) {
 // The three forms of the coverage panel for a new day.
 void setUpNewDay(model::World& w) {
     const model::GameState& s = w.state;
-    ui::Control& entry = w.control(ControlId::coverageEntry);
+    model::ControlState& entry = w.control(ControlId::coverageEntry);
     entry.text = "0";
     if (s.beginningBalance <= 0) {
         model::setText(w, ControlId::availableFunds,

@@ -1,5 +1,5 @@
-// What the rules hand to the scene, read as values without drawing anything: the rules run on a
-// World with no scene, so their effects stay in w.effects in the order given.
+// What the rules hand to the scene, read as values without drawing anything: the effects a rule
+// gives stay in w.effects, in the order given, until the game carries them out.
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,9 @@ using render::Layer;
 using render::View;
 using services::Sound;
 
-// From here on the rules' effects are kept, not carried out.
+// The rules' effects from here on, which nothing carries out until the game shows the Play.
 std::vector<Effect>& detachScene(model::World& w) {
-    w.applyEffects = nullptr;
-    w.effects.clear();
+    testing_support::shown(w);
     return w.effects;
 }
 
@@ -67,8 +66,10 @@ TEST(Effects, AClosureThatCannotBeSavedHornsFirstThenTells) {
                            model::PlaySound{Sound::bumphorn},
                            model::ShowMessage{"The Business History File Could Not Be Saved."}}));
     EXPECT_TRUE(w.panel(model::Panel::bankruptcy).visible);
-    // The scene never ran, so no box is up yet: the rule only said there should be one.
-    EXPECT_TRUE(w.messages.empty());
+    // The box waits in the Play; the scene never ran, so nothing has been shown of it yet.
+    EXPECT_EQ(w.messages,
+              (std::deque<std::string>{"The Business History File Could Not Be Saved."}));
+    EXPECT_TRUE(w.messageLog.empty());
 }
 
 struct FallbackCase {

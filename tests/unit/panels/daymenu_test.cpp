@@ -189,7 +189,7 @@ TEST_F(DayMenuTest, ADayIsLeftOnce) {
         EXPECT_EQ(readFile(tmp.history()), "210\r\n12\r\n5\r\n1\r\n");
         EXPECT_EQ(s().endingBalance, 210);
         EXPECT_EQ(s().businessDay, 6);
-        EXPECT_EQ(w().messageLog.size(), 1u); // the one penalty message
+        EXPECT_EQ(testing_support::shown(w()).messageLog.size(), 1u); // the one penalty message
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(DayMenuTest, LeavingStopsTheDaysPlayAndLeavesItsPicture) {
         SetUp();
         dayInPlay(w());
         s().bumped = s().lotCollision = true; // a collision waiting for the arrow's release
-        const render::Bitmap car = testing_support::image(w(), w().car(3));
-        const render::Bitmap customer = testing_support::image(w(), w().customer(3));
+        const render::Bitmap car = testing_support::image(w(), w().carBox(3));
+        const render::Bitmap customer = testing_support::image(w(), w().customerBox(3));
         way.leave(w());
         for (model::TimerId id :
              {model::TimerId::drive, model::TimerId::streetTraffic, model::TimerId::delivery,
@@ -216,9 +216,9 @@ TEST_F(DayMenuTest, LeavingStopsTheDaysPlayAndLeavesItsPicture) {
         }
         EXPECT_FALSE(s().bumped);
         EXPECT_FALSE(s().lotCollision);
-        EXPECT_TRUE(lot_testing::samePixels(testing_support::image(w(), w().car(3)), car));
+        EXPECT_TRUE(lot_testing::samePixels(testing_support::image(w(), w().carBox(3)), car));
         EXPECT_TRUE(
-            lot_testing::samePixels(testing_support::image(w(), w().customer(3)), customer));
+            lot_testing::samePixels(testing_support::image(w(), w().customerBox(3)), customer));
     }
 }
 
