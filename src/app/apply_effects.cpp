@@ -9,6 +9,24 @@ namespace app {
 
 namespace {
 
+render::Layer layerOf(model::Ground g) {
+    return g == model::Ground::backdrop ? render::Layer::backdrop : render::Layer::scene;
+}
+
+render::View viewOf(model::View v) {
+    switch (v) {
+    case model::View::left:
+        return render::View::left;
+    case model::View::right:
+        return render::View::right;
+    case model::View::up:
+        return render::View::up;
+    case model::View::down:
+        break;
+    }
+    return render::View::down;
+}
+
 void carryOut(model::World& w, const model::Effect& effect) {
     render::Field& f = w.field;
     const render::Sprites& sp = w.sprites;
@@ -16,7 +34,7 @@ void carryOut(model::World& w, const model::Effect& effect) {
         [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, model::ComposeCar>) {
-                render::composeCar(f, sp, e.car, e.layer, e.x, e.y, e.view);
+                render::composeCar(f, sp, e.car, layerOf(e.layer), e.x, e.y, viewOf(e.view));
             } else if constexpr (std::is_same_v<E, model::ComposeDeparture>) {
                 render::composeDeparture(f, sp, e.car, e.x, e.y, e.scaleX, e.scaleY, e.shift);
             } else if constexpr (std::is_same_v<E, model::CommitCar>) {
@@ -36,9 +54,13 @@ void carryOut(model::World& w, const model::Effect& effect) {
             } else if constexpr (std::is_same_v<E, model::ComposePoliceman>) {
                 render::composePoliceman(f, sp);
             } else if constexpr (std::is_same_v<E, model::ComposeBus>) {
-                render::composeBus(f, sp, e.frame);
+                render::composeBus(f, sp,
+                                   e.frame == model::BusFrame::a ? render::BusFrame::a
+                                                                 : render::BusFrame::b);
             } else if constexpr (std::is_same_v<E, model::DrawStreetTraffic>) {
-                render::drawStreetTraffic(f, sp, e.view, e.car, e.dest);
+                const render::Rect dest{e.x, e.y, render::scaled(e.scaleX, render::kUpWidth),
+                                        render::scaled(e.scaleY, render::kCarHeight)};
+                render::drawStreetTraffic(f, sp, viewOf(e.view), e.car, dest);
             } else if constexpr (std::is_same_v<E, model::ResetScene>) {
                 render::resetScene(f, sp);
             } else if constexpr (std::is_same_v<E, model::PlaySound>) {
@@ -50,6 +72,8 @@ void carryOut(model::World& w, const model::Effect& effect) {
             } else if constexpr (std::is_same_v<E, model::ShowMessage>) {
                 // The rule queued it already; the scene keeps the record of what was shown.
                 w.messageLog.push_back(e.text);
+            } else if constexpr (std::is_same_v<E, model::DayClosed>) {
+                w.closedDays.push_back({e.how, e.state});
             } else {
                 static_assert(!sizeof(E), "every effect is carried out");
             }
@@ -84,12 +108,13 @@ void show(render::Box& b, const model::Look& f) {
 } // namespace
 
 void applyEffects(model::World& w) {
-    for (size_t k = 0; k < w.effects.size(); ++k) {
-        placeAll(w.field, w.effectStages[k]);
-        carryOut(w, w.effects[k]);
+    // Carrying one out gives no new one, so the lists only shrink here.
+    for (size_t k = 0; k < w.effects.list.size(); ++k) {
+        placeAll(w.field, w.effects.stages[k]);
+        carryOut(w, w.effects.list[k]);
     }
-    w.effects.clear();
-    w.effectStages.clear();
+    w.effects.list.clear();
+    w.effects.stages.clear();
 }
 
 void showPlay(model::World& w) {

@@ -27,8 +27,8 @@ void startUp(model::World& w) {
         w.customer(i).left = model::kCustomerLefts[i];
     for (int i = 0; i < model::kCars; ++i) {
         const model::Look& car = w.car(i);
-        model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
-                                         render::View::right});
+        model::emit(w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top,
+                                         model::View::right});
         w.customer(i).top = model::kCustomerTop;
         w.customer(i).enabled = false;
     }

@@ -52,12 +52,12 @@ constexpr int64_t kLocationDays = model::kAwardDays;
 constexpr int64_t kClosureDebt = -int64_t{model::price(Price::closure)};
 
 // Shows a figure of the statistics panel as the state holds it.
-void showFigure(model::World& w, Figure f) {
+void showFigure(model::Rules w, Figure f) {
     const model::FigureRow& row = model::figureRow(f);
     model::setText(w, row.label, model::figureText(f, w.state.*row.field));
 }
 
-void applyRow(model::World& w, const EventRow& row) {
+void applyRow(model::Rules w, const EventRow& row) {
     GameState& s = w.state;
     if (row.sound) model::play(w, *row.sound);
     if (row.flips > 0) {
@@ -87,7 +87,7 @@ std::string money(int64_t v) {
     return "$" + std::to_string(v);
 }
 
-void showLedger(model::World& w) {
+void showLedger(model::Rules w) {
     const GameState& s = w.state;
     for (const model::FigureRow& row : model::kFigures)
         showFigure(w, row.figure);
@@ -95,7 +95,7 @@ void showLedger(model::World& w) {
     model::setText(w, ControlId::locations, number(s.locations));
 }
 
-void book(model::World& w, Event event) {
+void book(model::Rules w, Event event) {
     GameState& s = w.state;
     s.lastEvent = event;
     const auto row = std::find_if(kEvents.begin(), kEvents.end(),

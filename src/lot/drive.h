@@ -1,10 +1,10 @@
 #pragma once
 // The drive step: one tick of the selected car.
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace lot {
 
-void driveStep(model::World& w);
+void driveStep(model::Rules w);
 
 } // namespace lot

@@ -22,7 +22,7 @@ struct BusStep {
 };
 constexpr BusStep kBusSteps[] = {{75, 200}, {60, 220}, {55, -1}};
 
-void busStep(model::World& w) {
+void busStep(model::Rules w) {
     model::GameState& s = w.state;
     model::Stage& f = w.stage;
     model::setTimer(w, TimerId::waitClock, false);
@@ -33,8 +33,8 @@ void busStep(model::World& w) {
     model::setInterval(w, TimerId::phase, model::kBusMs);
     f.bus.visible = true;
     f.bus.left += 1;
-    model::emit(
-        w, model::ComposeBus{s.phaseTick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b});
+    model::emit(w,
+                model::ComposeBus{s.phaseTick % 2 == 0 ? model::BusFrame::a : model::BusFrame::b});
 
     const int b = f.bus.left;
     for (model::Look& cust : f.customers) {
@@ -61,7 +61,7 @@ void busStep(model::World& w) {
 
 // Draws car i over the faces as it stands: a side view the way it faces, the rear view of a car
 // turned up (shrunk as far as it has departed), nothing for a car that has left the lot.
-void redrawWithoutFace(model::World& w, int i) {
+void redrawWithoutFace(model::Rules w, int i) {
     const model::GameState& s = w.state;
     const model::Look& car = w.car(i);
     switch (w.heading(i)) {
@@ -72,24 +72,24 @@ void redrawWithoutFace(model::World& w, int i) {
             model::emit(w, model::ComposeDeparture{i, car.left, car.top, s.departScaleX,
                                                    s.departScaleY, s.departShift});
         else
-            model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
-                                             render::View::up});
+            model::emit(w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top,
+                                             model::View::up});
         return;
     case Heading::left:
-        model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
-                                         render::View::left});
+        model::emit(
+            w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top, model::View::left});
         return;
     case Heading::none:
     case Heading::right:
-        model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
-                                         render::View::right});
+        model::emit(w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top,
+                                         model::View::right});
         return;
     }
 }
 
 } // namespace
 
-void phaseStep(model::World& w) {
+void phaseStep(model::Rules w) {
     model::GameState& s = w.state;
     if (++s.phaseTick > kPhaseTickWrap) s.phaseTick = 0;
     if (s.wrongCar && s.phaseTick == kPoliceLeaves) {
@@ -108,7 +108,7 @@ void phaseStep(model::World& w) {
     }
 }
 
-void policeStop(model::World& w) {
+void policeStop(model::Rules w) {
     // One ticket per appearance, however long the wrong car is held in front of him.
     if (!w.stage.policeman.visible) ledger::book(w, Event::ticket);
     model::emit(w, model::ComposePoliceman{});
@@ -119,7 +119,7 @@ void policeStop(model::World& w) {
 // The picture stays as it stands until the next day is dealt; only what could still book
 // something stops: the timers of play, the arrows, the cars and customers, and a collision
 // waiting for the arrow's release.
-void endPlay(model::World& w) {
+void endPlay(model::Rules w) {
     for (TimerId t : {TimerId::drive, TimerId::streetTraffic, TimerId::delivery, TimerId::waitClock,
                       TimerId::poses, TimerId::phase})
         model::setTimer(w, t, false);
@@ -134,7 +134,7 @@ void endPlay(model::World& w) {
 }
 
 // The phase timer keeps running, so the bus starts at its next tick.
-void stopDay(model::World& w) {
+void stopDay(model::Rules w) {
     for (TimerId t : {TimerId::streetTraffic, TimerId::delivery, TimerId::drive, TimerId::waitClock,
                       TimerId::poses})
         model::setTimer(w, t, false);

@@ -30,7 +30,7 @@ bool reachesIntoRoad(const model::Look& car) {
     return false;
 }
 
-void pressSideways(model::World& w, int c, int button) {
+void pressSideways(model::Rules w, int c, int button) {
     if (button != kLeftButton && button != kRightButton) return; // the middle one steers nothing
     if (w.heading(c) == Heading::up) {
         markCar(w, c);
@@ -45,7 +45,7 @@ void pressSideways(model::World& w, int c, int button) {
     model::setTimer(w, TimerId::drive, true);
 }
 
-void pressUp(model::World& w, int c) {
+void pressUp(model::Rules w, int c) {
     model::Look& car = w.car(c);
     if (w.state.trafficCollision) {
         model::beep(w);
@@ -70,7 +70,7 @@ void pressUp(model::World& w, int c) {
     // picture here would flash between two of its ticks.
     if (w.state.delivery != Delivery::depart)
         model::emit(
-            w, model::ComposeCar{c, render::Layer::backdrop, kRoadLeft, car.top, render::View::up});
+            w, model::ComposeCar{c, model::Ground::backdrop, kRoadLeft, car.top, model::View::up});
     w.state.stepX = 0;
     w.state.stepY = -kUpStep;
     model::setTimer(w, TimerId::drive, true);
@@ -78,12 +78,12 @@ void pressUp(model::World& w, int c) {
 
 } // namespace
 
-void markCar(model::World& w, int car) {
+void markCar(model::Rules w, int car) {
     model::frameCar(w, car);
     model::beep(w);
 }
 
-void selectCar(model::World& w, int car) {
+void selectCar(model::Rules w, int car) {
     if (car < 0 || car >= kCars) return;
     model::unframeCars(w);
     // A click on a car takes the faces off at the phase timer's next tick.
@@ -98,7 +98,7 @@ void selectCar(model::World& w, int car) {
     if (w.state.previousCar != w.state.selectedCar) w.state.lastEvent = Event::noAdjustment;
 }
 
-void pressArrow(model::World& w, Arrow arrow, int button) {
+void pressArrow(model::Rules w, Arrow arrow, int button) {
     const int c = w.state.selectedCar;
     if (c < 0 || c >= kCars) return;
     if (w.heading(c) == Heading::gone) {
@@ -119,7 +119,7 @@ void pressArrow(model::World& w, Arrow arrow, int button) {
     }
 }
 
-void releaseArrow(model::World& w) {
+void releaseArrow(model::Rules w) {
     model::setTimer(w, TimerId::drive, false);
     if (!w.state.bumped) return;
     // Only a collision between two cars of the lot waits for the release; one with the street

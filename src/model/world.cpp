@@ -88,98 +88,9 @@ World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), 
         timers.setInterval(static_cast<TimerId>(k), kStartIntervals[k]);
 }
 
-void showMessage(World& w, std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty() || &line != lines.begin()) text += "\r\n";
-        text += line;
-    }
-    w.messages.push_back(text);
-    emit(w, ShowMessage{std::move(text)});
-}
-
-void emit(World& w, Effect e) {
-    w.effects.push_back(std::move(e));
-    w.effectStages.push_back(w.stage);
-}
-
-void requestQuit(World& w) {
-    w.quitRequested = true;
-    if (w.messages.empty()) w.ended = true;
-}
-
-void setText(World& w, ControlId id, std::string text) {
-    w.control(id).text = std::move(text);
-}
-
-void showPanel(World& w, Panel p, bool visible) {
-    w.panel(p).visible = visible;
-}
-
-void setTimer(World& w, TimerId t, bool on) {
-    w.timers.setEnabled(t, on);
-}
-
-void setInterval(World& w, TimerId t, int ms) {
-    w.timers.setInterval(t, ms);
-}
-
-bool timerOn(const World& w, TimerId t) {
-    return w.timers.enabled(t);
-}
-
-void play(World& w, services::Sound s) {
-    emit(w, PlaySound{s});
-}
-
-void beep(World& w) {
-    emit(w, Beep{});
-}
-
-void resizeCar(World& w, int car, int width, int height) {
-    w.car(car).width = width;
-    w.car(car).height = height;
-    emit(w, ResizeCar{car, width, height});
-}
-
-void frameCar(World& w, int car) {
-    w.car(car).framed = true;
-}
-
-void unframeCars(World& w) {
-    for (Look& f : w.stage.cars)
-        f.framed = false;
-}
-
-void noteDayClosed(World& w, DayClosing how) {
-    w.closedDays.push_back({how, w.state});
-}
-
 void setSoundLevel(World& w, services::SoundLevel level) {
     w.sound = level;
     w.services.setSoundLevel(level);
-}
-
-double drawRandom(World& w) {
-    return w.services.random();
-}
-
-} // namespace model
-
-namespace model {
-
-int drawCarIndex(World& w) {
-    return std::clamp(static_cast<int>(std::floor(kCars * drawRandom(w))), 0, kCars - 1);
-}
-
-void hideCyclePanels(World& w) {
-    for (Panel p : {Panel::coverage, Panel::dayMenu, Panel::newLocation, Panel::bankruptcy})
-        showPanel(w, p, false);
-}
-
-void showOnlyPanel(World& w, Panel shown) {
-    hideCyclePanels(w);
-    showPanel(w, shown, true);
 }
 
 bool clockHeld(const World& w) {

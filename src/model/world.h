@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "journal/journal.h"
-#include "model/effect.h"
 #include "model/layout.h"
 #include "model/play.h"
+#include "model/rules.h"
 #include "model/state.h"
 #include "render/field.h"
 #include "services/services.h"
@@ -22,10 +22,6 @@ namespace model {
 
 using timers::TimerId;
 
-// How a rule brought the day in play to its end (a day whose bus has left ends by itself):
-// left by the day menu or a closed window, dropped for a new business, the location closed for
-// debt, or a new location awarded.
-enum class DayClosing { left, dropped, bankrupt, newLocation };
 struct ClosedDay {
     DayClosing how;
     GameState state; // as the day ended, before anything starts afresh
@@ -47,10 +43,12 @@ struct World : Play {
     const render::Sprites& sprites;
     services::Services& services;
 
-    // What the rules did to the screen and the speakers that the scene has not carried out yet,
-    // each with where the figures stood when it was given, which is what its draw meets.
-    std::vector<Effect> effects;
-    std::vector<Stage> effectStages;
+    // What the rules did that the game has not carried out yet.
+    Effects effects;
+
+    // The rules at work on this World's Play.
+    Rules rules() { return {*this, effects, services}; }
+    operator Rules() { return rules(); }
 
     std::vector<std::string> messageLog; // every message shown so far
     // Every sound started and beep given so far, which the state dump lists whatever plays them.
@@ -84,32 +82,7 @@ static_assert(kCars == render::kCars && kCustomers == render::kCustomers,
 // history.
 bool clockHeld(const World& w);
 
-// Services the handlers use.
-// Hands an effect to the scene.
-void emit(World& w, Effect e);
-void showMessage(World& w, std::initializer_list<std::string> lines);
-void requestQuit(World& w);
-void setText(World& w, ControlId id, std::string text);
-void showPanel(World& w, Panel p, bool visible);
-void setTimer(World& w, TimerId t, bool on);
-void setInterval(World& w, TimerId t, int ms);
-bool timerOn(const World& w, TimerId t);
-void play(World& w, services::Sound s);
-void beep(World& w);
-// The car's box takes a new size (its drawn image keeps its top-left part).
-void resizeCar(World& w, int car, int width, int height);
-// The illegal-move frame round a car, and off every car again.
-void frameCar(World& w, int car);
-void unframeCars(World& w);
+// The sound plays at this level from now on.
 void setSoundLevel(World& w, services::SoundLevel level);
-// Notes that the day in play ends now, as it stands, for the journal of days.
-void noteDayClosed(World& w, DayClosing how);
-double drawRandom(World& w); // reseeded from the clock, uniform in [0, 1)
-// A car drawn at random: floor(12 r) for a random r in [0, 1).
-int drawCarIndex(World& w);
-// The panels of the day's cycle (coverage, day menu, new location, closure): all hidden, or
-// only `shown` showing.
-void hideCyclePanels(World& w);
-void showOnlyPanel(World& w, Panel shown);
 
 } // namespace model

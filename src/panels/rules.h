@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace panels {
 
@@ -21,8 +21,8 @@ extern const std::array<RulesLine, kRulesLines> kRulesText;
 // The rules text, one CR LF at the end of every line.
 const std::string& rulesText();
 
-void openRules(model::World& w);
-void exitRules(model::World& w);
-void dismissNotice(model::World& w);
+void openRules(model::Rules w);
+void exitRules(model::Rules w);
+void dismissNotice(model::Rules w);
 
 } // namespace panels

@@ -32,7 +32,7 @@ struct Watched {
     Watched() { t->services.history = tmp.history(); }
 
     std::optional<DayEntry> look(bool closing = false) {
-        return journal::watchDay(watch, w(), closing);
+        return journal::watchDay(watch, testing_support::shown(w()), closing);
     }
     // Day `day` of a business whose file holds `balance`, 30 of coverage bought.
     void openDay(int balance, int day) {

@@ -18,14 +18,14 @@
 namespace {
 
 using model::Effect;
-using render::Layer;
-using render::View;
+using Layer = model::Ground;
+using model::View;
 using services::Sound;
 
 // The rules' effects from here on, which nothing carries out until the game shows the Play.
 std::vector<Effect>& detachScene(model::World& w) {
     testing_support::shown(w);
-    return w.effects;
+    return w.effects.list;
 }
 
 TEST(Effects, DrivingIntoTheNeighbourDrawsTheCarBackAndChargesAtRelease) {
@@ -62,9 +62,16 @@ TEST(Effects, AClosureThatCannotBeSavedHornsFirstThenTells) {
 
     std::vector<Effect>& effects = detachScene(w);
     ledger::book(w, model::Event::bump);
-    EXPECT_EQ(effects, (std::vector<Effect>{
-                           model::PlaySound{Sound::bumphorn},
-                           model::ShowMessage{"The Business History File Could Not Be Saved."}}));
+    // The horn, the day closed as it stood (in debt, before the closure starts afresh), then the
+    // failed save told.
+    ASSERT_EQ(effects.size(), 3u);
+    EXPECT_EQ(effects[0], Effect{model::PlaySound{Sound::bumphorn}});
+    const auto* closed = std::get_if<model::DayClosed>(&effects[1]);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->how, model::DayClosing::bankrupt);
+    EXPECT_EQ(closed->state.endingBalance, -50040);
+    EXPECT_EQ(effects[2],
+              Effect{model::ShowMessage{"The Business History File Could Not Be Saved."}});
     EXPECT_TRUE(w.panel(model::Panel::bankruptcy).visible);
     // The box waits in the Play; the scene never ran, so nothing has been shown of it yet.
     EXPECT_EQ(w.messages,

@@ -26,8 +26,8 @@ inline std::unique_ptr<testing_support::TestWorld> dayWorld() {
         car.visible = true;
         car.enabled = true;
         car.framed = false;
-        model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
-                                         render::View::right});
+        model::emit(w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top,
+                                         model::View::right});
         model::emit(w, model::CommitCar{i});
         model::Look& cust = w.customer(i);
         cust.left = model::kCustomerLefts[i];

@@ -144,7 +144,7 @@ TEST_F(DayMenuTest, NewDayAfterADealtDayWritesAndReadsBack) {
 // The ways the player leaves a day: the day menu's two and closing the window.
 struct LeaveWay {
     const char* name;
-    void (*leave)(model::World&);
+    void (*leave)(model::Rules);
 };
 
 const LeaveWay kLeaveWays[] = {
@@ -238,7 +238,8 @@ TEST_F(DayMenuTest, ANewBusinessDropsTheDayAndIsWrittenOnLeavingWithoutAPenalty)
         EXPECT_EQ(readFile(tmp.history()), "5000\r\n30\r\n7\r\n2\r\n");
         way.leave(w());
         EXPECT_EQ(readFile(tmp.history()), "200\r\n0\r\n1\r\n2\r\n");
-        EXPECT_TRUE(w().messageLog.empty()); // customers were waiting, yet no penalty
+        EXPECT_TRUE(testing_support::shown(w())
+                        .messageLog.empty()); // customers were waiting, yet no penalty
         // Once written, the new business is not written again before its first day.
         if (way.leave == panels::startNewDay) {
             EXPECT_EQ(s().beginningBalance, 200);
