@@ -309,7 +309,7 @@ Status Runner::expect(const Line& l) {
     const Result<Json> want = jsonOf(l.after(1));
     if (!want) return want.failure();
     const Json d = app::dump(game_.world());
-    const Json* got = d.find(l[1]);
+    const Json* got = app::find(d, l[1]);
     if (!got) return malformed("no such path: " + shown(l[1]));
     if (app::firstDifferenceIn(*got, *want))
         return mismatch(l[1] + " is " + cut(got->str()) + ", expected " + cut(want->str()));
@@ -386,8 +386,8 @@ Status Runner::expectDump(const Line& l) {
     const Json got = app::dump(game_.world());
     // Only the keys the expectation names: a dump that has gained keys since still matches.
     if (const auto where = app::firstDifferenceIn(got, *want)) {
-        const Json* g = got.find(*where);
-        const Json* w = want->find(*where);
+        const Json* g = app::find(got, *where);
+        const Json* w = app::find(*want, *where);
         return mismatch("the dump differs at " + (where->empty() ? "the top" : *where) + ": " +
                         (g ? cut(g->str()) : "nothing") + ", expected " +
                         (w ? cut(w->str()) : "nothing"));

@@ -8,6 +8,7 @@
 
 #include "app/dump.h"
 #include "app/game.h"
+#include "json_read.h"
 #include "ledger/temp_history.h"
 #include "support/fixture.h"
 #include "support/fonts.h"
