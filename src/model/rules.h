@@ -1,7 +1,7 @@
 #pragma once
 // What a rule works on: the Play it reads and changes, the list it appends its effects to, and
-// the outside world's services it draws random numbers from. A handler takes a Rules and
-// returns; the game carries the effects out afterwards.
+// the part of the outside world it asks (random numbers, the history file). A handler takes a
+// Rules and returns; the game carries the effects out afterwards.
 
 #include <deque>
 #include <initializer_list>
@@ -24,12 +24,12 @@ struct Effects {
 };
 
 struct Rules {
-    Rules(Play& p, Effects& fx, services::Services& o)
+    Rules(Play& p, Effects& fx, services::Outside& o)
         : play(p), effects(fx), outside(o), state(p.state), stage(p.stage), messages(p.messages) {}
 
     Play& play;
     Effects& effects;
-    services::Services& outside;
+    services::Outside& outside;
 
     // The parts of the Play every rule reaches, by their plain names.
     GameState& state;
