@@ -214,4 +214,15 @@ void driveStep(model::Rules w) {
     if (s.currentCustomer > kCustomers - 1) stopDay(w);
 }
 
+void releaseArrow(model::Rules w) {
+    model::setTimer(w, TimerId::drive, false);
+    if (!w.state.bumped) return;
+    // Only a collision between two cars of the lot, found by bumpsLotCar above, waits for the
+    // release; one with the street traffic was charged when it happened.
+    const bool charge = w.state.lotCollision;
+    w.state.bumped = false;
+    w.state.lotCollision = false;
+    if (charge) ledger::book(w, Event::bump);
+}
+
 } // namespace lot

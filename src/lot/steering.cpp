@@ -1,6 +1,5 @@
 #include "lot/steering.h"
 
-#include "ledger/ledger.h"
 #include "lot/geometry.h"
 #include "lot/phase.h"
 
@@ -117,17 +116,6 @@ void pressArrow(model::Rules w, Arrow arrow, int button) {
         pressUp(w, c);
         return;
     }
-}
-
-void releaseArrow(model::Rules w) {
-    model::setTimer(w, TimerId::drive, false);
-    if (!w.state.bumped) return;
-    // Only a collision between two cars of the lot waits for the release; one with the street
-    // traffic was charged when it happened.
-    const bool charge = w.state.lotCollision;
-    w.state.bumped = false;
-    w.state.lotCollision = false;
-    if (charge) ledger::book(w, Event::bump);
 }
 
 } // namespace lot

@@ -14,7 +14,6 @@ inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 
 void selectCar(model::Rules w, int car);
 void pressArrow(model::Rules w, Arrow arrow, int button);
-void releaseArrow(model::Rules w);
 
 // The illegal-move signal: a frame round the car and the system beep.
 void markCar(model::Rules w, int car);
