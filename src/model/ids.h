@@ -3,7 +3,8 @@
 
 namespace model {
 
-// Panels, by their index in World::panels. The rules screen lies on the window, over the field.
+// Panels, by their index in Play::panelStates and World::panels. The rules screen lies on the
+// window, over the field.
 enum class Panel {
     notice,      // the display notice shown at start-up
     bankruptcy,  // the location is closed for debt
@@ -17,7 +18,7 @@ enum class Panel {
 };
 inline constexpr int kPanels = static_cast<int>(Panel::count);
 
-// Every control that is not a box, by its index in World::controls.
+// Every control that is not a box, by its index in Play::controlStates and World::controls.
 enum class ControlId {
     noticeOk,
     noticeText,

@@ -1,10 +1,9 @@
 #pragma once
-// The World: the game state record, every box and control of the layout, the timers and the
-// services of the outside world. Every handler takes a World&.
+// The World: the Play the rules decide, and around it the view (every box and widget of the
+// layout), the record of what reached the player, and the services of the outside world. The
+// rules take its Rules (model/rules.h); the app brings the view in line after each handler.
 
 #include <array>
-#include <deque>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,11 @@
 #include "model/state.h"
 #include "render/field.h"
 #include "services/services.h"
-#include "timers/scheduler.h"
 #include "ui/control.h"
 
 namespace model {
 
-using timers::TimerId;
-
+// A day the rules closed, as the journal of days takes it.
 struct ClosedDay {
     DayClosing how;
     GameState state; // as the day ended, before anything starts afresh
