@@ -13,9 +13,9 @@
 
 #include "app/dispatch.h"
 #include "app/startup.h"
+#include "app/world.h"
 #include "lot/geometry.h"
 #include "model/timing.h"
-#include "model/world.h"
 #include "services/recording.h"
 #include "sprites.h"
 

@@ -2,7 +2,7 @@
 // The scene: the one place where what the rules decided is drawn into the boxes, played, beeped
 // and shown.
 
-#include "model/world.h"
+#include "app/world.h"
 
 namespace app {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/dispatch.h"
+#include "app/world.h"
 #include "journal/day_watch.h"
-#include "model/world.h"
 #include "render/bitmap.h"
 #include "ui/entry.h"
 #include "ui/fonts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "model/stacking.h"
+#include "app/stacking.h"
 
 namespace app {
 

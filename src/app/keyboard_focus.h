@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/world.h"
+#include "app/world.h"
 
 namespace app {
 

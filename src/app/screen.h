@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/overlays.h"
+#include "app/stacking.h"
 #include "model/layout.h"
-#include "model/stacking.h"
 #include "render/bitmap.h"
 #include "render/sprites.h"
 #include "ui/control.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed layout of the window: panels, controls, and sprite boxes (model/stacking.h holds their
+// The fixed layout of the window: panels, controls, and sprite boxes (app/stacking.h holds their
 // stacking order).
 
 #include <array>

@@ -11,11 +11,11 @@
 #include "app/dump.h"
 #include "app/key_names.h"
 #include "app/recorder.h"
+#include "app/stacking.h"
 #include "app/state_fields.h"
 #include "assets/png_file.h"
 #include "model/layout.h"
 #include "model/names.h"
-#include "model/stacking.h"
 #include "script_input.h"
 #include "ui/entry.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "model/world.h"
+#include "app/world.h"
 #include "render/sprites.h"
 #include "services/recording.h"
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "model/world.h"
+#include "app/world.h"
 
 namespace model {
 

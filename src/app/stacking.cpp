@@ -1,4 +1,4 @@
-#include "model/stacking.h"
+#include "app/stacking.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "model/world.h"
+#include "app/world.h"
 
 #include <algorithm>
 #include <cmath>
