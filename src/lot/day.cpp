@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ledger/ledger.h"
+#include "lot/drive.h"
 #include "lot/geometry.h"
 #include "model/timing.h"
 
@@ -81,8 +82,7 @@ void resetPlay(model::Rules w) {
     s.lastEvent = Event::noAdjustment;
     s.direction = Heading::right;
     s.stopped = false;
-    s.bumped = false;
-    s.lotCollision = false;
+    dropHeldCollision(w);
 }
 
 // Every timer of the day's play off, the wait clock at 00:00.

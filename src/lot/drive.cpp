@@ -220,9 +220,13 @@ void releaseArrow(model::Rules w) {
     // Only a collision between two cars of the lot, found by bumpsLotCar above, waits for the
     // release; one with the street traffic was charged when it happened.
     const bool charge = w.state.lotCollision;
+    dropHeldCollision(w);
+    if (charge) ledger::book(w, Event::bump);
+}
+
+void dropHeldCollision(model::Rules w) {
     w.state.bumped = false;
     w.state.lotCollision = false;
-    if (charge) ledger::book(w, Event::bump);
 }
 
 } // namespace lot

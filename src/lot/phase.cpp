@@ -2,6 +2,7 @@
 
 #include "ledger/history.h"
 #include "ledger/ledger.h"
+#include "lot/drive.h"
 #include "model/timing.h"
 
 namespace lot {
@@ -129,8 +130,7 @@ void endPlay(model::Rules w) {
         w.car(i).enabled = false;
         w.customer(i).enabled = false;
     }
-    w.state.bumped = false;
-    w.state.lotCollision = false;
+    dropHeldCollision(w);
 }
 
 // The phase timer keeps running, so the bus starts at its next tick.
