@@ -13,9 +13,9 @@
 
 #include "app/dispatch.h"
 #include "app/startup.h"
+#include "app/world.h"
 #include "lot/geometry.h"
 #include "model/timing.h"
-#include "model/world.h"
 #include "services/recording.h"
 #include "sprites.h"
 
@@ -113,7 +113,7 @@ struct Player {
 
     bool deliver(int c) {
         app::onClick(w, {Target::car, c});
-        const render::Box& car = w.car(c);
+        const model::Look& car = w.car(c);
         int row = -1;
         for (int r = 0; r < 4; ++r)
             if (lot::kTurnUp[r].top == car.top) row = r;

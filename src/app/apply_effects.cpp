@@ -9,14 +9,32 @@ namespace app {
 
 namespace {
 
-void apply(model::World& w, const model::Effect& effect) {
+render::Layer layerOf(model::Ground g) {
+    return g == model::Ground::backdrop ? render::Layer::backdrop : render::Layer::scene;
+}
+
+render::View viewOf(model::View v) {
+    switch (v) {
+    case model::View::left:
+        return render::View::left;
+    case model::View::right:
+        return render::View::right;
+    case model::View::up:
+        return render::View::up;
+    case model::View::down:
+        break;
+    }
+    return render::View::down;
+}
+
+void carryOut(model::World& w, const model::Effect& effect) {
     render::Field& f = w.field;
     const render::Sprites& sp = w.sprites;
     std::visit(
         [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, model::ComposeCar>) {
-                render::composeCar(f, sp, e.car, e.layer, e.x, e.y, e.view);
+                render::composeCar(f, sp, e.car, layerOf(e.layer), e.x, e.y, viewOf(e.view));
             } else if constexpr (std::is_same_v<E, model::ComposeDeparture>) {
                 render::composeDeparture(f, sp, e.car, e.x, e.y, e.scaleX, e.scaleY, e.shift);
             } else if constexpr (std::is_same_v<E, model::CommitCar>) {
@@ -36,9 +54,13 @@ void apply(model::World& w, const model::Effect& effect) {
             } else if constexpr (std::is_same_v<E, model::ComposePoliceman>) {
                 render::composePoliceman(f, sp);
             } else if constexpr (std::is_same_v<E, model::ComposeBus>) {
-                render::composeBus(f, sp, e.frame);
+                render::composeBus(f, sp,
+                                   e.frame == model::BusFrame::a ? render::BusFrame::a
+                                                                 : render::BusFrame::b);
             } else if constexpr (std::is_same_v<E, model::DrawStreetTraffic>) {
-                render::drawStreetTraffic(f, sp, e.view, e.car, e.dest);
+                const render::Rect dest{e.x, e.y, render::scaled(e.scaleX, render::kUpWidth),
+                                        render::scaled(e.scaleY, render::kCarHeight)};
+                render::drawStreetTraffic(f, sp, viewOf(e.view), e.car, dest);
             } else if constexpr (std::is_same_v<E, model::ResetScene>) {
                 render::resetScene(f, sp);
             } else if constexpr (std::is_same_v<E, model::PlaySound>) {
@@ -48,8 +70,10 @@ void apply(model::World& w, const model::Effect& effect) {
                 ++w.beepCount;
                 w.services.beep();
             } else if constexpr (std::is_same_v<E, model::ShowMessage>) {
-                w.messages.push_back(e.text);
+                // The rule queued it already; the scene keeps the record of what was shown.
                 w.messageLog.push_back(e.text);
+            } else if constexpr (std::is_same_v<E, model::DayClosed>) {
+                w.closedDays.push_back({e.how, e.state});
             } else {
                 static_assert(!sizeof(E), "every effect is carried out");
             }
@@ -57,13 +81,60 @@ void apply(model::World& w, const model::Effect& effect) {
         effect);
 }
 
+// The figure's box stands where the figure stood: the compose operations cut the backdrop
+// under a box at its place, and a frame takes a car's drawable area.
+void place(render::Box& b, const model::Look& f) {
+    b.left = f.left;
+    b.top = f.top;
+    b.framed = f.framed;
+}
+
+void placeAll(render::Field& field, const model::Stage& stage) {
+    for (int i = 0; i < model::kCars; ++i)
+        place(field.cars[i], stage.cars[i]);
+    for (int i = 0; i < model::kCustomers; ++i)
+        place(field.customers[i], stage.customers[i]);
+    place(field.bus, stage.bus);
+    place(field.policeman, stage.policeman);
+}
+
+void show(render::Box& b, const model::Look& f) {
+    place(b, f);
+    b.visible = f.visible;
+    b.enabled = f.enabled;
+    if (b.width != f.width || b.height != f.height) render::resizeBox(b, f.width, f.height);
+}
+
 } // namespace
 
 void applyEffects(model::World& w) {
-    // An effect is never given while the scene carries one out, so the list only shrinks here.
-    for (const model::Effect& e : w.effects)
-        apply(w, e);
-    w.effects.clear();
+    // Carrying one out gives no new one, so the lists only shrink here.
+    for (size_t k = 0; k < w.effects.list.size(); ++k) {
+        placeAll(w.field, w.effects.stages[k]);
+        carryOut(w, w.effects.list[k]);
+    }
+    w.effects.list.clear();
+    w.effects.stages.clear();
+}
+
+void showPlay(model::World& w) {
+    applyEffects(w);
+    const model::Stage& stage = w.stage;
+    for (int i = 0; i < model::kCars; ++i)
+        show(w.field.cars[i], stage.cars[i]);
+    for (int i = 0; i < model::kCustomers; ++i)
+        show(w.field.customers[i], stage.customers[i]);
+    show(w.field.bus, stage.bus);
+    show(w.field.policeman, stage.policeman);
+    for (int p = 0; p < model::kPanels; ++p)
+        w.panels[p].visible = w.panelStates[p].visible;
+    for (int k = 0; k < model::kControls; ++k) {
+        ui::Control& c = w.controls[k];
+        const model::ControlState& state = w.controlStates[k];
+        if (c.text != state.text) c.text = state.text;
+        c.visible = state.visible;
+        c.enabled = state.enabled;
+    }
 }
 
 } // namespace app

@@ -2,11 +2,14 @@
 // The scene: the one place where what the rules decided is drawn into the boxes, played, beeped
 // and shown.
 
-#include "model/world.h"
+#include "app/world.h"
 
 namespace app {
 
 // Carries out every effect the rules have given so far, in order, and forgets them.
 void applyEffects(model::World& w);
+// Carries out the effects, then brings every box and widget in line with the Play: where each
+// figure stands and shows, which panels show, every control's text, showing and enabling.
+void showPlay(model::World& w);
 
 } // namespace app

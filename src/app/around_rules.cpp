@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/apply_effects.h"
 #include "app/game.h"
 #include "app/keyboard_focus.h"
 #include "journal/history_view.h"
@@ -175,7 +176,7 @@ void Game::tabPanel(bool back) {
 }
 
 bool Game::pressFocusedButton() {
-    if (!keyFocus_ || world_.control(*keyFocus_).kind != ui::Kind::button) return false;
+    if (!keyFocus_ || world_.widget(*keyFocus_).kind != ui::Kind::button) return false;
     click({Target::control, static_cast<int>(*keyFocus_)});
     return true;
 }
@@ -188,19 +189,22 @@ void Game::click(Hit hit) {
     }
     wayBack_.beforeClick(world_, hit, steerer_ != Steerer::none);
     onClick(world_, hit);
+    // The way back judges the click by what it showed and closed, so its effects are carried
+    // out first.
+    showPlay(world_);
     wayBack_.afterClick(world_);
 }
 
 const ui::Control* Game::focus() const {
     if (const ui::Control* entry = focusedEntry()) return entry;
-    if (keyFocus_) return &world_.control(*keyFocus_);
+    if (keyFocus_) return &world_.widget(*keyFocus_);
     return nullptr;
 }
 
 bool Game::showsFocus(const ui::Control& c) const {
     if (&c == focus()) return true;
     // Enter in the entry presses the panel's OK, so the OK carries the ring meanwhile.
-    return &c == &world_.control(ControlId::coverageOk) && focusedEntry() != nullptr;
+    return &c == &world_.widget(ControlId::coverageOk) && focusedEntry() != nullptr;
 }
 
 void Game::settleAroundRules() {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "model/stacking.h"
-#include "model/world.h"
+#include "app/stacking.h"
+#include "app/world.h"
 
 namespace app {
 

@@ -1,17 +1,18 @@
 #include "app/dump.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "app/state_fields.h"
+#include "model/layout.h"
 #include "model/names.h"
-#include "model/stacking.h"
 
 namespace app {
 
-using model::BoxRef;
 using model::ControlId;
-using model::Layer;
 
 namespace {
 
@@ -39,62 +40,65 @@ Json stateOf(const model::GameState& s) {
     return state;
 }
 
-Json carsOf(const model::World& w) {
-    Json cars = Json::array();
-    for (int i = 0; i < model::kCars; ++i) {
-        const render::Box& b = model::boxOf(w, BoxRef{Layer::car, i});
-        Json o = Json::object();
-        o.add("left", b.left);
-        o.add("top", b.top);
-        o.add("width", b.width);
-        o.add("height", b.height);
-        o.add("tag", std::string(model::nameOf(w.heading(i))));
-        o.add("visible", b.visible);
-        o.add("enabled", b.enabled);
-        o.add("framed", b.framed);
-        cars.push(o);
+// A figure's fields as the table names them; `tag` is what its tag says.
+Json lookOf(const model::Look& look, std::span<const LookField> table, std::string_view tag) {
+    Json o = Json::object();
+    for (const LookField& f : table) {
+        if (f.number)
+            o.add(f.name, look.*f.number);
+        else if (f.flag)
+            o.add(f.name, look.*f.flag);
+        else
+            o.add(f.name, std::string(tag));
     }
+    return o;
+}
+
+Json carsOf(const model::Play& p) {
+    Json cars = Json::array();
+    for (int i = 0; i < model::kCars; ++i)
+        cars.push(lookOf(p.car(i), fields::kCarFields, model::nameOf(p.heading(i))));
     return cars;
 }
 
-Json customersOf(const model::World& w) {
+Json customersOf(const model::Play& p) {
     Json custs = Json::array();
-    for (int i = 0; i < model::kCustomers; ++i) {
-        const render::Box& b = model::boxOf(w, BoxRef{Layer::customer, i});
-        Json o = Json::object();
-        o.add("left", b.left);
-        o.add("top", b.top);
-        o.add("tag", std::string(model::nameOf(w.ownCar(i))));
-        o.add("visible", b.visible);
-        o.add("enabled", b.enabled);
-        custs.push(o);
-    }
+    for (int i = 0; i < model::kCustomers; ++i)
+        custs.push(lookOf(p.customer(i), fields::kCustomerFields, model::nameOf(p.ownCar(i))));
     return custs;
 }
 
 // The panels of the day's cycle, the rules screen, the coverage entry and the ways back: shown
 // or not.
-Json visibilityOf(const model::World& w) {
+Json visibilityOf(const model::Play& w) {
     Json vis = Json::object();
-    for (model::Panel p :
-         {model::Panel::notice, model::Panel::bankruptcy, model::Panel::newLocation,
-          model::Panel::coverage, model::Panel::dayMenu, model::Panel::rules})
+    for (model::Panel p : fields::kShownPanels)
         vis.add(model::kPanelRows[static_cast<int>(p)].name, w.panel(p).visible);
     vis.add("txtcoverage", w.control(ControlId::coverageEntry).visible);
-    for (ControlId back : {ControlId::backToDay, ControlId::backToMenu})
-        vis.add(w.control(back).name, w.control(back).visible);
+    for (ControlId back : {ControlId::backToDay, ControlId::backToMenu}) {
+        const model::ControlRow& row =
+            *std::find_if(model::kControlRows.begin(), model::kControlRows.end(),
+                          [&](const model::ControlRow& r) { return r.id == back; });
+        vis.add(row.name, w.control(back).visible);
+    }
     return vis;
 }
 
 // The caption of every label and the coverage entry's text.
-Json textsOf(const model::World& w) {
+Json textsOf(const model::Play& w) {
     Json text = Json::object();
-    for (const ui::Control& c : w.controls)
-        if (c.kind == ui::Kind::label || c.name == "txtcoverage") text.add(c.name, c.text);
+    for (int k = 0; k < model::kControls; ++k) {
+        const auto id = static_cast<ControlId>(k);
+        const model::ControlRow& row =
+            *std::find_if(model::kControlRows.begin(), model::kControlRows.end(),
+                          [&](const model::ControlRow& r) { return r.id == id; });
+        if (row.kind == ui::Kind::label || id == ControlId::coverageEntry)
+            text.add(row.name, w.control(id).text);
+    }
     return text;
 }
 
-Json timersOf(const model::World& w) {
+Json timersOf(const model::Play& w) {
     Json tm = Json::object();
     for (int k = 0; k < timers::kTimers; ++k) {
         const auto id = static_cast<timers::TimerId>(k);
@@ -106,9 +110,9 @@ Json timersOf(const model::World& w) {
     return tm;
 }
 
-Json arrowsOf(const model::World& w) {
+Json arrowsOf(const model::Play& w) {
     Json arrows = Json::array();
-    for (ControlId id : {ControlId::sidewaysArrow, ControlId::upArrow}) {
+    for (ControlId id : fields::kArrows) {
         Json o = Json::object();
         o.add("enabled", w.control(id).enabled);
         arrows.push(o);
@@ -146,27 +150,27 @@ void addAroundRules(Json& j, const model::World& w) {
     sound.add("muted", w.sound.muted);
 }
 
-} // namespace
-
-Json dump(const model::World& w) {
-    Json j = Json::object();
+// Everything the rules decide, read from the Play alone.
+void addPlay(Json& j, const model::Play& w) {
     const long long steps = static_cast<long long>(w.timers.now());
     j.add("step", steps);
     j.add("ms", static_cast<double>(steps) * timers::kStepMs);
     j.add("state", stateOf(w.state));
     j.add("piccar", carsOf(w));
     j.add("piccust", customersOf(w));
-    const render::Box& bus = model::boxOf(w, BoxRef{Layer::bus, 0});
-    Json& busJson = j.add("picbus", Json::object());
-    busJson.add("left", bus.left);
-    busJson.add("top", bus.top);
-    busJson.add("visible", bus.visible);
-    j.add("picpolice", Json::object())
-        .add("visible", model::boxOf(w, BoxRef{Layer::police, 0}).visible);
+    j.add("picbus", lookOf(w.stage.bus, fields::kBusFields, ""));
+    j.add("picpolice", lookOf(w.stage.policeman, fields::kPolicemanFields, ""));
     j.add("visible", visibilityOf(w));
     j.add("text", textsOf(w));
     j.add("timers", timersOf(w));
     j.add("imgdirect", arrowsOf(w));
+}
+
+} // namespace
+
+Json dump(const model::World& w) {
+    Json j = Json::object();
+    addPlay(j, w.play());
     addOutside(j, w);
     addAroundRules(j, w);
     return j;

@@ -3,7 +3,7 @@
 // session checks at its end (tools/tovrin-script/README.md lists the keys).
 
 #include "app/json.h"
-#include "model/world.h"
+#include "app/world.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/apply_effects.h"
 #include "app/keyboard_focus.h"
 #include "app/screen.h"
 #include "app/startup.h"
@@ -69,7 +70,7 @@ void Game::start() {
 }
 
 render::Rect Game::controlRect(ControlId id) const {
-    const ui::Control& c = world_.control(id);
+    const ui::Control& c = world_.widget(id);
     if (c.panel < 0) return c.rect;
     const render::Box& p = world_.panels[c.panel];
     const int inset = p.framed ? render::kFrameWidth : 0;
@@ -203,7 +204,7 @@ void Game::route(const std::vector<ui::RoutedEvent>& events) {
 
 void Game::wheel(int x, int y, int notches) {
     if (world_.ended || model::clockHeld(world_)) return;
-    ui::Control& view = world_.control(ControlId::rulesText);
+    ui::Control& view = world_.widget(ControlId::rulesText);
     if (world_.panel(Panel::rules).visible) {
         (void)x;
         (void)y;
@@ -213,14 +214,14 @@ void Game::wheel(int x, int y, int notches) {
 }
 
 const ui::Control* Game::focusedEntry() const {
-    const ui::Control& entry = world_.control(ControlId::coverageEntry);
+    const model::ControlState& entry = world_.control(ControlId::coverageEntry);
     if (!entry.visible || !entry.enabled || !world_.panel(Panel::coverage).visible ||
         panelInFront(world_) != Panel::coverage)
         return nullptr;
     // Tab may have moved the focus to another control of the panel.
     const bool tabbedAway = keyFocus_ && *keyFocus_ != ControlId::coverageEntry &&
-                            world_.control(*keyFocus_).panel == static_cast<int>(Panel::coverage);
-    return tabbedAway ? nullptr : &entry;
+                            world_.widget(*keyFocus_).panel == static_cast<int>(Panel::coverage);
+    return tabbedAway ? nullptr : &world_.widget(ControlId::coverageEntry);
 }
 
 ui::Control* Game::focusedEntry() {
@@ -228,6 +229,7 @@ ui::Control* Game::focusedEntry() {
 }
 
 void Game::settle() {
+    showPlay(world_);
     // The entry gains the focus when its panel shows (or it shows on its panel): its text is
     // selected then, so typing replaces it.
     ui::Control* entry = focusedEntry();
@@ -237,12 +239,18 @@ void Game::settle() {
     }
     entryHadFocus_ = entry != nullptr;
     if (world_.panel(Panel::rules).visible)
-        ui::textviewClamp(world_.control(ControlId::rulesText), fonts_);
+        ui::textviewClamp(world_.widget(ControlId::rulesText), fonts_);
     settleAroundRules();
+    // What the ways back set around the rules shows too.
+    showPlay(world_);
+}
+
+void Game::entryEdited() {
+    world_.control(ControlId::coverageEntry).text = world_.widget(ControlId::coverageEntry).text;
 }
 
 void Game::repeatHeldScroll() {
-    ui::Control& view = world_.control(ControlId::rulesText);
+    ui::Control& view = world_.widget(ControlId::rulesText);
     if (!repeats(view.drag) || !world_.panel(Panel::rules).visible || !world_.messages.empty()) {
         heldSteps_ = 0;
         return;
@@ -262,14 +270,15 @@ void Game::key(ui::Key k, bool shift) {
     if (!world_.messages.empty()) {
         if (k == ui::Key::enter || k == ui::Key::space || k == ui::Key::escape) pressMessageOk();
     } else if (world_.panel(Panel::rules).visible) {
-        ui::Control& view = world_.control(ControlId::rulesText);
+        ui::Control& view = world_.widget(ControlId::rulesText);
         if (k == ui::Key::copy)
             copied_ = ui::textviewSelection(view);
         else
             ui::textviewKey(view, k, shift, fonts_);
     } else if (ui::Control* entry = focusedEntry()) {
-        if (ui::entryKey(*entry, k, shift))
-            onClick(world_, {Target::control, static_cast<int>(ControlId::coverageOk)});
+        const bool enter = ui::entryKey(*entry, k, shift);
+        entryEdited();
+        if (enter) onClick(world_, {Target::control, static_cast<int>(ControlId::coverageOk)});
     } else if (k == ui::Key::enter && world_.panel(Panel::coverage).visible) {
         // With the entry hidden, Enter still presses the panel's OK.
         onClick(world_, {Target::control, static_cast<int>(ControlId::coverageOk)});
@@ -280,11 +289,13 @@ void Game::key(ui::Key k, bool shift) {
 }
 
 bool Game::arrowOpen(ControlId id) const {
-    const ui::Control& c = world_.control(id);
+    const model::ControlState& c = world_.control(id);
     if (!c.visible || !c.enabled) return false;
     const render::Rect r = controlRect(id);
-    for (const render::Box& p : world_.panels)
-        if (p.visible && render::contains(p.outer(), r.x + r.w / 2, r.y + r.h / 2)) return false;
+    for (int p = 0; p < model::kPanels; ++p)
+        if (world_.panelStates[p].visible &&
+            render::contains(world_.panels[p].outer(), r.x + r.w / 2, r.y + r.h / 2))
+            return false;
     return true;
 }
 
@@ -329,7 +340,10 @@ void Game::applyHeldRelease() {
 
 void Game::typeText(const std::string& text) {
     if (world_.ended || model::clockHeld(world_)) return;
-    if (ui::Control* entry = focusedEntry()) ui::entryTypeAmount(*entry, text);
+    if (ui::Control* entry = focusedEntry()) {
+        ui::entryTypeAmount(*entry, text);
+        entryEdited();
+    }
     settle();
 }
 

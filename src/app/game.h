@@ -12,8 +12,8 @@
 #include "app/dispatch.h"
 #include "app/sound_overlay.h"
 #include "app/way_back.h"
+#include "app/world.h"
 #include "journal/day_watch.h"
-#include "model/world.h"
 #include "render/bitmap.h"
 #include "ui/entry.h"
 #include "ui/fonts.h"
@@ -97,10 +97,13 @@ class Game {
     void route(const std::vector<ui::RoutedEvent>& events);
     ui::Control* focusedEntry();
     const ui::Control* focusedEntry() const;
-    // Brings the widgets in line with whatever the last input or step changed: the entry
-    // selects its text when it gains the focus, and the rules text keeps its scroll inside the
-    // text. Every entry point that may change the world ends with it.
+    // Carries out the rules' effects and brings the boxes and widgets in line with the Play
+    // (app::showPlay), then settles the widgets: the entry selects its text when it gains the
+    // focus, and the rules text keeps its scroll inside the text. Every entry point that may
+    // change the world ends with it.
     void settle();
+    // The player changed the coverage entry's text: the rules read it from the Play.
+    void entryEdited();
     // Repeats the scroll of a held arrow or trough of the rules text on the step clock.
     void repeatHeldScroll();
     // Whether the mouse could press the arrow: enabled, and no panel lies over it.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "model/stacking.h"
+#include "app/stacking.h"
 
 namespace app {
 
@@ -33,8 +33,9 @@ std::optional<Panel> panelInFront(const model::World& w) {
     if (!anyShown) return std::nullopt;
     std::optional<Panel> front;
     model::forEachInStackingOrder(w, model::Order::topFirst, [&](const model::StackedBox& s) {
-        if (front || s.ref.layer != model::Layer::panel || !s.box.visible) return;
+        if (front || s.ref.layer != model::Layer::panel) return;
         const auto p = static_cast<Panel>(s.ref.index);
+        if (!w.panel(p).visible) return;
         if (p == Panel::ledger || p == Panel::clock) return; // always there, nothing to press
         front = p;
     });
@@ -45,12 +46,13 @@ std::vector<ControlId> tabStops(const model::World& w, Panel p) {
     std::vector<ControlId> stops;
     for (int k = 0; k < model::kControls; ++k) {
         const ui::Control& c = w.controls[k];
-        if (c.panel != static_cast<int>(p) || !c.visible || !c.enabled) continue;
+        const model::ControlState& shown = w.controlStates[k];
+        if (c.panel != static_cast<int>(p) || !shown.visible || !shown.enabled) continue;
         if (c.kind == ui::Kind::button || c.kind == ui::Kind::entry)
             stops.push_back(static_cast<ControlId>(k));
     }
     std::stable_sort(stops.begin(), stops.end(), [&](ControlId a, ControlId b) {
-        const render::Rect ra = w.control(a).rect, rb = w.control(b).rect;
+        const render::Rect ra = w.widget(a).rect, rb = w.widget(b).rect;
         return place(ra.x, ra.y) < place(rb.x, rb.y);
     });
     return stops;
@@ -59,7 +61,7 @@ std::vector<ControlId> tabStops(const model::World& w, Panel p) {
 std::vector<int> carsInTabOrder(const model::World& w) {
     std::vector<int> cars;
     for (int i = 0; i < model::kCars; ++i) {
-        const render::Box& car = w.car(i);
+        const model::Look& car = w.car(i);
         if (car.visible && car.enabled && w.heading(i) != Heading::gone) cars.push_back(i);
     }
     std::sort(cars.begin(), cars.end(), [&](int a, int b) {

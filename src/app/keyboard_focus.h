@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/world.h"
+#include "app/world.h"
 
 namespace app {
 

@@ -21,7 +21,7 @@ Rect grown(Rect r, int d) {
 
 bool drivable(const model::World& w, int car) {
     if (car < 0 || car >= model::kCars) return false;
-    const render::Box& b = w.car(car);
+    const model::Look& b = w.car(car);
     return b.visible && b.enabled && w.heading(car) != model::Heading::gone;
 }
 
@@ -46,7 +46,7 @@ void dottedRing(ui::Canvas cv, Rect clip, Rect r, Rgb even, Rgb odd) {
 // has shrunk to, as the departure draws it.
 Rect pictureOf(const model::World& w, int car) {
     const model::GameState& s = w.state;
-    const render::Box& b = w.car(car);
+    const render::Box& b = w.carBox(car);
     if (car != s.selectedCar || s.delivery != model::Delivery::depart) return b.outer();
     const Rect inner{b.outer().x + (b.width - b.drawW()) / 2,
                      b.outer().y + (b.height - b.drawH()) / 2, b.drawW(), b.drawH()};
@@ -72,7 +72,8 @@ std::vector<Outline> carOutlines(const model::World& w) {
             const int car = i == 0 ? s.hitCar1 : s.hitCar2;
             if (car < 0 || car >= model::kCars || !w.car(car).visible) continue;
             if (i == 1 && car == s.hitCar1) continue;
-            out.push_back({car, grown(w.car(car).outer(), kWarningGap + kWarningRings - 1), true});
+            out.push_back(
+                {car, grown(w.carBox(car).outer(), kWarningGap + kWarningRings - 1), true});
         }
     }
     return out;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/world.h"
+#include "app/world.h"
 #include "ui/draw.h"
 
 namespace app {

@@ -1,9 +1,11 @@
 #include "app/recorder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <iterator>
+#include <span>
 #include <variant>
 
 #include "app/dump.h"
@@ -68,47 +70,79 @@ RecordingMismatch malformed(const std::string& why) {
     return {2, why};
 }
 
-// What each form of recording hashes: the shape of the part of the dump it covers, as JSON
-// with null for a value hashed whole, an object for the keys hashed of one, and an array of one
-// element for the shape of every element. A form's shape never changes: a key the dump gains
-// later is hashed only by a new form that names it, so every recording written before keeps
-// its hashes. Form 3 changed the lines a recording may hold, not what it hashes.
+// What each form of recording hashes: the dotted paths of the dump it covers, "*" standing for
+// every element of an array. A form's list never changes: a key the dump gains later is hashed
+// only by a new form that names it, so every recording written before keeps its hashes. Form 3
+// changed the lines a recording may hold, not what it hashes.
+// clang-format off
+constexpr const char* kPathsSince2[] = {
+    "step", "state.curcar", "state.prevcar", "state.drivedir", "state.stepx", "state.stepy",
+    "state.nextx", "state.nexty", "state.lastx", "state.lasty", "state.laneinuse", "state.stopped",
+    "state.bumped", "state.carbump", "state.departscalex", "state.departscaley",
+    "state.departshift", "state.trafx", "state.trafy", "state.trafscalex", "state.trafscaley",
+    "state.trafpic", "state.trafbump", "state.bumpcar1", "state.bumpcar2", "state.bumpcount",
+    "state.curcust", "state.custcar", "state.delivstate", "state.delivtick", "state.incar",
+    "state.wrongcar", "state.waitsecs", "state.waitmins", "state.posesheet", "state.poselimit",
+    "state.posecount", "state.phase", "state.misctick", "state.eventname", "state.begbal",
+    "state.premium", "state.coverage", "state.parkincome", "state.collisioncost",
+    "state.ticketcost", "state.busfarecost", "state.complaintcost", "state.endbal", "state.busday",
+    "state.locations", "state.newbusiness", "state.dealt", "state.dayopen", "state.dayend",
+    "state.fileno", "state.histline1", "state.histline2", "state.histline3", "state.histline4",
+    "piccar.*.left", "piccar.*.top", "piccar.*.width", "piccar.*.height", "piccar.*.tag",
+    "piccar.*.visible", "piccar.*.enabled", "piccar.*.framed", "piccust.*.left", "piccust.*.top",
+    "piccust.*.tag", "piccust.*.visible", "piccust.*.enabled", "picbus.left", "picbus.top",
+    "picbus.visible", "picpolice.visible", "visible.picbestviewed", "visible.picholdbankrupt",
+    "visible.picholdnewlocat", "visible.picholdcoverage", "visible.picholdstrtquit",
+    "visible.picrules", "visible.txtcoverage", "text.lblbestviewed", "text.lblbankrupt",
+    "text.lblsorry", "text.lbllocationwhy", "text.lblcongratulations", "text.lblcongratlocat",
+    "text.txtcoverage", "text.lblavailcoverage", "text.lblavailfunds", "text.lblentercoverage",
+    "text.lblholdstrtquit", "text.lblstats", "text.lblbeginbal", "text.lblcoverage",
+    "text.lblparking", "text.lbluninscollis", "text.lbltickets", "text.lblbusfare",
+    "text.lblcomplaints", "text.lblendbal", "text.lblltitllocations", "text.lbllocations",
+    "text.lbldays", "text.lblbusday", "text.lblduration", "timers.tmrdrive.enabled",
+    "timers.tmrdrive.interval", "timers.tmrtrafk.enabled", "timers.tmrtrafk.interval",
+    "timers.tmrresume.enabled", "timers.tmrresume.interval", "timers.tmrdeliver.enabled",
+    "timers.tmrdeliver.interval", "timers.tmrduration.enabled", "timers.tmrduration.interval",
+    "timers.tmrposes.enabled", "timers.tmrposes.interval", "timers.tmrmisc.enabled",
+    "timers.tmrmisc.interval", "imgdirect.*.enabled", "pending", "ended", "paused",
+    "history.shown", "history.days",
+};
+// clang-format on
 struct HashedForm {
     int form;
-    const char* shape;
+    std::span<const char* const> paths;
 };
-constexpr const char* kShapeSince2 =
-    R"({"step":null,"state":{"curcar":null,"prevcar":null,"drivedir":null,"stepx":null,)"
-    R"("stepy":null,"nextx":null,"nexty":null,"lastx":null,"lasty":null,"laneinuse":null,)"
-    R"("stopped":null,"bumped":null,"carbump":null,"departscalex":null,"departscaley":null,)"
-    R"("departshift":null,"trafx":null,"trafy":null,"trafscalex":null,"trafscaley":null,)"
-    R"("trafpic":null,"trafbump":null,"bumpcar1":null,"bumpcar2":null,"bumpcount":null,)"
-    R"("curcust":null,"custcar":null,"delivstate":null,"delivtick":null,"incar":null,)"
-    R"("wrongcar":null,"waitsecs":null,"waitmins":null,"posesheet":null,"poselimit":null,)"
-    R"("posecount":null,"phase":null,"misctick":null,"eventname":null,"begbal":null,)"
-    R"("premium":null,"coverage":null,"parkincome":null,"collisioncost":null,"ticketcost":null,)"
-    R"("busfarecost":null,"complaintcost":null,"endbal":null,"busday":null,"locations":null,)"
-    R"("newbusiness":null,"dealt":null,"dayopen":null,"dayend":null,"fileno":null,)"
-    R"("histline1":null,"histline2":null,"histline3":null,"histline4":null},)"
-    R"("piccar":[{"left":null,"top":null,"width":null,"height":null,"tag":null,"visible":null,)"
-    R"("enabled":null,"framed":null}],"piccust":[{"left":null,"top":null,"tag":null,)"
-    R"("visible":null,"enabled":null}],"picbus":{"left":null,"top":null,"visible":null},)"
-    R"("picpolice":{"visible":null},"visible":{"picbestviewed":null,"picholdbankrupt":null,)"
-    R"("picholdnewlocat":null,"picholdcoverage":null,"picholdstrtquit":null,"picrules":null,)"
-    R"("txtcoverage":null},"text":{"lblbestviewed":null,"lblbankrupt":null,"lblsorry":null,)"
-    R"("lbllocationwhy":null,"lblcongratulations":null,"lblcongratlocat":null,)"
-    R"("txtcoverage":null,"lblavailcoverage":null,"lblavailfunds":null,"lblentercoverage":null,)"
-    R"("lblholdstrtquit":null,"lblstats":null,"lblbeginbal":null,"lblcoverage":null,)"
-    R"("lblparking":null,"lbluninscollis":null,"lbltickets":null,"lblbusfare":null,)"
-    R"("lblcomplaints":null,"lblendbal":null,"lblltitllocations":null,"lbllocations":null,)"
-    R"("lbldays":null,"lblbusday":null,"lblduration":null},)"
-    R"("timers":{"tmrdrive":{"enabled":null,"interval":null},"tmrtrafk":{"enabled":null,)"
-    R"("interval":null},"tmrresume":{"enabled":null,"interval":null},)"
-    R"("tmrdeliver":{"enabled":null,"interval":null},"tmrduration":{"enabled":null,)"
-    R"("interval":null},"tmrposes":{"enabled":null,"interval":null},"tmrmisc":{"enabled":null,)"
-    R"("interval":null}},"imgdirect":[{"enabled":null}],"pending":null,"ended":null,)"
-    R"("paused":null,"history":{"shown":null,"days":null}})";
-constexpr HashedForm kHashedForms[] = {{2, kShapeSince2}, {3, kShapeSince2}};
+constexpr HashedForm kHashedForms[] = {{2, kPathsSince2}, {3, kPathsSince2}};
+
+// The shape the paths make: null for a value hashed whole, an object for the keys hashed of
+// one, an array of one element for the shape of every element; keys in the order first named.
+Json shapeOf(std::span<const char* const> paths) {
+    Json shape = Json::object();
+    for (const std::string path : paths) {
+        Json* at = &shape;
+        for (size_t from = 0; from <= path.size();) {
+            const size_t dot = std::min(path.find('.', from), path.size());
+            const std::string part = path.substr(from, dot - from);
+            const bool last = dot == path.size();
+            if (part == "*") {
+                auto& items = std::get<Json::Array>(at->v);
+                if (items.empty()) items.push_back(last ? Json() : Json::object());
+                at = &items.front();
+            } else {
+                auto& members = std::get<Json::Object>(at->v);
+                const auto found = std::find_if(members.begin(), members.end(),
+                                                [&](const auto& m) { return m.first == part; });
+                const bool each = !last && path.compare(dot + 1, 1, "*") == 0;
+                at = found != members.end() ? &found->second
+                                            : &at->add(part, last   ? Json()
+                                                             : each ? Json::array()
+                                                                    : Json::object());
+            }
+            from = dot + 1;
+        }
+    }
+    return shape;
+}
 
 // `v` cut down to `shape`.
 Json project(const Json& v, const Json& shape) {
@@ -140,8 +174,7 @@ Json hashedPart(const Json& dumped, int form) {
     const HashedForm* row = &kHashedForms[0];
     for (const HashedForm& f : kHashedForms)
         if (f.form <= form) row = &f;
-    static const Json kShapes[] = {*parseJson(kHashedForms[0].shape),
-                                   *parseJson(kHashedForms[1].shape)};
+    static const Json kShapes[] = {shapeOf(kHashedForms[0].paths), shapeOf(kHashedForms[1].paths)};
     static_assert(std::size(kShapes) == std::size(kHashedForms));
     return project(dumped, kShapes[row - kHashedForms]);
 }

@@ -3,7 +3,7 @@
 // into a box: M, [ and ] show a small level indicator in the sky for about a second, and while
 // the sound is muted a small crossed-out speaker stays in the sky's top right corner.
 
-#include "model/world.h"
+#include "app/world.h"
 #include "ui/draw.h"
 
 namespace app {

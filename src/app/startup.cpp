@@ -11,8 +11,6 @@ using model::Panel;
 
 // The platform sizes the window and centres the field; this draws what the field shows first.
 void startUp(model::World& w) {
-    // From here on what the rules decide is drawn and played as they decide it.
-    w.applyEffects = applyEffects;
     w.state.dayOpen = false;
 
     // Panel backgrounds, in this order, painted once from the backdrop.
@@ -20,26 +18,27 @@ void startUp(model::World& w) {
                                      Panel::coverage,  Panel::clock,  Panel::newLocation,
                                      Panel::bankruptcy};
     for (Panel p : kPaintOrder) {
-        render::Box& b = w.panel(p);
+        render::Box& b = w.panelBox(p);
         render::paintPanel(b, w.sprites, model::kPanelRows[static_cast<int>(p)].source);
     }
-    w.control(ControlId::rulesText).text = panels::rulesText();
+    model::setText(w, ControlId::rulesText, panels::rulesText());
 
     for (int i = 0; i < model::kCustomers; ++i)
         w.customer(i).left = model::kCustomerLefts[i];
     for (int i = 0; i < model::kCars; ++i) {
-        render::Box& car = w.car(i);
-        render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
-                           render::View::right);
+        const model::Look& car = w.car(i);
+        model::emit(w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top,
+                                         model::View::right});
         w.customer(i).top = model::kCustomerTop;
         w.customer(i).enabled = false;
     }
     w.state.poseSheet = 1;
-    render::drawCustomers(w.field, w.sprites, w.state.poseSheet);
+    model::emit(w, model::DrawCustomers{w.state.poseSheet});
     w.state.dealt = false;
     w.state.fileNumber = 1; // the history file is opened and closed within one handler
 
     model::setTimer(w, model::TimerId::trafficResume, true);
+    showPlay(w);
 }
 
 } // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up: the first picture of the lot, before any timer or click.
 
-#include "model/world.h"
+#include "app/world.h"
 
 namespace app {
 

@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "app/member_count.h"
+#include "model/ids.h"
+#include "model/play.h"
 #include "model/state.h"
 
 namespace app {
@@ -109,6 +111,37 @@ inline constexpr std::tuple<> kUndumped{};
 static_assert(kMemberCount<model::GameState> == std::tuple_size_v<decltype(fields::kDumped)> +
                                                     std::tuple_size_v<decltype(fields::kUndumped)>,
               "a field of GameState is in neither fields::kDumped nor fields::kUndumped");
+
+// A field of a figure (a car, a customer, the bus, the policeman) as the dump names it: a
+// number or a flag of its Look, or its tag (neither).
+struct LookField {
+    const char* name;
+    int model::Look::*number = nullptr;
+    bool model::Look::*flag = nullptr;
+};
+
+namespace fields {
+using model::Look;
+inline constexpr LookField kLeft{"left", &Look::left}, kTop{"top", &Look::top},
+    kWidth{"width", &Look::width}, kHeight{"height", &Look::height}, kTag{"tag"},
+    kVisible{"visible", nullptr, &Look::visible}, kEnabled{"enabled", nullptr, &Look::enabled},
+    kFramed{"framed", nullptr, &Look::framed};
+
+// What the dump shows of each figure, in its order.
+inline constexpr LookField kCarFields[] = {kLeft, kTop,     kWidth,   kHeight,
+                                           kTag,  kVisible, kEnabled, kFramed};
+inline constexpr LookField kCustomerFields[] = {kLeft, kTop, kTag, kVisible, kEnabled};
+inline constexpr LookField kBusFields[] = {kLeft, kTop, kVisible};
+inline constexpr LookField kPolicemanFields[] = {kVisible};
+
+// The panels the dump says are shown or not: those of the day's cycle and the rules screen.
+inline constexpr model::Panel kShownPanels[] = {model::Panel::notice,      model::Panel::bankruptcy,
+                                                model::Panel::newLocation, model::Panel::coverage,
+                                                model::Panel::dayMenu,     model::Panel::rules};
+// The arrows, whose enabling the dump shows.
+inline constexpr model::ControlId kArrows[] = {model::ControlId::sidewaysArrow,
+                                               model::ControlId::upArrow};
+} // namespace fields
 
 // The values a field that picks a car or a customer may hold (curcust may also be one past the
 // last: the line is done); `set` refuses others, which would read past the cars' pictures.

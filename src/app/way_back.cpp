@@ -42,10 +42,10 @@ bool newDayTakesNothing(const model::World& w) {
 struct Shown {
     bool visible = false, enabled = false;
 };
-Shown shownOf(const render::Box& b) {
+Shown shownOf(const model::Look& b) {
     return {b.visible, b.enabled};
 }
-void show(render::Box& b, Shown s) {
+void show(model::Look& b, Shown s) {
     b.visible = s.visible;
     b.enabled = s.enabled;
 }
@@ -86,13 +86,14 @@ struct WayBack::Kept {
             cars[i] = shownOf(w.car(i));
         for (int i = 0; i < model::kCustomers; ++i)
             customers[i] = shownOf(w.customer(i));
-        bus = shownOf(w.field.bus);
-        policeman = shownOf(w.field.policeman);
+        bus = shownOf(w.stage.bus);
+        policeman = shownOf(w.stage.policeman);
         for (int p = 0; p < model::kPanels; ++p)
-            panels[p] = w.panels[p].visible;
+            panels[p] = w.panelStates[p].visible;
         for (int k = 0; k < model::kControls; ++k) {
-            const ui::Control& c = w.controls[k];
-            controls[k] = {c.text, c.visible, c.enabled, c.caret, c.anchor};
+            const model::ControlState& c = w.controlStates[k];
+            const ui::Control& widget = w.controls[k];
+            controls[k] = {c.text, c.visible, c.enabled, widget.caret, widget.anchor};
         }
     }
 
@@ -107,18 +108,18 @@ struct WayBack::Kept {
             show(w.car(i), cars[i]);
         for (int i = 0; i < model::kCustomers; ++i)
             show(w.customer(i), customers[i]);
-        show(w.field.bus, bus);
-        show(w.field.policeman, policeman);
+        show(w.stage.bus, bus);
+        show(w.stage.policeman, policeman);
         for (int p = 0; p < model::kPanels; ++p)
-            w.panels[p].visible = panels[p];
+            w.panelStates[p].visible = panels[p];
         for (int k = 0; k < model::kControls; ++k) {
-            ui::Control& c = w.controls[k];
             const ControlKept& kept = controls[k];
-            c.text = kept.text;
-            c.visible = kept.visible;
-            c.enabled = kept.enabled;
-            c.caret = kept.caret;
-            c.anchor = kept.anchor;
+            w.controlStates[k] = {kept.text, kept.visible, kept.enabled};
+            // The entry's text and caret are the player's, kept by the widget as typed.
+            ui::Control& widget = w.controls[k];
+            widget.text = kept.text;
+            widget.caret = kept.caret;
+            widget.anchor = kept.anchor;
         }
         w.timers.resume(timers);
         if (w.closedDays.size() > closedDays) w.closedDays.resize(closedDays);

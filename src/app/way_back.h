@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/dispatch.h"
-#include "model/world.h"
+#include "app/world.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "app/world.h"
 #include "journal/journal.h"
-#include "model/world.h"
 
 namespace journal {
 

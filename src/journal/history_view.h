@@ -2,7 +2,7 @@
 // The history view of the days played: it reads the journal as it opens and shows it until it
 // is closed, one business at a time. While it shows, the clock stands still.
 
-#include "model/world.h"
+#include "app/world.h"
 
 namespace journal {
 

@@ -77,25 +77,25 @@ std::optional<int32_t> parseWhole(std::string_view text) {
 
 namespace {
 
-void tellNotSaved(model::World& w) {
+void tellNotSaved(model::Rules w) {
     model::showMessage(w, {"The Business History File Could Not Be Saved."});
 }
 
-void writeOrTell(model::World& w, const std::array<int32_t, 4>& values) {
-    if (!w.services.writeHistory(values)) tellNotSaved(w);
+void writeOrTell(model::Rules w, const std::array<int32_t, 4>& values) {
+    if (!w.outside.writeHistory(values)) tellNotSaved(w);
 }
 
 } // namespace
 
-void saveHistory(model::World& w) {
+void saveHistory(model::Rules w) {
     writeOrTell(w,
                 {w.state.endingBalance, w.state.coverage, w.state.businessDay, w.state.locations});
 }
 
-void readHistoryForNewDay(model::World& w) {
+void readHistoryForNewDay(model::Rules w) {
     model::GameState& s = w.state;
     std::array<std::string, 4> lines;
-    const int count = w.services.readHistory(lines);
+    const int count = w.outside.readHistory(lines);
     storeLines(s, lines, count);
 
     // Values are taken one by one, so those converted before a failure stay (the ending balance
@@ -123,10 +123,10 @@ void readHistoryForNewDay(model::World& w) {
         w, {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
     // A damaged file may still be a business worth mending by hand: it is set aside first, and
     // where it cannot be, it is never written over: the new business goes beside it.
-    if (w.services.keepDamagedHistory()) {
+    if (w.outside.keepDamagedHistory()) {
         writeOrTell(w, kNewBusinessHistory);
-    } else if (const std::string beside = w.services.moveHistoryBeside();
-               !beside.empty() && w.services.writeHistory(kNewBusinessHistory)) {
+    } else if (const std::string beside = w.outside.moveHistoryBeside();
+               !beside.empty() && w.outside.writeHistory(kNewBusinessHistory)) {
         model::showMessage(w, {"The Old Business History File Was Left As It Was.",
                                "This Business Is Kept In " + beside + "."});
     } else {
@@ -138,9 +138,9 @@ void readHistoryForNewDay(model::World& w) {
     s.locations = 1;
 }
 
-void readLocationsForNewBusiness(model::World& w) {
+void readLocationsForNewBusiness(model::Rules w) {
     std::array<std::string, 4> lines;
-    const int count = w.services.readHistory(lines);
+    const int count = w.outside.readHistory(lines);
     storeLines(w.state, lines, count);
     if (count == 4) {
         if (const auto locs = parseWhole(lines[3])) {

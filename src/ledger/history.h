@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace ledger {
 
@@ -18,14 +18,14 @@ std::optional<int32_t> parseWhole(std::string_view text);
 
 // Writes the ending balance, the coverage, the business day and the locations; a failure is
 // told in a message box.
-void saveHistory(model::World& w);
+void saveHistory(model::Rules w);
 
 // The new-day read of "Start A New Day", with its fallback to a new business. The fallback keeps
 // a copy of a damaged file (see Services::keepDamagedHistory) before it writes the new business's
 // file, and leaves the file alone when no copy could be made.
-void readHistoryForNewDay(model::World& w);
+void readHistoryForNewDay(model::Rules w);
 
 // The new-business read of "Start A New Business": only the number of locations is taken.
-void readLocationsForNewBusiness(model::World& w);
+void readLocationsForNewBusiness(model::Rules w);
 
 } // namespace ledger

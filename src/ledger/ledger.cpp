@@ -52,12 +52,12 @@ constexpr int64_t kLocationDays = model::kAwardDays;
 constexpr int64_t kClosureDebt = -int64_t{model::price(Price::closure)};
 
 // Shows a figure of the statistics panel as the state holds it.
-void showFigure(model::World& w, Figure f) {
+void showFigure(model::Rules w, Figure f) {
     const model::FigureRow& row = model::figureRow(f);
     model::setText(w, row.label, model::figureText(f, w.state.*row.field));
 }
 
-void applyRow(model::World& w, const EventRow& row) {
+void applyRow(model::Rules w, const EventRow& row) {
     GameState& s = w.state;
     if (row.sound) model::play(w, *row.sound);
     if (row.flips > 0) {
@@ -87,7 +87,7 @@ std::string money(int64_t v) {
     return "$" + std::to_string(v);
 }
 
-void showLedger(model::World& w) {
+void showLedger(model::Rules w) {
     const GameState& s = w.state;
     for (const model::FigureRow& row : model::kFigures)
         showFigure(w, row.figure);
@@ -95,7 +95,47 @@ void showLedger(model::World& w) {
     model::setText(w, ControlId::locations, number(s.locations));
 }
 
-void book(model::World& w, Event event) {
+namespace {
+
+// A new location starts afresh, as its panel tells: $200, and every total of the day at zero, so
+// the rest of the day is charged to the new location alone and the history file stores its
+// balance from now on. A closure in the same booking leaves the old location's day showing, debt
+// and all.
+void awardNewLocation(model::Rules w, bool closure) {
+    GameState& s = w.state;
+    const bool earned = s.endingBalance >= kLocationEarnings;
+    s.newBusiness = true;
+    s.locations = saturate(int64_t{s.locations} + 1);
+    model::setText(w, ControlId::locations, number(s.locations));
+    s.businessDay = 1;
+    model::setText(w, ControlId::businessDay, "1");
+    s.beginningBalance = model::kStartingBalance;
+    s.endingBalance = model::kStartingBalance;
+    s.coverage = 0;
+    if (!closure) {
+        s.premium = 0;
+        for (const model::FigureRow& figure : model::kFigures)
+            if (!figure.balance) s.*figure.field = 0;
+        showLedger(w);
+    }
+    model::setText(w, ControlId::newLocationReason,
+                   earned ? model::withPrices("You've Reached ${award} In Earnings")
+                          : "You've Been In Business For 5 Years");
+    model::showOnlyPanel(w, model::Panel::newLocation);
+}
+
+void closeForDebt(model::Rules w) {
+    GameState& s = w.state;
+    s.endingBalance = model::kStartingBalance;
+    s.coverage = 0;
+    s.businessDay = 0;
+    saveHistory(w);
+    model::showOnlyPanel(w, model::Panel::bankruptcy);
+}
+
+} // namespace
+
+void book(model::Rules w, Event event) {
     GameState& s = w.state;
     s.lastEvent = event;
     const auto row = std::find_if(kEvents.begin(), kEvents.end(),
@@ -112,41 +152,9 @@ void book(model::World& w, Event event) {
     if (closure || award)
         model::noteDayClosed(w, closure ? model::DayClosing::bankrupt
                                         : model::DayClosing::newLocation);
-
-    // A new location starts afresh, as its panel tells: $200, and every total of the day at
-    // zero, so the rest of the day is charged to the new location alone and the history file
-    // stores its balance from now on.
-    if (award) {
-        const bool earned = s.endingBalance >= kLocationEarnings;
-        s.newBusiness = true;
-        s.locations = saturate(int64_t{s.locations} + 1);
-        model::setText(w, ControlId::locations, number(s.locations));
-        s.businessDay = 1;
-        model::setText(w, ControlId::businessDay, "1");
-        s.beginningBalance = model::kStartingBalance;
-        s.endingBalance = model::kStartingBalance;
-        s.coverage = 0;
-        // A closure in the same booking leaves the old location's day showing, debt and all.
-        if (!closure) {
-            s.premium = 0;
-            for (const model::FigureRow& figure : model::kFigures)
-                if (!figure.balance) s.*figure.field = 0;
-            showLedger(w);
-        }
-        model::setText(w, ControlId::newLocationReason,
-                       earned ? model::withPrices("You've Reached ${award} In Earnings")
-                              : "You've Been In Business For 5 Years");
-        model::showOnlyPanel(w, model::Panel::newLocation);
-    }
-
-    // Runs after the award whatever it did, so a closure wins when both thresholds hold.
-    if (closure) {
-        s.endingBalance = model::kStartingBalance;
-        s.coverage = 0;
-        s.businessDay = 0;
-        saveHistory(w);
-        model::showOnlyPanel(w, model::Panel::bankruptcy);
-    }
+    if (award) awardNewLocation(w, closure);
+    // After the award whatever it did, so a closure wins when both thresholds hold.
+    if (closure) closeForDebt(w);
 }
 
 } // namespace ledger

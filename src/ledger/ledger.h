@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace ledger {
 
@@ -16,10 +16,10 @@ std::string number(int64_t v);
 std::string money(int64_t v);
 
 // Shows every field of the statistics panel and the clock panel's two counters.
-void showLedger(model::World& w);
+void showLedger(model::Rules w);
 
 // Books an event: records it as the last one, changes its total, recomputes the ending balance
 // and tests the new-location and closure thresholds.
-void book(model::World& w, model::Event event);
+void book(model::Rules w, model::Event event);
 
 } // namespace ledger

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ledger/ledger.h"
+#include "lot/drive.h"
 #include "lot/geometry.h"
 #include "model/timing.h"
 
@@ -16,26 +17,26 @@ using model::CarPlace;
 using model::ControlId;
 using model::Delivery;
 using model::Event;
+using model::Ground;
 using model::Heading;
 using model::Phase;
 using model::TimerId;
-using render::Layer;
-using render::View;
+using model::View;
 
 // Parks car i facing right wherever its box stands now, as its committed picture.
-void parkCar(model::World& w, int i) {
-    render::Box& car = w.car(i);
-    model::emit(w, model::ComposeCar{i, Layer::backdrop, car.left, car.top, View::right});
+void parkCar(model::Rules w, int i) {
+    model::Look& car = w.car(i);
+    model::emit(w, model::ComposeCar{i, Ground::backdrop, car.left, car.top, View::right});
     model::emit(w, model::CommitCar{i});
 }
 
-void setArrows(model::World& w, bool enabled) {
+void setArrows(model::Rules w, bool enabled) {
     w.control(ControlId::sidewaysArrow).enabled = enabled;
     w.control(ControlId::upArrow).enabled = enabled;
 }
 
 // The day's totals start at nothing but the premium, and the ledger shows them.
-void openLedger(model::World& w) {
+void openLedger(model::Rules w) {
     model::GameState& s = w.state;
     model::setText(w, ControlId::coverageEntry, "0");
 
@@ -52,7 +53,7 @@ void openLedger(model::World& w) {
 
 // Every count of the day's play back to its start: the first car selected, the road free, the
 // traffic and the bus waiting out of sight, nobody delivered.
-void resetPlay(model::World& w) {
+void resetPlay(model::Rules w) {
     model::GameState& s = w.state;
     s.selectedCar = 0;
     s.previousCar = 0;
@@ -70,23 +71,22 @@ void resetPlay(model::World& w) {
     s.currentCustomer = 0;
     s.poseSheet = 1;
     s.phase = Phase::waiting;
-    w.field.bus.left = model::kBusStartLeft;
-    w.field.bus.visible = false;
+    w.stage.bus.left = model::kBusStartLeft;
+    w.stage.bus.visible = false;
     s.departShift = 0;
     s.wrongCar = false;
-    w.field.policeman.visible = false;
+    w.stage.policeman.visible = false;
     s.customerAboard = false;
     s.delivery = Delivery::waiting;
     s.trafficCollision = false;
     s.lastEvent = Event::noAdjustment;
     s.direction = Heading::right;
     s.stopped = false;
-    s.bumped = false;
-    s.lotCollision = false;
+    dropHeldCollision(w);
 }
 
 // Every timer of the day's play off, the wait clock at 00:00.
-void stopClocks(model::World& w) {
+void stopClocks(model::Rules w) {
     model::setTimer(w, TimerId::waitClock, false);
     model::setInterval(w, TimerId::phase, model::kPhaseMs);
     model::setTimer(w, TimerId::phase, false);
@@ -101,11 +101,11 @@ void stopClocks(model::World& w) {
 
 // The cars back in their bays facing right and the customers in line, each owning the car of
 // the same number, none of them to be clicked yet.
-void lineUp(model::World& w) {
+void lineUp(model::Rules w) {
     model::GameState& s = w.state;
     // Each car is parked where the last day left it; dealing parks it again in its new bay.
     for (int i = 0; i < kCars; ++i) {
-        render::Box& car = w.car(i);
+        model::Look& car = w.car(i);
         model::resizeCar(w, i, kSideWidth, kCarHeight);
         w.heading(i) = Heading::right;
         parkCar(w, i);
@@ -121,7 +121,7 @@ void lineUp(model::World& w) {
     for (int i = 0; i < kCars; ++i)
         w.customer(i).left = model::kCustomerLefts[i];
     for (int i = 0; i < kCars; ++i) {
-        render::Box& cust = w.customer(i);
+        model::Look& cust = w.customer(i);
         cust.top = model::kCustomerTop;
         cust.visible = true;
         w.ownCar(i) = CarPlace::onLot;
@@ -133,7 +133,7 @@ void lineUp(model::World& w) {
 
 } // namespace
 
-void startDay(model::World& w) {
+void startDay(model::Rules w) {
     openLedger(w);
     resetPlay(w);
     model::showPanel(w, model::Panel::rules, false);
@@ -144,7 +144,7 @@ void startDay(model::World& w) {
     dealCars(w);
 }
 
-void dealCars(model::World& w) {
+void dealCars(model::Rules w) {
     model::GameState& s = w.state;
 
     // Swapping two cars at a time keeps exactly one car in every bay; a car's partner is drawn

@@ -1,11 +1,11 @@
 #pragma once
 // Setting up and dealing a business day.
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace lot {
 
-void startDay(model::World& w);
-void dealCars(model::World& w);
+void startDay(model::Rules w);
+void dealCars(model::Rules w);
 
 } // namespace lot

@@ -12,16 +12,16 @@ namespace {
 using model::CarPlace;
 using model::Delivery;
 using model::Event;
+using model::Ground;
 using model::Heading;
 using model::TimerId;
-using render::Layer;
-using render::View;
+using model::View;
 
 // The car has reached the top of the road: its owner loses it and the next customer is due.
 // Returns false when that was the day's last customer.
-bool leaveLot(model::World& w, int c) {
+bool leaveLot(model::Rules w, int c) {
     model::GameState& s = w.state;
-    render::Box& car = w.car(c);
+    model::Look& car = w.car(c);
     car.visible = false;
     car.top = kGoneTop;
     car.left = kGoneLeft;
@@ -52,9 +52,9 @@ enum class Drawn { goOn, stopped, stays };
 // Draws the car at its next place, or where it stands when the next place would reach past the
 // field's edge; stops it at the field's edges and at the delivery spot, and sends it off the lot
 // at the top of the road.
-Drawn drawAtNextPlace(model::World& w, int c) {
+Drawn drawAtNextPlace(model::Rules w, int c) {
     model::GameState& s = w.state;
-    const render::Box& car = w.car(c);
+    const model::Look& car = w.car(c);
 
     switch (s.direction) {
     case Heading::left:
@@ -62,21 +62,21 @@ Drawn drawAtNextPlace(model::World& w, int c) {
             // The target lies partly off the field, so its patch would leave the box's first
             // columns as they were (with a posted face's grass): the car is repainted where it
             // stands instead.
-            model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, View::left});
+            model::emit(w, model::ComposeCar{c, Ground::scene, car.left, car.top, View::left});
             s.stopped = true;
             return Drawn::stopped;
         }
-        model::emit(w, model::ComposeCar{c, Layer::scene, s.nextX, s.nextY, View::left});
+        model::emit(w, model::ComposeCar{c, Ground::scene, s.nextX, s.nextY, View::left});
         return Drawn::goOn;
     case Heading::right:
-        if (s.nextX + kSideWidth > render::kFieldW) {
+        if (s.nextX + kSideWidth > model::kFieldW) {
             // As at the left edge: a patch reaching past the field would cover the box only in
             // part and pile up under the next one, so the car is repainted where it stands.
-            model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, View::right});
+            model::emit(w, model::ComposeCar{c, Ground::scene, car.left, car.top, View::right});
             s.stopped = true;
             return Drawn::stopped;
         }
-        model::emit(w, model::ComposeCar{c, Layer::scene, s.nextX, s.nextY, View::right});
+        model::emit(w, model::ComposeCar{c, Ground::scene, s.nextX, s.nextY, View::right});
         return Drawn::goOn;
     case Heading::up:
         if (car.top <= kPoliceLine && s.wrongCar) return Drawn::stays;
@@ -87,7 +87,7 @@ Drawn drawAtNextPlace(model::World& w, int c) {
             model::emit(w, model::ComposeDeparture{c, s.nextX, s.nextY, s.departScaleX,
                                                    s.departScaleY, s.departShift});
         } else {
-            model::emit(w, model::ComposeCar{c, Layer::backdrop, s.nextX, s.nextY, View::up});
+            model::emit(w, model::ComposeCar{c, Ground::backdrop, s.nextX, s.nextY, View::up});
         }
         if (car.top < kTopOfRoad && !leaveLot(w, c)) return Drawn::stays;
         if (s.nextY < kDeliveryStop && s.delivery != Delivery::depart) {
@@ -103,14 +103,14 @@ Drawn drawAtNextPlace(model::World& w, int c) {
 }
 
 // The car, where it stands, runs into another car of the lot on its way sideways.
-bool bumpsLotCar(const model::World& w, int c) {
+bool bumpsLotCar(model::Rules w, int c) {
     const model::GameState& s = w.state;
-    const render::Box& car = w.car(c);
+    const model::Look& car = w.car(c);
     // Every car counts as sideways-wide here, also one turned up.
     const int carLeft = car.left, carRight = car.left + kSideWidth, carTop = car.top;
     for (int j = 0; j < kCars; ++j) {
         if (j == c) continue;
-        const render::Box& other = w.car(j);
+        const model::Look& other = w.car(j);
         const int otherLeft = other.left, otherRight = other.left + kSideWidth,
                   otherTop = other.top;
         const bool touch =
@@ -126,9 +126,9 @@ bool bumpsLotCar(const model::World& w, int c) {
 }
 
 // The car takes its next place, unless a street-traffic collision it is no part of holds it.
-void moveOrHold(model::World& w, int c) {
+void moveOrHold(model::Rules w, int c) {
     model::GameState& s = w.state;
-    render::Box& car = w.car(c);
+    model::Look& car = w.car(c);
     if (!s.trafficCollision || c == s.hitCar1 || c == s.hitCar2) {
         car.left = s.nextX;
         car.top = s.nextY;
@@ -136,15 +136,15 @@ void moveOrHold(model::World& w, int c) {
     }
     markCar(w, c);
     if (s.direction == Heading::left)
-        model::emit(w, model::ComposeCar{c, Layer::scene, car.left, s.lastY, View::left});
+        model::emit(w, model::ComposeCar{c, Ground::scene, car.left, s.lastY, View::left});
     else if (s.direction == Heading::right)
-        model::emit(w, model::ComposeCar{c, Layer::scene, car.left, s.lastY, View::right});
+        model::emit(w, model::ComposeCar{c, Ground::scene, car.left, s.lastY, View::right});
 }
 
 // Draws the car at its next place and checks it against the field's edges, the delivery spot
 // and the other cars, then moves it there unless a street-traffic collision holds it. False
 // means the car has not moved and only the end-of-tick checks remain.
-bool moveCar(model::World& w, int c) {
+bool moveCar(model::Rules w, int c) {
     switch (drawAtNextPlace(w, c)) {
     case Drawn::stopped:
         return true;
@@ -162,19 +162,19 @@ bool moveCar(model::World& w, int c) {
     return true;
 }
 
-void repaintCollision(model::World& w, int c) {
+void repaintCollision(model::Rules w, int c) {
     model::GameState& s = w.state;
     if (!s.bumped) return;
     if (s.trafficCollision && !s.lotCollision) s.bumped = false;
     // Drawn where the car stands, whatever the previous tick's target was.
-    const render::Box& car = w.car(c);
+    const model::Look& car = w.car(c);
     const View view = s.direction == Heading::left    ? View::left
                       : s.direction == Heading::right ? View::right
                                                       : View::up;
-    model::emit(w, model::ComposeCar{c, Layer::scene, car.left, car.top, view});
+    model::emit(w, model::ComposeCar{c, Ground::scene, car.left, car.top, view});
 }
 
-void applyStop(model::World& w, int c) {
+void applyStop(model::Rules w, int c) {
     model::GameState& s = w.state;
     if (!s.stopped) return;
     s.stopped = false;
@@ -189,7 +189,7 @@ void applyStop(model::World& w, int c) {
 
 } // namespace
 
-void driveStep(model::World& w) {
+void driveStep(model::Rules w) {
     model::GameState& s = w.state;
     const int c = s.selectedCar;
     if (c < 0 || c >= kCars) return;
@@ -212,6 +212,21 @@ void driveStep(model::World& w) {
 
     if (w.car(c).top <= kPoliceLine && s.wrongCar) policeStop(w);
     if (s.currentCustomer > kCustomers - 1) stopDay(w);
+}
+
+void releaseArrow(model::Rules w) {
+    model::setTimer(w, TimerId::drive, false);
+    if (!w.state.bumped) return;
+    // Only a collision between two cars of the lot, found by bumpsLotCar above, waits for the
+    // release; one with the street traffic was charged when it happened.
+    const bool charge = w.state.lotCollision;
+    dropHeldCollision(w);
+    if (charge) ledger::book(w, Event::bump);
+}
+
+void dropHeldCollision(model::Rules w) {
+    w.state.bumped = false;
+    w.state.lotCollision = false;
 }
 
 } // namespace lot

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "model/layout.h"
+#include "model/fixed.h"
 
 namespace lot {
 
@@ -76,7 +76,7 @@ inline constexpr int kTrafficChaseStep = 5;
 inline constexpr int kTrafficShrinkAbove = 285;
 inline constexpr double kTrafficShrink = 0.04, kTrafficMinScale = 0.05;
 // The traffic car's picture, and how far above and below it a car is in its way.
-inline constexpr int kTrafficWidth = 63, kTrafficHeight = 40;
+inline constexpr int kTrafficWidth = kUpWidth, kTrafficHeight = kCarHeight;
 inline constexpr int kPleaseWaitReach = 20, kPleaseWaitBelow = 40;
 inline constexpr int kCollisionReach = 5, kCollisionBelow = 5;
 

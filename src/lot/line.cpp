@@ -24,14 +24,14 @@ constexpr int kBoardingTicks = 2;
 constexpr int kPatienceSeconds = 15;
 constexpr int kClockMinutes = 2;
 
-void redrawLine(model::World& w) {
+void redrawLine(model::Rules w) {
     w.state.poseSheet = 1;
     model::emit(w, model::DrawCustomers{w.state.poseSheet});
 }
 
 // Everybody still in line moves one place towards the front; the ring wraps from the right edge
 // of the field to the left edge, and whoever stands at the delivery spot stays there.
-void advanceOnePlace(model::World& w) {
+void advanceOnePlace(model::Rules w) {
     for (int i = 1; i < kCustomers; ++i) {
         int& x = w.customer(i).left;
         if (x < kLineRoad) {
@@ -42,7 +42,7 @@ void advanceOnePlace(model::World& w) {
     }
 }
 
-void pickUp(model::World& w) {
+void pickUp(model::Rules w) {
     model::GameState& s = w.state;
     w.customer(s.currentCustomer).visible = false;
     model::emit(w, model::SeatCustomer{s.currentCustomer, s.selectedCar});
@@ -53,7 +53,7 @@ void pickUp(model::World& w) {
     s.delivery = Delivery::depart;
 }
 
-void advanceLine(model::World& w) {
+void advanceLine(model::Rules w) {
     model::GameState& s = w.state;
     for (;;) {
         advanceOnePlace(w);
@@ -78,7 +78,7 @@ void advanceLine(model::World& w) {
 
 } // namespace
 
-void deliveryStep(model::World& w) {
+void deliveryStep(model::Rules w) {
     model::GameState& s = w.state;
     s.deliveryTick = static_cast<int16_t>(s.deliveryTick + 1);
     if (s.deliveryTick > kDeliveryTickWrap) s.deliveryTick = 0;
@@ -101,7 +101,7 @@ void deliveryStep(model::World& w) {
     }
 }
 
-void waitClockStep(model::World& w) {
+void waitClockStep(model::Rules w) {
     model::GameState& s = w.state;
     s.waitSeconds = static_cast<int16_t>(s.waitSeconds + 1);
     if (s.waitSeconds == kPatienceSeconds && s.waitMinutes == 0 && !s.customerAboard)
@@ -119,7 +119,7 @@ void waitClockStep(model::World& w) {
                        std::to_string(s.waitSeconds));
 }
 
-void flipPoses(model::World& w) {
+void flipPoses(model::Rules w) {
     model::GameState& s = w.state;
     s.poseCount = static_cast<int16_t>(s.poseCount + 1);
     if (s.poseCount > s.poseFlips) {
@@ -131,7 +131,7 @@ void flipPoses(model::World& w) {
     model::emit(w, model::DrawCustomers{s.poseSheet});
 }
 
-void askCustomer(model::World& w, int customer) {
+void askCustomer(model::Rules w, int customer) {
     if (customer < 0 || customer >= kCustomers) return;
     ledger::book(w, Event::annoyed);
     model::emit(w, model::DrawCarHint{customer, w.state.ownedCar[customer]});

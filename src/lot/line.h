@@ -1,13 +1,13 @@
 #pragma once
 // The customer line: delivery, the wait clock, pose flips and customer clicks.
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace lot {
 
-void deliveryStep(model::World& w);
-void waitClockStep(model::World& w);
-void flipPoses(model::World& w);
-void askCustomer(model::World& w, int i);
+void deliveryStep(model::Rules w);
+void waitClockStep(model::Rules w);
+void flipPoses(model::Rules w);
+void askCustomer(model::Rules w, int i);
 
 } // namespace lot

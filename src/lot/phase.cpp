@@ -2,6 +2,7 @@
 
 #include "ledger/history.h"
 #include "ledger/ledger.h"
+#include "lot/drive.h"
 #include "model/timing.h"
 
 namespace lot {
@@ -22,22 +23,22 @@ struct BusStep {
 };
 constexpr BusStep kBusSteps[] = {{75, 200}, {60, 220}, {55, -1}};
 
-void busStep(model::World& w) {
+void busStep(model::Rules w) {
     model::GameState& s = w.state;
-    render::Field& f = w.field;
+    model::Stage& f = w.stage;
     model::setTimer(w, TimerId::waitClock, false);
-    for (render::Box& car : f.cars)
+    for (model::Look& car : f.cars)
         car.visible = false;
     w.control(ControlId::sidewaysArrow).enabled = false;
     w.control(ControlId::upArrow).enabled = false;
     model::setInterval(w, TimerId::phase, model::kBusMs);
     f.bus.visible = true;
     f.bus.left += 1;
-    model::emit(
-        w, model::ComposeBus{s.phaseTick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b});
+    model::emit(w,
+                model::ComposeBus{s.phaseTick % 2 == 0 ? model::BusFrame::a : model::BusFrame::b});
 
     const int b = f.bus.left;
-    for (render::Box& cust : f.customers) {
+    for (model::Look& cust : f.customers) {
         for (const BusStep& step : kBusSteps) {
             if (cust.left != b + step.offset) continue;
             if (step.top < 0)
@@ -61,9 +62,9 @@ void busStep(model::World& w) {
 
 // Draws car i over the faces as it stands: a side view the way it faces, the rear view of a car
 // turned up (shrunk as far as it has departed), nothing for a car that has left the lot.
-void redrawWithoutFace(model::World& w, int i) {
+void redrawWithoutFace(model::Rules w, int i) {
     const model::GameState& s = w.state;
-    const render::Box& car = w.car(i);
+    const model::Look& car = w.car(i);
     switch (w.heading(i)) {
     case Heading::gone:
         return;
@@ -72,29 +73,29 @@ void redrawWithoutFace(model::World& w, int i) {
             model::emit(w, model::ComposeDeparture{i, car.left, car.top, s.departScaleX,
                                                    s.departScaleY, s.departShift});
         else
-            model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
-                                             render::View::up});
+            model::emit(w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top,
+                                             model::View::up});
         return;
     case Heading::left:
-        model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
-                                         render::View::left});
+        model::emit(
+            w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top, model::View::left});
         return;
     case Heading::none:
     case Heading::right:
-        model::emit(w, model::ComposeCar{i, render::Layer::backdrop, car.left, car.top,
-                                         render::View::right});
+        model::emit(w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top,
+                                         model::View::right});
         return;
     }
 }
 
 } // namespace
 
-void phaseStep(model::World& w) {
+void phaseStep(model::Rules w) {
     model::GameState& s = w.state;
     if (++s.phaseTick > kPhaseTickWrap) s.phaseTick = 0;
     if (s.wrongCar && s.phaseTick == kPoliceLeaves) {
         s.wrongCar = false;
-        w.field.policeman.visible = false;
+        w.stage.policeman.visible = false;
     }
     if (s.phase == Phase::showFaces) {
         if (s.phaseTick > kFacesTicks) s.phase = Phase::eraseFaces;
@@ -108,18 +109,18 @@ void phaseStep(model::World& w) {
     }
 }
 
-void policeStop(model::World& w) {
+void policeStop(model::Rules w) {
     // One ticket per appearance, however long the wrong car is held in front of him.
-    if (!w.field.policeman.visible) ledger::book(w, Event::ticket);
+    if (!w.stage.policeman.visible) ledger::book(w, Event::ticket);
     model::emit(w, model::ComposePoliceman{});
-    w.field.policeman.visible = true;
+    w.stage.policeman.visible = true;
     w.state.phaseTick = 0;
 }
 
 // The picture stays as it stands until the next day is dealt; only what could still book
 // something stops: the timers of play, the arrows, the cars and customers, and a collision
 // waiting for the arrow's release.
-void endPlay(model::World& w) {
+void endPlay(model::Rules w) {
     for (TimerId t : {TimerId::drive, TimerId::streetTraffic, TimerId::delivery, TimerId::waitClock,
                       TimerId::poses, TimerId::phase})
         model::setTimer(w, t, false);
@@ -129,12 +130,11 @@ void endPlay(model::World& w) {
         w.car(i).enabled = false;
         w.customer(i).enabled = false;
     }
-    w.state.bumped = false;
-    w.state.lotCollision = false;
+    dropHeldCollision(w);
 }
 
 // The phase timer keeps running, so the bus starts at its next tick.
-void stopDay(model::World& w) {
+void stopDay(model::Rules w) {
     for (TimerId t : {TimerId::streetTraffic, TimerId::delivery, TimerId::drive, TimerId::waitClock,
                       TimerId::poses})
         model::setTimer(w, t, false);

@@ -1,7 +1,7 @@
 #pragma once
 // The phase timer: faces, the policeman and the end-of-day bus.
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace lot {
 
@@ -16,10 +16,10 @@ inline constexpr int kPoliceLeaves = 4;
 // The bus has crossed the field once its left passes this.
 inline constexpr int kBusLeaves = 635;
 
-void phaseStep(model::World& w);
-void policeStop(model::World& w);
-void stopDay(model::World& w);
+void phaseStep(model::Rules w);
+void policeStop(model::Rules w);
+void stopDay(model::Rules w);
 // A day that has been left books nothing more: its play stops where it is.
-void endPlay(model::World& w);
+void endPlay(model::Rules w);
 
 } // namespace lot

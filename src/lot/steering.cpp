@@ -1,6 +1,5 @@
 #include "lot/steering.h"
 
-#include "ledger/ledger.h"
 #include "lot/geometry.h"
 #include "lot/phase.h"
 
@@ -15,7 +14,7 @@ using model::Phase;
 using model::TimerId;
 
 // The turn-up window of the car's row and facing; a car in no row has none to pass.
-bool insideTurnUpWindow(const render::Box& car, Heading h) {
+bool insideTurnUpWindow(const model::Look& car, Heading h) {
     for (const TurnUpRow& row : kTurnUp) {
         if (car.top != row.top) continue;
         if (h == Heading::left) return car.left >= row.leftMin && car.left <= row.leftMax;
@@ -24,13 +23,13 @@ bool insideTurnUpWindow(const render::Box& car, Heading h) {
     return true;
 }
 
-bool reachesIntoRoad(const render::Box& car) {
+bool reachesIntoRoad(const model::Look& car) {
     for (const BlockRow& row : kBlocking)
         if (car.top == row.top) return car.left > row.above && car.left < row.below;
     return false;
 }
 
-void pressSideways(model::World& w, int c, int button) {
+void pressSideways(model::Rules w, int c, int button) {
     if (button != kLeftButton && button != kRightButton) return; // the middle one steers nothing
     if (w.heading(c) == Heading::up) {
         markCar(w, c);
@@ -45,8 +44,8 @@ void pressSideways(model::World& w, int c, int button) {
     model::setTimer(w, TimerId::drive, true);
 }
 
-void pressUp(model::World& w, int c) {
-    render::Box& car = w.car(c);
+void pressUp(model::Rules w, int c) {
+    model::Look& car = w.car(c);
     if (w.state.trafficCollision) {
         model::beep(w);
         return;
@@ -70,7 +69,7 @@ void pressUp(model::World& w, int c) {
     // picture here would flash between two of its ticks.
     if (w.state.delivery != Delivery::depart)
         model::emit(
-            w, model::ComposeCar{c, render::Layer::backdrop, kRoadLeft, car.top, render::View::up});
+            w, model::ComposeCar{c, model::Ground::backdrop, kRoadLeft, car.top, model::View::up});
     w.state.stepX = 0;
     w.state.stepY = -kUpStep;
     model::setTimer(w, TimerId::drive, true);
@@ -78,12 +77,12 @@ void pressUp(model::World& w, int c) {
 
 } // namespace
 
-void markCar(model::World& w, int car) {
+void markCar(model::Rules w, int car) {
     model::frameCar(w, car);
     model::beep(w);
 }
 
-void selectCar(model::World& w, int car) {
+void selectCar(model::Rules w, int car) {
     if (car < 0 || car >= kCars) return;
     model::unframeCars(w);
     // A click on a car takes the faces off at the phase timer's next tick.
@@ -98,7 +97,7 @@ void selectCar(model::World& w, int car) {
     if (w.state.previousCar != w.state.selectedCar) w.state.lastEvent = Event::noAdjustment;
 }
 
-void pressArrow(model::World& w, Arrow arrow, int button) {
+void pressArrow(model::Rules w, Arrow arrow, int button) {
     const int c = w.state.selectedCar;
     if (c < 0 || c >= kCars) return;
     if (w.heading(c) == Heading::gone) {
@@ -117,17 +116,6 @@ void pressArrow(model::World& w, Arrow arrow, int button) {
         pressUp(w, c);
         return;
     }
-}
-
-void releaseArrow(model::World& w) {
-    model::setTimer(w, TimerId::drive, false);
-    if (!w.state.bumped) return;
-    // Only a collision between two cars of the lot waits for the release; one with the street
-    // traffic was charged when it happened.
-    const bool charge = w.state.lotCollision;
-    w.state.bumped = false;
-    w.state.lotCollision = false;
-    if (charge) ledger::book(w, Event::bump);
 }
 
 } // namespace lot

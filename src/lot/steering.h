@@ -1,7 +1,7 @@
 #pragma once
 // Selecting a car and steering it with the arrows.
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace lot {
 
@@ -12,11 +12,10 @@ enum class Arrow { sideways, up };
 // Mouse buttons as the arrows see them.
 inline constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 
-void selectCar(model::World& w, int car);
-void pressArrow(model::World& w, Arrow arrow, int button);
-void releaseArrow(model::World& w);
+void selectCar(model::Rules w, int car);
+void pressArrow(model::Rules w, Arrow arrow, int button);
 
 // The illegal-move signal: a frame round the car and the system beep.
-void markCar(model::World& w, int car);
+void markCar(model::Rules w, int car);
 
 } // namespace lot

@@ -13,7 +13,7 @@ namespace {
 using model::Event;
 using model::Heading;
 using model::TimerId;
-using render::View;
+using model::View;
 
 // The traffic car is level with a car whose top is `top`.
 bool inCollisionBand(const model::GameState& s, int top) {
@@ -21,7 +21,7 @@ bool inCollisionBand(const model::GameState& s, int top) {
            s.trafficY <= top + kCollisionBelow;
 }
 
-void moveTraffic(model::World& w) {
+void moveTraffic(model::Rules w) {
     model::GameState& s = w.state;
     const int roadTop = w.car(s.selectedCar).top;
     if (s.roadInUse) {
@@ -56,20 +56,19 @@ void moveTraffic(model::World& w) {
         s.trafficScaleY = kTrafficStartScale;
     }
 
-    const render::Rect grown{s.trafficX, s.trafficY, render::scaled(s.trafficScaleX, kTrafficWidth),
-                             render::scaled(s.trafficScaleY, kTrafficHeight)};
+    // Grown or shrunk as it comes; met at the car in the road it shows at full size.
     if (!s.roadInUse)
-        model::emit(w, model::DrawStreetTraffic{View::down, s.trafficCar, grown});
+        model::emit(w, model::DrawStreetTraffic{View::down, s.trafficCar, s.trafficX, s.trafficY,
+                                                s.trafficScaleX, s.trafficScaleY});
     else if (roadTop > s.trafficY)
-        model::emit(w, model::DrawStreetTraffic{View::up, s.trafficCar, grown});
+        model::emit(w, model::DrawStreetTraffic{View::up, s.trafficCar, s.trafficX, s.trafficY,
+                                                s.trafficScaleX, s.trafficScaleY});
     else
         model::emit(
-            w, model::DrawStreetTraffic{View::down,
-                                        s.trafficCar,
-                                        {kTrafficLane, s.trafficY, kTrafficWidth, kTrafficHeight}});
+            w, model::DrawStreetTraffic{View::down, s.trafficCar, kTrafficLane, s.trafficY, 1, 1});
 }
 
-void hit(model::World& w, int i) {
+void hit(model::Rules w, int i) {
     model::GameState& s = w.state;
     s.trafficCollision = true;
     model::setTimer(w, TimerId::streetTraffic, false);
@@ -84,7 +83,7 @@ void hit(model::World& w, int i) {
 
 } // namespace
 
-void streetTrafficStep(model::World& w) {
+void streetTrafficStep(model::Rules w) {
     model::GameState& s = w.state;
     if (s.selectedCar < 0 || s.selectedCar >= kCars) return;
     model::setInterval(w, TimerId::streetTraffic, model::kStreetTrafficMs);
@@ -96,11 +95,11 @@ void streetTrafficStep(model::World& w) {
     s.hitCount = 0;
 
     for (int i = 0; i < kCars; ++i) {
-        const render::Box& car = w.car(i);
+        const model::Look& car = w.car(i);
         if (!inRoadBand(car.left)) continue;
         const Heading h = w.heading(i);
         if (model::sideways(h))
-            model::emit(w, model::ComposeCar{i, render::Layer::scene, car.left, car.top,
+            model::emit(w, model::ComposeCar{i, model::Ground::scene, car.left, car.top,
                                              h == Heading::left ? View::left : View::right});
         if (s.trafficY - kPleaseWaitReach * s.trafficScaleX >= car.top &&
             s.trafficY <= car.top + kPleaseWaitBelow && car.left <= kPleaseWaitMax) {
@@ -113,7 +112,7 @@ void streetTrafficStep(model::World& w) {
     }
 }
 
-void watchTrafficResume(model::World& w) {
+void watchTrafficResume(model::Rules w) {
     const model::GameState& s = w.state;
     // Once play has stopped for the day, or the day has been left, the traffic stays where it
     // stopped.
@@ -121,7 +120,7 @@ void watchTrafficResume(model::World& w) {
     if (s.selectedCar < 0 || s.selectedCar >= kCars) return;
     bool blocked = false, clear = false;
     for (int i = 0; i < kCars; ++i) {
-        const render::Box& car = w.car(i);
+        const model::Look& car = w.car(i);
         if (!inCollisionBand(s, car.top)) continue;
         if (inRoadBand(car.left))
             blocked = true;

@@ -1,11 +1,11 @@
 #pragma once
 // Street traffic and its resume watcher.
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace lot {
 
-void streetTrafficStep(model::World& w);
-void watchTrafficResume(model::World& w);
+void streetTrafficStep(model::Rules w);
+void watchTrafficResume(model::Rules w);
 
 } // namespace lot

@@ -6,17 +6,27 @@
 #include <string>
 #include <variant>
 
-#include "render/field.h"
+#include "model/state.h"
 #include "services/services.h"
 
 namespace model {
 
+// What a car is composed over, which way it faces, which frame of the bus shows.
+enum class Ground { backdrop, scene };
+enum class View { left, right, up, down };
+enum class BusFrame { a, b };
+
+// How a rule brought the day in play to its end (a day whose bus has left ends by itself):
+// left by the day menu or a closed window, dropped for a new business, the location closed for
+// debt, or a new location awarded.
+enum class DayClosing { left, dropped, bankrupt, newLocation };
+
 // Car `car` composed over `layer` at (x, y) of the field, facing `view`.
 struct ComposeCar {
     int car;
-    render::Layer layer;
+    Ground layer;
     int x, y;
-    render::View view;
+    View view;
     friend bool operator==(const ComposeCar&, const ComposeCar&) = default;
 };
 // A departing car: the backdrop at (x, y), then its rear view shrunk and shifted.
@@ -67,14 +77,16 @@ struct ComposePoliceman {
     friend bool operator==(const ComposePoliceman&, const ComposePoliceman&) = default;
 };
 struct ComposeBus {
-    render::BusFrame frame;
+    BusFrame frame;
     friend bool operator==(const ComposeBus&, const ComposeBus&) = default;
 };
-// One frame of the street traffic: traffic car `car` facing `view`, drawn into `dest`.
+// One frame of the street traffic: traffic car `car` facing `view`, its top-left at (x, y),
+// its picture scaled by (scaleX, scaleY).
 struct DrawStreetTraffic {
-    render::View view;
+    View view;
     int car;
-    render::Rect dest;
+    int x, y;
+    double scaleX, scaleY;
     friend bool operator==(const DrawStreetTraffic&, const DrawStreetTraffic&) = default;
 };
 // The scene shows the bare backdrop again.
@@ -94,9 +106,16 @@ struct ShowMessage {
     friend bool operator==(const ShowMessage&, const ShowMessage&) = default;
 };
 
+// The day in play has ended, as it stood then, for the journal of days.
+struct DayClosed {
+    DayClosing how;
+    GameState state;
+    friend bool operator==(const DayClosed&, const DayClosed&) = default;
+};
+
 using Effect =
     std::variant<ComposeCar, ComposeDeparture, CommitCar, ResizeCar, DrawCustomers, ClearCustomer,
                  PostFace, SeatCustomer, DrawCarHint, ComposePoliceman, ComposeBus,
-                 DrawStreetTraffic, ResetScene, PlaySound, Beep, ShowMessage>;
+                 DrawStreetTraffic, ResetScene, PlaySound, Beep, ShowMessage, DayClosed>;
 
 } // namespace model

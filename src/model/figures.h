@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/layout.h"
+#include "model/ids.h"
 #include "model/state.h"
 
 namespace model {

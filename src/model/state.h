@@ -7,12 +7,12 @@
 
 #include "model/money.h"
 #include "model/prices.h"
-#include "render/sprites.h"
 
 namespace model {
 
-using render::kCars;
-using render::kCustomers;
+// Twelve cars on the lot and one customer for each; the pictures are drawn for as many.
+inline constexpr int kCars = 12;
+inline constexpr int kCustomers = kCars;
 
 // Where a car is headed: its tag, and the direction the player drives it. `none` is the
 // direction before the first day; a car that has left the lot is `gone`.
@@ -94,6 +94,8 @@ struct GameState {
     DayEnd dayEnd = DayEnd::none;
     int16_t fileNumber = 0;
     std::array<std::string, 4> historyLines; // the history file's lines as last read
+
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 } // namespace model

@@ -5,6 +5,7 @@
 #include "ledger/history.h"
 #include "ledger/ledger.h"
 #include "lot/day.h"
+#include "model/fixed.h"
 
 namespace panels {
 
@@ -17,7 +18,7 @@ using model::Panel;
 
 } // namespace
 
-void acceptNewLocation(model::World& w) {
+void acceptNewLocation(model::Rules w) {
     model::setText(w, ControlId::availableFunds,
                    "Available Funds: " + ledger::money(w.state.beginningBalance));
     model::setText(w, ControlId::currentCoverage, " ");
@@ -27,7 +28,7 @@ void acceptNewLocation(model::World& w) {
     model::showOnlyPanel(w, Panel::coverage);
 }
 
-void buyCoverage(model::World& w) {
+void buyCoverage(model::Rules w) {
     model::GameState& s = w.state;
     const auto entered = ledger::parseWhole(w.control(ControlId::coverageEntry).text);
     // A negative purchase would pay the player, so it is refused like any other non-amount.

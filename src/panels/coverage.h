@@ -1,11 +1,11 @@
 #pragma once
 // Buying insurance coverage, and the new-location panel.
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace panels {
 
-void acceptNewLocation(model::World& w);
-void buyCoverage(model::World& w);
+void acceptNewLocation(model::Rules w);
+void buyCoverage(model::Rules w);
 
 } // namespace panels

@@ -5,6 +5,7 @@
 #include "ledger/history.h"
 #include "ledger/ledger.h"
 #include "lot/phase.h"
+#include "model/fixed.h"
 
 namespace panels {
 
@@ -23,7 +24,7 @@ enum class Tell { withMessage, silently };
 // ending balance (no event, so no threshold test) and carried on by the history file written
 // next, and the day's play stops. A day already left costs and writes nothing more; a new
 // business that dropped the day is written, without a penalty.
-void leaveDay(model::World& w, Tell tell) {
+void leaveDay(model::Rules w, Tell tell) {
     model::GameState& s = w.state;
     if (s.dayEnd == DayEnd::left) return;
     if (s.dayEnd == DayEnd::none) {
@@ -42,9 +43,9 @@ void leaveDay(model::World& w, Tell tell) {
 }
 
 // The three forms of the coverage panel for a new day.
-void setUpNewDay(model::World& w) {
+void setUpNewDay(model::Rules w) {
     const model::GameState& s = w.state;
-    ui::Control& entry = w.control(ControlId::coverageEntry);
+    model::ControlState& entry = w.control(ControlId::coverageEntry);
     entry.text = "0";
     if (s.beginningBalance <= 0) {
         model::setText(w, ControlId::availableFunds,
@@ -76,12 +77,12 @@ void setUpNewDay(model::World& w) {
 
 } // namespace
 
-void openDayMenu(model::World& w) {
+void openDayMenu(model::Rules w) {
     model::setText(w, ControlId::dayMenuTitle, "What Would You Like To Do?");
     model::showOnlyPanel(w, Panel::dayMenu);
 }
 
-void startNewDay(model::World& w) {
+void startNewDay(model::Rules w) {
     w.state.newBusiness = false;
     if (w.state.dealt) leaveDay(w, Tell::withMessage);
     ledger::readHistoryForNewDay(w);
@@ -92,7 +93,7 @@ void startNewDay(model::World& w) {
 // A new business drops the day in progress and the old balance without writing anything; its
 // $200 is also what the history file stores until its first day is played. The dropped day
 // books nothing more and owes no penalty.
-void startNewBusiness(model::World& w) {
+void startNewBusiness(model::Rules w) {
     model::GameState& s = w.state;
     if (s.dayOpen && s.dayEnd == DayEnd::none) {
         model::noteDayClosed(w, model::DayClosing::dropped);
@@ -114,22 +115,22 @@ void startNewBusiness(model::World& w) {
     model::showOnlyPanel(w, Panel::coverage);
 }
 
-void quitForTheDay(model::World& w) {
+void quitForTheDay(model::Rules w) {
     if (w.state.dayOpen) leaveDay(w, Tell::withMessage);
     model::requestQuit(w);
 }
 
 // Nobody is there to read a message any more, so none is shown and none waits. On the closure's
 // panel this is its OK: the closure has written the history, and nothing more is charged.
-void quitAtOnce(model::World& w) {
+void quitAtOnce(model::Rules w) {
     if (w.state.dayOpen && !w.panel(Panel::bankruptcy).visible) leaveDay(w, Tell::silently);
     w.messages.clear();
-    w.quitRequested = true;
-    w.ended = true;
+    w.play.quitRequested = true;
+    w.play.ended = true;
 }
 
 // The location was closed and the history written when the debt limit was passed.
-void acceptClosure(model::World& w) {
+void acceptClosure(model::Rules w) {
     model::requestQuit(w);
 }
 

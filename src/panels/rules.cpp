@@ -29,7 +29,7 @@ const std::string& pageRulesText() {
     return text;
 }
 
-void openRules(model::World& w) {
+void openRules(model::Rules w) {
     // The customer's wait is not timed while the player reads; the rest of the day goes on.
     model::setTimer(w, model::TimerId::waitClock, false);
     // The rules screen is drawn over the play field and all its panels whenever it shows, so
@@ -37,7 +37,7 @@ void openRules(model::World& w) {
     model::showPanel(w, model::Panel::rules, true);
 }
 
-void exitRules(model::World& w) {
+void exitRules(model::Rules w) {
     // Nobody's wait is timed before the line first advances, nor once the day has been left,
     // so the clock stays off then.
     if (w.state.currentCustomer > 0 && w.state.dayEnd == model::DayEnd::none)
@@ -45,7 +45,7 @@ void exitRules(model::World& w) {
     model::showPanel(w, model::Panel::rules, false);
 }
 
-void dismissNotice(model::World& w) {
+void dismissNotice(model::Rules w) {
     model::showPanel(w, model::Panel::notice, false);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/world.h"
+#include "model/rules.h"
 
 namespace panels {
 
@@ -24,8 +24,8 @@ const std::string& rulesText();
 extern const RulesLine kPageFullScreenLine;
 const std::string& pageRulesText();
 
-void openRules(model::World& w);
-void exitRules(model::World& w);
-void dismissNotice(model::World& w);
+void openRules(model::Rules w);
+void exitRules(model::Rules w);
+void dismissNotice(model::Rules w);
 
 } // namespace panels

@@ -31,6 +31,7 @@ struct Timer {
     bool enabled = false;
     int interval = 0;     // milliseconds, as the game sets it
     int64_t nextFire = 0; // the step at which it fires next while enabled
+    friend bool operator==(const Timer&, const Timer&) = default;
 };
 
 class Scheduler {
@@ -69,6 +70,8 @@ class Scheduler {
     }
     // Whether the last step was ended early by a handler and waits to go on.
     bool midStep() const { return midStep_; }
+
+    friend bool operator==(const Scheduler&, const Scheduler&) = default;
 
   private:
     // A handler returning nothing always lets the step go on.

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/world.h"
+#include "app/world.h"
 #include "storage/storage.h"
 
 namespace web {

@@ -7,14 +7,15 @@
 #include <sstream>
 #include <type_traits>
 
+#include "app/apply_effects.h"
 #include "app/dump.h"
 #include "app/key_names.h"
 #include "app/recorder.h"
+#include "app/stacking.h"
 #include "app/state_fields.h"
 #include "assets/png_file.h"
 #include "model/layout.h"
 #include "model/names.h"
-#include "model/stacking.h"
 #include "script_input.h"
 #include "ui/entry.h"
 
@@ -173,8 +174,9 @@ Status setTag(model::World& w, Hit hit, const std::string& value) {
 }
 
 // One PROP=VALUE of the `box` command.
-Status setBoxProperty(model::World& w, Hit hit, render::Box& b, const std::string& prop,
-                      const std::string& value) {
+// A figure's place and look are the Play's; a panel's showing too, the rest the view's.
+Status setBoxProperty(model::World& w, Hit hit, render::Box& b, model::Look* look,
+                      const std::string& prop, const std::string& value) {
     if (prop == "tag") return setTag(w, hit, value);
     if (prop == "left" || prop == "top" || prop == "width") {
         const Result<int> n = toInt(value);
@@ -183,9 +185,11 @@ Status setBoxProperty(model::World& w, Hit hit, render::Box& b, const std::strin
             return malformed("a box's " + prop + " lies from " + std::to_string(-kMaxBoxPixels) +
                              " to " + std::to_string(kMaxBoxPixels) + ": " + value);
         if (prop == "left")
-            b.left = *n;
+            (look ? look->left : b.left) = *n;
         else if (prop == "top")
-            b.top = *n;
+            (look ? look->top : b.top) = *n;
+        else if (look)
+            look->width = *n;
         else
             render::resizeBox(b, *n, b.height);
         return std::nullopt;
@@ -193,7 +197,12 @@ Status setBoxProperty(model::World& w, Hit hit, render::Box& b, const std::strin
     if (prop == "visible" || prop == "enabled") {
         const Result<bool> on = toBool(value);
         if (!on) return on.failure();
-        (prop == "visible" ? b.visible : b.enabled) = *on;
+        if (look)
+            (prop == "visible" ? look->visible : look->enabled) = *on;
+        else if (prop == "visible" && hit.target == Target::panel)
+            w.panelStates[hit.index].visible = *on;
+        else
+            (prop == "visible" ? b.visible : b.enabled) = *on;
         return std::nullopt;
     }
     return malformed("no such box property: " + prop);
@@ -301,7 +310,7 @@ Status Runner::expect(const Line& l) {
     const Result<Json> want = jsonOf(l.after(1));
     if (!want) return want.failure();
     const Json d = app::dump(game_.world());
-    const Json* got = d.find(l[1]);
+    const Json* got = app::find(d, l[1]);
     if (!got) return malformed("no such path: " + shown(l[1]));
     if (app::firstDifferenceIn(*got, *want))
         return mismatch(l[1] + " is " + cut(got->str()) + ", expected " + cut(want->str()));
@@ -379,8 +388,8 @@ Status Runner::expectDump(const Line& l) {
     const Json got = app::dump(game_.world());
     // Only the keys the expectation names: a dump that has gained keys since still matches.
     if (const auto where = app::firstDifferenceIn(got, *want)) {
-        const Json* g = got.find(*where);
-        const Json* w = want->find(*where);
+        const Json* g = app::find(got, *where);
+        const Json* w = app::find(*want, *where);
         return mismatch("the dump differs at " + (where->empty() ? "the top" : *where) + ": " +
                         (g ? cut(g->str()) : "nothing") + ", expected " +
                         (w ? cut(w->str()) : "nothing"));
@@ -486,7 +495,11 @@ Status Runner::text(const Line& l) {
     if (hit->target != Target::control ||
         game_.world().controls[hit->index].kind != ui::Kind::entry)
         return malformed("not a text entry: " + l[1]);
-    if (live()) ui::entrySetText(game_.world().controls[hit->index], l.textAfter(1));
+    if (live()) {
+        model::World& w = game_.world();
+        ui::entrySetText(w.controls[hit->index], l.textAfter(1));
+        w.controlStates[hit->index].text = w.controls[hit->index].text;
+    }
     return std::nullopt;
 }
 
@@ -646,13 +659,16 @@ Status Runner::box(const Line& l) {
     if (!hit) return hit.failure();
     const auto ref = app::boxRefOf(*hit);
     if (!ref) return malformed("not a box: " + l[1]);
-    render::Box& b = model::boxOf(game_.world(), *ref);
+    model::World& w = game_.world();
+    render::Box& b = model::boxOf(w, *ref);
+    model::Look* look = model::lookOf(w, *ref);
     for (size_t i = 2; i < l.size(); ++i) {
         const size_t eq = l[i].find('=');
         if (eq == std::string::npos) return malformed("expected PROP=VALUE: " + l[i]);
         const std::string prop = l[i].substr(0, eq), value = l[i].substr(eq + 1);
-        if (Status s = setBoxProperty(game_.world(), *hit, b, prop, value)) return s;
+        if (Status s = setBoxProperty(w, *hit, b, look, prop, value)) return s;
     }
+    app::showPlay(w);
     return std::nullopt;
 }
 

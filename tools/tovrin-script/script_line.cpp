@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/json.h"
+#include "json_read.h"
 
 namespace script {
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/json.h"
+#include "json_read.h"
 
 namespace script {
 

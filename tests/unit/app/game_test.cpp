@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/apply_effects.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,12 +93,14 @@ TEST_F(GameFixture, HitTestingFollowsTheStackingOrder) {
 
     model::showPanel(game.world(), Panel::notice, false);
     model::showPanel(game.world(), Panel::dayMenu, false);
+    app::showPlay(game.world());
     EXPECT_EQ(game.hitAt(430, 130), control(ControlId::sidewaysArrow));
     EXPECT_EQ(game.hitAt(435, 108), control(ControlId::upArrow));
 
     // A box moved over a hot spot takes its clicks.
     game.world().car(5).left = 400;
     game.world().car(5).top = 110;
+    app::showPlay(game.world());
     EXPECT_EQ(game.hitAt(430, 130), (Hit{Target::car, 5}));
 }
 
@@ -166,7 +170,7 @@ TEST_F(GameFixture, TypingIntoTheCoverageEntryReplacesItsTextAndEnterPressesOk) 
 
 TEST_F(GameFixture, DraggingAcrossTheCoverageEntrySelectsItsText) {
     showCoverageForm();
-    ui::Control& entry = game.world().control(ControlId::coverageEntry);
+    ui::Control& entry = game.world().widget(ControlId::coverageEntry);
     // The entry got the focus with its panel, so its text is selected without any frame drawn.
     EXPECT_EQ(ui::entrySelection(entry), "0");
     game.typeText("12345");
@@ -194,7 +198,7 @@ TEST_F(GameFixture, AHeldScrollArrowOrTroughRepeatsOnTheStepClock) {
     game.world().control(ControlId::rulesText).text = text;
     click(control(ControlId::rulesHotSpot));
     ASSERT_TRUE(game.world().panel(Panel::rules).visible);
-    const ui::Control& view = game.world().control(ControlId::rulesText);
+    const ui::Control& view = game.world().widget(ControlId::rulesText);
     const render::Rect r = *game.rectOf(control(ControlId::rulesText));
     const ui::TextviewGeometry geo = ui::textviewGeometry(view, fonts);
     ASSERT_GT(geo.maxTop, 10 * geo.visibleLines);
@@ -267,7 +271,7 @@ TEST_F(GameFixture, RenderShowsFieldBoxesAndPanelsInStackingOrder) {
     // The day menu and notice are bordered: their top-left corner shows the sunken frame.
     EXPECT_EQ(frame.at(132, 0), (render::Rgb{128, 128, 128}));
     // A car's drawn image at its place.
-    const render::Box& car = game.world().car(0);
+    const render::Box& car = game.world().carBox(0);
     EXPECT_EQ(frame.at(car.left + 30, car.top + 20), render::pictureOf(car, sprites).at(30, 20));
     // The field itself where nothing covers it.
     EXPECT_EQ(frame.at(520, 280),

@@ -28,7 +28,7 @@ using ui::Key;
 std::unique_ptr<testing_support::TestWorld> lotInBays() {
     auto t = testing_support::startedWorld();
     for (int i = 0; i < model::kCars; ++i) {
-        render::Box& car = t->w().car(i);
+        model::Look& car = t->w().car(i);
         car.left = model::kCarBays[i].left;
         car.top = model::kCarBays[i].top;
         car.visible = true;
@@ -157,20 +157,20 @@ TEST_F(KeyboardPlay, TabWalksAPanelsButtonsAndEnterOrSpacePressesTheFocusedOne) 
     const auto player = make();
     Player& p = *player;
     // The notice's OK has the focus from the start, and keeps it over Tab: it is the only stop.
-    EXPECT_EQ(p.focused(), &p.w().control(ControlId::noticeOk));
+    EXPECT_EQ(p.focused(), &p.w().widget(ControlId::noticeOk));
     p.key(Key::tab);
-    EXPECT_EQ(p.focused(), &p.w().control(ControlId::noticeOk));
+    EXPECT_EQ(p.focused(), &p.w().widget(ControlId::noticeOk));
     p.key(Key::space);
     EXPECT_FALSE(p.w().panel(Panel::notice).visible);
     // The next panel in front gives the focus to its first button.
-    EXPECT_EQ(p.focused(), &p.w().control(ControlId::newDay));
+    EXPECT_EQ(p.focused(), &p.w().widget(ControlId::newDay));
     for (ControlId next : {ControlId::newBusiness, ControlId::quitForTheDay, ControlId::history,
                            ControlId::newDay}) {
         p.key(Key::tab);
-        EXPECT_EQ(p.focused(), &p.w().control(next));
+        EXPECT_EQ(p.focused(), &p.w().widget(next));
     }
     p.key(Key::tab, true);
-    EXPECT_EQ(p.focused(), &p.w().control(ControlId::history));
+    EXPECT_EQ(p.focused(), &p.w().widget(ControlId::history));
     p.key(Key::enter);
     EXPECT_TRUE(p.w().historyShown);
     p.key(Key::escape);
@@ -181,9 +181,9 @@ TEST_F(KeyboardPlay, TabWalksAPanelsButtonsAndEnterOrSpacePressesTheFocusedOne) 
     p.key(Key::enter);
     // The coverage form: the entry first, then its OK; typing goes only to a focused entry.
     ASSERT_TRUE(p.w().panel(Panel::coverage).visible);
-    EXPECT_EQ(p.focused(), &p.w().control(ControlId::coverageEntry));
+    EXPECT_EQ(p.focused(), &p.w().widget(ControlId::coverageEntry));
     p.key(Key::tab);
-    EXPECT_EQ(p.focused(), &p.w().control(ControlId::coverageOk));
+    EXPECT_EQ(p.focused(), &p.w().widget(ControlId::coverageOk));
     p.game.typeText("7");
     EXPECT_EQ(p.w().control(ControlId::coverageEntry).text, "0");
     p.key(Key::tab, true);

@@ -22,12 +22,13 @@ constexpr Rgb kRed{255, 0, 0}, kYellow{255, 255, 0}, kLot{128, 128, 128};
 std::unique_ptr<testing_support::TestWorld> dealtLot() {
     auto t = testing_support::startedWorld();
     for (int i = 0; i < model::kCars; ++i) {
-        render::Box& car = t->w().car(i);
+        model::Look& car = t->w().car(i);
         car.left = model::kCarBays[i].left;
         car.top = model::kCarBays[i].top;
         car.enabled = true;
         t->w().heading(i) = model::Heading::right;
     }
+    testing_support::shown(t->w());
     return t;
 }
 
@@ -100,7 +101,7 @@ TEST(CarOutlines, TheSelectedCarAndTheCarsAHoldingCollisionHit) {
             EXPECT_EQ(got[i].car, car);
             EXPECT_EQ(got[i].warning, warning);
             // Two pixels outside the box, the warning's two rings outside that.
-            EXPECT_EQ(got[i].rect, grown(t->w().car(car).outer(), warning ? 4 : 2));
+            EXPECT_EQ(got[i].rect, grown(t->w().carBox(car).outer(), warning ? 4 : 2));
         }
     }
 }
@@ -109,7 +110,7 @@ TEST(CarOutlines, TheOutlineFollowsTheDepartingCarAndTellsARefusal) {
     auto t = dealtLot();
     model::World& w = t->w();
     w.state.selectedCar = 4;
-    const Rect box = w.car(4).outer();
+    const Rect box = w.carBox(4).outer();
     // Turned up and departing, shrunk to 60% and moved 3 pixels right: the ring goes round the
     // picture still drawn, not the box.
     w.heading(4) = model::Heading::up;
@@ -192,8 +193,8 @@ TEST(CarOutlines, TheCarsPictureIsTheSameWithAndWithout) {
     for (int i = 0; i < 64; ++i)
         game.step(); // the faces come off
     const int car = 3;
-    const render::Bitmap picture = testing_support::image(w, w.car(car));
-    const uint32_t seq = w.car(car).image.seq;
+    const render::Bitmap picture = testing_support::image(w, w.carBox(car));
+    const uint32_t seq = w.carBox(car).image.seq;
     render::Bitmap before;
     game.render(before);
 
@@ -202,13 +203,13 @@ TEST(CarOutlines, TheCarsPictureIsTheSameWithAndWithout) {
     render::Bitmap after;
     game.render(after);
 
-    EXPECT_EQ(w.car(car).image.seq, seq);
-    EXPECT_TRUE(testing_support::image(w, w.car(car)).data() != nullptr);
-    const render::Bitmap now = testing_support::image(w, w.car(car));
+    EXPECT_EQ(w.carBox(car).image.seq, seq);
+    EXPECT_TRUE(testing_support::image(w, w.carBox(car)).data() != nullptr);
+    const render::Bitmap now = testing_support::image(w, w.carBox(car));
     EXPECT_TRUE(
         std::equal(now.data(), now.data() + now.width() * now.height() * 3, picture.data()));
     // On screen: the box the same, the ring round it new.
-    const Rect box = w.car(car).outer();
+    const Rect box = w.carBox(car).outer();
     int inside = 0, ring = 0;
     for (int y = box.y - 2; y < box.y + box.h + 2; ++y)
         for (int x = box.x - 2; x < box.x + box.w + 2; ++x) {

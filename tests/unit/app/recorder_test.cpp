@@ -16,6 +16,7 @@
 #include "app/recorder.h"
 #include "assets/catalogue.h"
 #include "assets/png_file.h"
+#include "json_read.h"
 #include "ledger/temp_history.h"
 #include "services/recording.h"
 #include "support/fonts.h"
@@ -375,7 +376,7 @@ TEST_F(RecorderTest, AHashIgnoresWhatTheDumpGainsLater) {
         if (key == "piccar") std::get<app::Json::Array>(value.v)[3].add("gained", 0);
     for (int form : {1, 2, 3}) {
         EXPECT_EQ(app::hashedPart(later, form).str(), app::hashedPart(now, form).str()) << form;
-        EXPECT_EQ(app::hashedPart(later, form).find("step")->str(), "0");
+        EXPECT_EQ(app::find(app::hashedPart(later, form), "step")->str(), "0");
     }
     // A hashed value that changes changes the hash.
     app::Json moved = now;

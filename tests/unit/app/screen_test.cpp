@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/apply_effects.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +54,7 @@ const render::Sprites& artAt(int k) {
 
 // A car's box with the outline the screen draws round it while it is selected.
 Rect withOutline(const model::World& w, int car) {
-    Rect r = w.car(car).outer();
+    Rect r = w.carBox(car).outer();
     for (const app::Outline& o : app::carOutlines(w))
         if (o.car == car) r = render::unite(r, o.rect);
     return r;
@@ -258,19 +260,19 @@ TEST_F(ScreenFixture, LeftoversStayExactWhenTheScaleChangesMidDay) {
     screen.draw(*game, 1, sprites(1));
     screen.draw(*game, 2, sprites(2));
     // At 2x the face on a car is the 2x picture of its owner, the grass it stood on included.
-    const Bitmap carAt2 = render::pictureOf(w().car(car), sprites(2), 2);
+    const Bitmap carAt2 = render::pictureOf(w().carBox(car), sprites(2), 2);
     const int owner = [&] {
         for (int i = 0; i < 12; ++i)
             if (w().state.ownedCar[i] == car) return i;
         return -1;
     }();
     ASSERT_GE(owner, 0);
-    const Bitmap faceAt2 = render::pictureAt(w().customer(owner).base, 2, sprites(2));
+    const Bitmap faceAt2 = render::pictureAt(w().customerBox(owner).base, 2, sprites(2));
     for (int y = 0; y < 80; y += 3)
         for (int x = 0; x < 96; x += 3)
             ASSERT_EQ(carAt2.at(x, y), faceAt2.at(x, y)) << x << "," << y;
     // The frame of the refused car, two field pixels wide, is four real pixels at 2x.
-    const render::Box& b = w().car(car);
+    const render::Box& b = w().carBox(car);
     const Bitmap& shown = screen.frame();
     EXPECT_EQ(shown.at(2 * b.left + 40, 2 * b.top + 1), ui::kShadow);
     EXPECT_EQ(shown.at(2 * b.left + 40, 2 * b.top + 2), render::kBlack);
@@ -279,7 +281,7 @@ TEST_F(ScreenFixture, LeftoversStayExactWhenTheScaleChangesMidDay) {
     screen.draw(*game, 1, sprites(1));
     EXPECT_TRUE(samePixels(screen.frame(), frame(1)));
     // And the 2x frame drawn afresh is the one drawn after the switch.
-    EXPECT_TRUE(samePixels(carAt2, render::pictureOf(w().car(car), sprites(2), 2)));
+    EXPECT_TRUE(samePixels(carAt2, render::pictureOf(w().carBox(car), sprites(2), 2)));
 }
 
 // Drawing only what changed since the last frame gives the frame drawn afresh, at 1x and 2x,
@@ -431,6 +433,7 @@ TEST_F(ScreenFixture, AStepMarksAndDrawsOnlyWhatMoved) {
     }
     releaseAt(control(ControlId::sidewaysArrow), 2);
     w().car(car).left = parkedAt; // back in its bay, out of the traffic's way
+    app::showPlay(w());
 
     // The street traffic passing: the play field is marked in the traffic region, and so are
     // the sideways cars it redraws in the road band; nothing else.
@@ -447,7 +450,7 @@ TEST_F(ScreenFixture, AStepMarksAndDrawsOnlyWhatMoved) {
         Rect allowed = render::kTrafficRegion;
         for (int c = 0; c < 12; ++c) {
             if (lot::inRoadBand(w().car(c).left)) {
-                allowed = render::unite(allowed, w().car(c).outer());
+                allowed = render::unite(allowed, w().carBox(c).outer());
                 continue;
             }
             EXPECT_EQ(after[1 + static_cast<size_t>(c)], before[1 + static_cast<size_t>(c)])

@@ -181,7 +181,7 @@ class Soak {
                     out << +x << ',';
             out << ';';
         });
-        for (const render::Box* b : {&w().field.bus, &w().field.policeman})
+        for (const model::Look* b : {&w().stage.bus, &w().stage.policeman})
             out << b->left << ',' << b->top << ',' << b->visible << ';';
         for (const auto& b : w().field.cars)
             out << b.left << ',' << b.top << ',' << b.visible << ',' << b.framed << ';';

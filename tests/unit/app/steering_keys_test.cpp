@@ -8,6 +8,7 @@
 
 #include "app/dump.h"
 #include "app/game.h"
+#include "json_read.h"
 #include "ledger/temp_history.h"
 #include "support/fixture.h"
 #include "support/fonts.h"
@@ -51,7 +52,7 @@ struct Player {
         for (int i = 0; i < n; ++i)
             game.step();
     }
-    const render::Box& car() const { return game.world().car(carIndex); }
+    const render::Box& car() const { return game.world().carBox(carIndex); }
     bool driving() const { return model::timerOn(game.world(), TimerId::drive); }
 
     services::RecordingServices services;
@@ -191,7 +192,7 @@ TEST_F(SteeringKeys, KeysGoElsewhereWhileAnEntryMessageOrPanelTakesThem) {
     while (g.pressMessageOk()) {
     } // the penalty for the customers left waiting
     ASSERT_TRUE(g.world().panel(Panel::coverage).visible);
-    const ui::Control& entry = g.world().control(ControlId::coverageEntry);
+    const ui::Control& entry = g.world().widget(ControlId::coverageEntry);
     g.typeText("45");
     g.key(ui::Key::left, false);
     EXPECT_EQ(entry.caret, 1);

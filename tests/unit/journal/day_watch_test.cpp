@@ -32,7 +32,7 @@ struct Watched {
     Watched() { t->services.history = tmp.history(); }
 
     std::optional<DayEntry> look(bool closing = false) {
-        return journal::watchDay(watch, w(), closing);
+        return journal::watchDay(watch, testing_support::shown(w()), closing);
     }
     // Day `day` of a business whose file holds `balance`, 30 of coverage bought.
     void openDay(int balance, int day) {
@@ -111,10 +111,10 @@ const EndCase kEnds[] = {
          lot::stopDay(x.w());
          for (int i = 0; i < 64 * 60; ++i) {
              app::step(x.w());
-             if (x.w().field.bus.left > lot::kBusLeaves) break;
+             if (x.w().stage.bus.left > lot::kBusLeaves) break;
              ASSERT_FALSE(x.look()) << "step " << i;
          }
-         ASSERT_FALSE(x.w().field.bus.visible);
+         ASSERT_FALSE(x.w().stage.bus.visible);
      },
      false,
      Ending::allParked,

@@ -97,7 +97,7 @@ TEST_F(LedgerTest, EachEventChangesItsTotalLabelAndSound) {
         EXPECT_EQ(text(c.label), c.shows);
         const std::vector<Sound> sounds =
             c.sound ? std::vector<Sound>{*c.sound} : std::vector<Sound>{};
-        EXPECT_EQ(t->services.sounds, sounds);
+        EXPECT_EQ(t->heard().sounds, sounds);
         EXPECT_EQ(model::timerOn(w(), model::TimerId::poses), c.flips > 0);
         if (c.flips > 0) {
             EXPECT_EQ(s().poseFlips, c.flips);
@@ -125,7 +125,7 @@ TEST_F(LedgerTest, EventsWithoutATotalOnlyRecomputeTheBalance) {
         EXPECT_EQ(s().endingBalance, 500 + 40 - 30 - 50 - 15 - 10 - 30);
         EXPECT_EQ(text(ControlId::endingBalance), "$405");
         EXPECT_EQ(s().parkingIncome, 40);
-        EXPECT_TRUE(t->services.sounds.empty());
+        EXPECT_TRUE(t->heard().sounds.empty());
         EXPECT_FALSE(model::timerOn(w(), model::TimerId::poses));
     }
 }

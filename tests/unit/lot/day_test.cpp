@@ -24,8 +24,8 @@ bool samePixels(const render::Bitmap& a, const render::Bitmap& b) {
 }
 
 // What car i shows when parked facing right where it stands, with nothing posted on it.
-render::Bitmap plainCar(const model::World& w, int i) {
-    render::Field f = w.field;
+render::Bitmap plainCar(model::World& w, int i) {
+    render::Field f = testing_support::shown(w).field;
     const render::Box& car = f.cars[i];
     render::composeCar(f, w.sprites, i, render::Layer::backdrop, car.left, car.top,
                        render::View::right);
@@ -75,20 +75,20 @@ constexpr std::array<int, 12> kStay{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 TEST_F(DayTest, StartLaysOutAFreshDayWhateverTheLastOneLeft) {
     // Leftovers of an earlier day: a car gone, one turned up the road, a skipped customer,
     // the bus and the policeman, a running wait clock.
-    render::Box& gone = w().car(3);
+    model::Look& gone = w().car(3);
     gone.visible = false;
     w().heading(3) = model::Heading::gone;
     gone.left = 300;
     gone.top = 100;
-    render::resizeBox(w().car(5), 63, 40);
+    model::resizeCar(w(), 5, 63, 40);
     w().heading(5) = model::Heading::up;
     w().car(5).left = 292;
     w().customer(2).visible = false;
     w().ownCar(2) = model::CarPlace::offLot;
     w().customer(2).top = 220;
-    w().field.bus.visible = true;
-    w().field.bus.left = 400;
-    w().field.policeman.visible = true;
+    w().stage.bus.visible = true;
+    w().stage.bus.left = 400;
+    w().stage.policeman.visible = true;
     model::setTimer(w(), TimerId::waitClock, true);
     model::setTimer(w(), TimerId::poses, true);
     model::showPanel(w(), Panel::rules, true);
@@ -118,9 +118,9 @@ TEST_F(DayTest, StartLaysOutAFreshDayWhateverTheLastOneLeft) {
     EXPECT_EQ(st.waitSeconds, 0);
     EXPECT_EQ(w().control(ControlId::waitClock).text, "00:00");
     EXPECT_EQ(w().control(ControlId::coverageEntry).text, "0");
-    EXPECT_FALSE(w().field.bus.visible);
-    EXPECT_EQ(w().field.bus.left, -130);
-    EXPECT_FALSE(w().field.policeman.visible);
+    EXPECT_FALSE(w().stage.bus.visible);
+    EXPECT_EQ(w().stage.bus.left, -130);
+    EXPECT_FALSE(w().stage.policeman.visible);
     EXPECT_FALSE(w().panel(Panel::rules).visible);
 
     // The premium is booked, and the panel shows the day's opening figures.
@@ -142,7 +142,7 @@ TEST_F(DayTest, StartLaysOutAFreshDayWhateverTheLastOneLeft) {
 
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        const render::Box& car = w().car(i);
+        const render::Box& car = testing_support::shown(w()).carBox(i);
         EXPECT_EQ(w().heading(i), model::Heading::right);
         EXPECT_EQ(car.width, 117);
         EXPECT_TRUE(car.visible);
@@ -150,7 +150,7 @@ TEST_F(DayTest, StartLaysOutAFreshDayWhateverTheLastOneLeft) {
         EXPECT_NE(bayOf(i), -1);
         // Committed as parked in its final bay, so the backdrop under it matches.
         EXPECT_TRUE(samePixels(testing_support::picture(w(), car.base), plainCar(w(), i)));
-        const render::Box& cust = w().customer(i);
+        const model::Look& cust = w().customer(i);
         EXPECT_EQ(cust.left, model::kCustomerLefts[i]);
         EXPECT_EQ(cust.top, model::kCustomerTop);
         EXPECT_EQ(w().ownCar(i), model::CarPlace::onLot);
@@ -195,13 +195,15 @@ TEST_F(DayTest, DrawsPickThePartnersAndFacesGoOnTheOwnersCars) {
         SCOPED_TRACE(i);
         const int car = s().ownedCar[i];
         // Customer i's head, not the car's own picture, fills the car's top-left corner.
-        EXPECT_TRUE(samePixels(faceArea(testing_support::image(w(), w().car(car))),
-                               faceArea(testing_support::picture(w(), w().customer(i).base))));
-        EXPECT_FALSE(samePixels(faceArea(testing_support::image(w(), w().car(car))),
+        EXPECT_TRUE(samePixels(faceArea(testing_support::image(w(), w().carBox(car))),
+                               faceArea(testing_support::picture(
+                                   w(), testing_support::shown(w()).customerBox(i).base))));
+        EXPECT_FALSE(samePixels(faceArea(testing_support::image(w(), w().carBox(car))),
                                 faceArea(plainCar(w(), car))));
     }
-    EXPECT_FALSE(samePixels(faceArea(testing_support::picture(w(), w().customer(0).base)),
-                            faceArea(testing_support::picture(w(), w().customer(3).base))));
+    EXPECT_FALSE(samePixels(
+        faceArea(testing_support::picture(w(), testing_support::shown(w()).customerBox(0).base)),
+        faceArea(testing_support::picture(w(), testing_support::shown(w()).customerBox(3).base))));
 }
 
 TEST_F(DayTest, DrawJustBelowOneStaysInRange) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lot/lot_fixture.h"
+#include "render/compose.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(Drive, EdgesOfTheLot) {
         hold(w, lot::Arrow::sideways, c.button, c.ticks);
         EXPECT_EQ(w.car(c.car).left, c.endLeft);
         EXPECT_EQ(w.car(c.car).framed, c.framed);
-        EXPECT_EQ(t->services.beeps, c.framed ? 1 : 0);
+        EXPECT_EQ(t->heard().beeps, c.framed ? 1 : 0);
         EXPECT_FALSE(t->s().bumped);
     }
 }
@@ -64,11 +65,11 @@ TEST(Drive, DrivingIntoTheNeighbourIsACollisionChargedOnceAtRelease) {
         EXPECT_EQ(lefts, c.lefts);
         EXPECT_TRUE(t->s().bumped);
         EXPECT_TRUE(t->s().lotCollision);
-        EXPECT_EQ(t->services.beeps, 0);
+        EXPECT_EQ(t->heard().beeps, 0);
         EXPECT_EQ(t->s().collisionCost, 0) << "nothing is charged before the release";
         lot::releaseArrow(w);
         EXPECT_EQ(t->s().collisionCost, 50);
-        EXPECT_EQ(std::count(t->services.sounds.begin(), t->services.sounds.end(),
+        EXPECT_EQ(std::count(t->heard().sounds.begin(), t->heard().sounds.end(),
                              services::Sound::bumphorn),
                   1);
     }
@@ -93,9 +94,9 @@ TEST(Drive, TheCollisionRepaintShowsTheCarWhereItStands) {
     hold(w, lot::Arrow::sideways, 2, 4);
     ASSERT_EQ(w.car(0).left, 17);
     ASSERT_TRUE(t->s().bumped);
-    const render::Bitmap shown = testing_support::image(w, w.car(0));
+    const render::Bitmap shown = testing_support::image(w, w.carBox(0));
     render::composeCar(w.field, w.sprites, 0, render::Layer::scene, 17, 285, render::View::right);
-    EXPECT_TRUE(lot_testing::samePixels(shown, testing_support::image(w, w.car(0))));
+    EXPECT_TRUE(lot_testing::samePixels(shown, testing_support::image(w, w.carBox(0))));
 }
 
 TEST(Drive, ACarRefusedAtTheLeftEdgeIsRepaintedWhereItStands) {
@@ -104,15 +105,15 @@ TEST(Drive, ACarRefusedAtTheLeftEdgeIsRepaintedWhereItStands) {
     // Car 0 at the left edge, facing left, with a face still posted on it: its first columns
     // show the face's grass. Stripes in the scene make a patch taken a step away differ.
     put(w, 0, 2, 285, model::Heading::left);
-    render::paint(w.car(0), {0, 0, 48, 40}, {0, 160, 0});
+    render::paint(testing_support::shown(w).carBox(0), {0, 0, 48, 40}, {0, 160, 0});
     for (int x = 0; x < 40; x += 2)
         render::paint(w.field.scene, {x, 285, 1, 40}, {200, 0, 0});
     hold(w, lot::Arrow::sideways, 1, 1);
     ASSERT_EQ(w.car(0).left, 2);
     ASSERT_TRUE(w.car(0).framed);
-    const render::Bitmap shown = testing_support::image(w, w.car(0));
+    const render::Bitmap shown = testing_support::image(w, w.carBox(0));
     render::composeCar(w.field, w.sprites, 0, render::Layer::scene, 2, 285, render::View::left);
-    EXPECT_TRUE(lot_testing::samePixels(shown, testing_support::image(w, w.car(0))));
+    EXPECT_TRUE(lot_testing::samePixels(shown, testing_support::image(w, w.carBox(0))));
 }
 
 TEST(Drive, NoSidewaysDrivingWhileACarIsInTheRoad) {
@@ -124,7 +125,7 @@ TEST(Drive, NoSidewaysDrivingWhileACarIsInTheRoad) {
     hold(w, lot::Arrow::sideways, 2, 3);
     EXPECT_EQ(w.car(0).left, 2);
     EXPECT_TRUE(w.car(0).framed);
-    EXPECT_EQ(t->services.beeps, 3);
+    EXPECT_EQ(t->heard().beeps, 3);
     EXPECT_EQ(t->s().lastX, 44);
     EXPECT_EQ(t->s().nextX, 33);
 }
@@ -138,7 +139,7 @@ TEST(Drive, AStreetTrafficCollisionHoldsEveryCarNotInIt) {
     hold(w, lot::Arrow::sideways, 2, 1);
     EXPECT_EQ(w.car(0).left, 2);
     EXPECT_TRUE(w.car(0).framed);
-    EXPECT_EQ(t->services.beeps, 1);
+    EXPECT_EQ(t->heard().beeps, 1);
     lot::releaseArrow(w);
 
     lot::selectCar(w, 5);
@@ -182,7 +183,7 @@ TEST(Drive, TheDeliveryStop) {
         EXPECT_EQ(t->s().deliveryTick, 0);
         EXPECT_FALSE(t->s().stopped);
         EXPECT_FALSE(w.car(0).framed);
-        EXPECT_EQ(t->services.beeps, 0);
+        EXPECT_EQ(t->heard().beeps, 0);
     }
 }
 
@@ -200,7 +201,7 @@ TEST(Drive, AWrongCarIsHeldAtThePolice) {
         EXPECT_TRUE(w.car(0).visible);
         EXPECT_EQ(t->s().currentCustomer, 0);
         EXPECT_EQ(t->s().ticketCost, 15) << "one ticket however long the car is held";
-        EXPECT_TRUE(w.field.policeman.visible);
+        EXPECT_TRUE(w.stage.policeman.visible);
 
         // Once the policeman has gone the car drives on.
         t->s().wrongCar = false;
@@ -259,7 +260,7 @@ TEST(Drive, TheDepartingCarIsDrawnSmallerAndShifted) {
     t->s().departShift = 9;
     hold(w, lot::Arrow::up, 1, 1);
     // The 61-pixel rear view is drawn at half size from x 10: nothing of it left of the shift.
-    const render::Bitmap car = testing_support::image(w, w.car(0));
+    const render::Bitmap car = testing_support::image(w, w.carBox(0));
     EXPECT_EQ(car.at(9, 10), t->sprites.backdrop.at(292 + 9, 237 + 10));
     EXPECT_EQ(car.at(20, 10), t->sprites.up[0].at(20, 20));
     EXPECT_EQ(car.at(50, 30), t->sprites.backdrop.at(292 + 50, 237 + 30));

@@ -1,5 +1,5 @@
-// What the rules hand to the scene, read as values without drawing anything: the rules run on a
-// World with no scene, so their effects stay in w.effects in the order given.
+// What the rules hand to the scene, read as values without drawing anything: the effects a rule
+// gives stay in w.effects, in the order given, until the game carries them out.
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,14 @@
 namespace {
 
 using model::Effect;
-using render::Layer;
-using render::View;
+using Layer = model::Ground;
+using model::View;
 using services::Sound;
 
-// From here on the rules' effects are kept, not carried out.
+// The rules' effects from here on, which nothing carries out until the game shows the Play.
 std::vector<Effect>& detachScene(model::World& w) {
-    w.applyEffects = nullptr;
-    w.effects.clear();
-    return w.effects;
+    testing_support::shown(w);
+    return w.effects.list;
 }
 
 TEST(Effects, DrivingIntoTheNeighbourDrawsTheCarBackAndChargesAtRelease) {
@@ -63,12 +62,21 @@ TEST(Effects, AClosureThatCannotBeSavedHornsFirstThenTells) {
 
     std::vector<Effect>& effects = detachScene(w);
     ledger::book(w, model::Event::bump);
-    EXPECT_EQ(effects, (std::vector<Effect>{
-                           model::PlaySound{Sound::bumphorn},
-                           model::ShowMessage{"The Business History File Could Not Be Saved."}}));
+    // The horn, the day closed as it stood (in debt, before the closure starts afresh), then the
+    // failed save told.
+    ASSERT_EQ(effects.size(), 3u);
+    EXPECT_EQ(effects[0], Effect{model::PlaySound{Sound::bumphorn}});
+    const auto* closed = std::get_if<model::DayClosed>(&effects[1]);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->how, model::DayClosing::bankrupt);
+    EXPECT_EQ(closed->state.endingBalance, -50040);
+    EXPECT_EQ(effects[2],
+              Effect{model::ShowMessage{"The Business History File Could Not Be Saved."}});
     EXPECT_TRUE(w.panel(model::Panel::bankruptcy).visible);
-    // The scene never ran, so no box is up yet: the rule only said there should be one.
-    EXPECT_TRUE(w.messages.empty());
+    // The box waits in the Play; the scene never ran, so nothing has been shown of it yet.
+    EXPECT_EQ(w.messages,
+              (std::deque<std::string>{"The Business History File Could Not Be Saved."}));
+    EXPECT_TRUE(w.messageLog.empty());
 }
 
 struct FallbackCase {

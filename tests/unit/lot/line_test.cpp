@@ -6,6 +6,7 @@
 
 #include "lot/line.h"
 #include "lot/lot_fixture.h"
+#include "render/compose.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ TEST(Line, PickUpAtTheThirdDeliveryTick) {
     EXPECT_EQ(t->s().departScaleY, 1);
     EXPECT_EQ(t->s().departShift, 0);
     // The customer's head sits in the top-left corner of the car, shrunk to 15 by 15.
-    EXPECT_EQ(testing_support::image(w, w.car(4)).at(7, 7),
-              testing_support::picture(w, w.customer(0).base).at(18, 18));
+    EXPECT_EQ(
+        testing_support::image(w, w.carBox(4)).at(7, 7),
+        testing_support::picture(w, testing_support::shown(w).customerBox(0).base).at(18, 18));
 
     lot::deliveryStep(w);
     EXPECT_EQ(t->s().delivery, model::Delivery::depart);
@@ -89,7 +91,7 @@ TEST(Line, TheLineAdvancesAsARing) {
     EXPECT_TRUE(model::timerOn(w, TimerId::waitClock));
     EXPECT_EQ(t->s().busFareCost, 0);
     // Every figure is drawn at its new place.
-    EXPECT_EQ(testing_support::picture(w, w.customer(11).base).at(0, 0),
+    EXPECT_EQ(testing_support::picture(w, testing_support::shown(w).customerBox(11).base).at(0, 0),
               t->sprites.backdrop.at(400, 153));
 }
 
@@ -103,7 +105,7 @@ TEST(Line, SkippedCustomersInARowEachPayABusFare) {
     lot::deliveryStep(w);
     EXPECT_EQ(t->s().currentCustomer, 3);
     EXPECT_EQ(t->s().busFareCost, 20);
-    EXPECT_EQ(count(t->services.sounds, services::Sound::cartaken), 2);
+    EXPECT_EQ(count(t->heard().sounds, services::Sound::cartaken), 2);
     // Three advances with a skip after each of the first two.
     const std::array<int, 12> expected{246, 448, 400, 246, 197, 148, 99, 50, 1, 592, 544, 496};
     EXPECT_EQ(lefts(w), expected);
@@ -143,7 +145,7 @@ TEST(Line, TheWaitClockComplainsAtQuarterPastAndWrapsAtTwoMinutes) {
     int before = 0;
     for (int sec = 1; sec <= 260; ++sec) {
         lot::waitClockStep(w);
-        const int now = count(t->services.sounds, services::Sound::toolong);
+        const int now = count(t->heard().sounds, services::Sound::toolong);
         if (now > before) complaints.push_back(sec);
         before = now;
         if (sec == 7 || sec == 75 || sec == 119 || sec == 120 || sec == 135)
@@ -193,11 +195,11 @@ TEST(Line, PoseFlipsDuringALineAdvanceCountButDrawNothing) {
     model::World& w = t->w();
     t->s().poseFlips = 2;
     t->s().delivery = model::Delivery::advanceLine;
-    render::paint(w.customer(4), {0, 0, 48, 123}, render::kBlack);
+    render::paint(testing_support::shown(w).customerBox(4), {0, 0, 48, 123}, render::kBlack);
     lot::flipPoses(w);
     EXPECT_EQ(t->s().poseCount, 1);
     EXPECT_EQ(t->s().poseSheet, 1);
-    EXPECT_EQ(testing_support::image(w, w.customer(4)).at(0, 0), render::kBlack);
+    EXPECT_EQ(testing_support::image(w, w.customerBox(4)).at(0, 0), render::kBlack);
 }
 
 TEST(Line, ACustomerClickIsChargedEachTimeAndShowsTheCarUntilTheNextRedraw) {
@@ -207,16 +209,19 @@ TEST(Line, ACustomerClickIsChargedEachTimeAndShowsTheCarUntilTheNextRedraw) {
     lot::askCustomer(w, 2);
     lot::askCustomer(w, 2);
     EXPECT_EQ(t->s().complaintCost, 30);
-    EXPECT_EQ(count(t->services.sounds, services::Sound::annoyance), 2);
+    EXPECT_EQ(count(t->heard().sounds, services::Sound::annoyance), 2);
     // The hint is car 9's right view, shrunk into the band 60..80 of the figure.
-    EXPECT_EQ(testing_support::image(w, w.customer(2)).at(24, 70), t->sprites.right[9].at(58, 20));
-    EXPECT_EQ(testing_support::image(w, w.customer(2)).at(0, 60), render::kWhite);
+    EXPECT_EQ(testing_support::image(w, w.customerBox(2)).at(24, 70),
+              t->sprites.right[9].at(58, 20));
+    EXPECT_EQ(testing_support::image(w, w.customerBox(2)).at(0, 60), render::kWhite);
 
     t->s().poseFlips = 2;
     lot::flipPoses(w);
-    EXPECT_TRUE(lot_testing::samePixels(testing_support::image(w, w.customer(2)),
-                                        testing_support::picture(w, w.customer(2).base)));
-    EXPECT_NE(testing_support::image(w, w.customer(2)).at(24, 70), t->sprites.right[9].at(58, 20));
+    EXPECT_TRUE(lot_testing::samePixels(
+        testing_support::image(w, w.customerBox(2)),
+        testing_support::picture(w, testing_support::shown(w).customerBox(2).base)));
+    EXPECT_NE(testing_support::image(w, w.customerBox(2)).at(24, 70),
+              t->sprites.right[9].at(58, 20));
 }
 
 } // namespace

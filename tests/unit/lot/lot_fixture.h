@@ -9,7 +9,6 @@
 #include "lot/steering.h"
 #include "model/layout.h"
 #include "model/names.h"
-#include "render/compose.h"
 #include "support/fixture.h"
 
 namespace lot_testing {
@@ -19,18 +18,18 @@ inline std::unique_ptr<testing_support::TestWorld> dayWorld() {
     model::World& w = t->w();
     model::GameState& s = w.state;
     for (int i = 0; i < 12; ++i) {
-        render::Box& car = w.car(i);
+        model::Look& car = w.car(i);
         car.left = model::kCarBays[i].left;
         car.top = model::kCarBays[i].top;
-        render::resizeBox(car, 117, 40);
+        model::resizeCar(w, i, 117, 40);
         w.heading(i) = model::Heading::right;
         car.visible = true;
         car.enabled = true;
         car.framed = false;
-        render::composeCar(w.field, w.sprites, i, render::Layer::backdrop, car.left, car.top,
-                           render::View::right);
-        render::commitBox(car);
-        render::Box& cust = w.customer(i);
+        model::emit(w, model::ComposeCar{i, model::Ground::backdrop, car.left, car.top,
+                                         model::View::right});
+        model::emit(w, model::CommitCar{i});
+        model::Look& cust = w.customer(i);
         cust.left = model::kCustomerLefts[i];
         cust.top = model::kCustomerTop;
         cust.visible = true;
@@ -39,7 +38,7 @@ inline std::unique_ptr<testing_support::TestWorld> dayWorld() {
         s.ownedCar[i] = static_cast<int16_t>(i);
     }
     s.poseSheet = 1;
-    render::drawCustomers(w.field, w.sprites, 1);
+    model::emit(w, model::DrawCustomers{1});
     s.selectedCar = 0;
     s.currentCustomer = 0;
     s.delivery = model::Delivery::waiting;
@@ -52,16 +51,17 @@ inline std::unique_ptr<testing_support::TestWorld> dayWorld() {
     s.hitCar1 = s.hitCar2 = -1;
     s.beginningBalance = 200;
     s.dayOpen = s.dealt = true;
+    testing_support::shown(w);
     return t;
 }
 
 // Moves car i to (left, top) with the given tag, at the width that tag calls for.
 inline void put(model::World& w, int i, int left, int top, model::Heading heading) {
-    render::Box& car = w.car(i);
+    model::Look& car = w.car(i);
     car.left = left;
     car.top = top;
     w.heading(i) = heading;
-    render::resizeBox(car, heading == model::Heading::up ? 63 : 117, 40);
+    model::resizeCar(w, i, heading == model::Heading::up ? 63 : 117, 40);
 }
 
 // Presses an arrow and runs up to `ticks` drive ticks while the drive timer runs.

@@ -43,7 +43,7 @@ class PhaseTest : public ::testing::Test {
     // True when no car on the lot shows anything but itself where it stands, the way its tag
     // says (the cars of the day's set-up all face right).
     bool facesGone() {
-        render::Field f = w().field;
+        render::Field f = testing_support::shown(w()).field;
         for (int i = 0; i < 12; ++i) {
             const render::Box& car = f.cars[i];
             const model::Heading h = w().heading(i);
@@ -53,7 +53,7 @@ class PhaseTest : public ::testing::Test {
                                                                 : render::View::right;
             render::composeCar(f, w().sprites, i, render::Layer::backdrop, car.left, car.top, view);
             if (!samePixels(testing_support::image(w(), f.cars[i]),
-                            testing_support::image(w(), w().car(i))))
+                            testing_support::image(w(), w().carBox(i))))
                 return false;
         }
         return true;
@@ -86,7 +86,7 @@ TEST_F(PhaseTest, ACarClickTakesTheFacesOffAtTheNextTick) {
 
 TEST_F(PhaseTest, EraseRedrawsEveryCarByItsTagWhereverItStands) {
     // Car 7 turned up the road, car 5 driven left without a click, car 9 hidden facing right.
-    render::resizeBox(w().car(7), 63, 40);
+    model::resizeCar(w(), 7, 63, 40);
     w().car(7).left = 292;
     w().heading(7) = model::Heading::up;
     w().car(5).left -= 15;
@@ -97,16 +97,16 @@ TEST_F(PhaseTest, EraseRedrawsEveryCarByItsTagWhereverItStands) {
     w().car(2).left = 475;
     w().car(2).top = 175;
     w().heading(2) = model::Heading::gone;
-    const render::Bitmap gone = testing_support::image(w(), w().car(2));
+    const render::Bitmap gone = testing_support::image(w(), w().carBox(2));
     s().phase = model::Phase::eraseFaces;
     tick();
     EXPECT_TRUE(facesGone());
-    EXPECT_TRUE(samePixels(testing_support::image(w(), w().car(2)), gone));
+    EXPECT_TRUE(samePixels(testing_support::image(w(), w().carBox(2)), gone));
 }
 
 TEST_F(PhaseTest, EraseRedrawsADepartingCarAsFarAsItHasShrunk) {
-    render::Box& car = w().car(4);
-    render::resizeBox(car, 63, 40);
+    model::Look& car = w().car(4);
+    model::resizeCar(w(), 4, 63, 40);
     car.left = 292;
     car.top = 190;
     w().heading(4) = model::Heading::up;
@@ -114,12 +114,12 @@ TEST_F(PhaseTest, EraseRedrawsADepartingCarAsFarAsItHasShrunk) {
     s().delivery = model::Delivery::depart;
     s().departScaleX = s().departScaleY = 0.8;
     s().departShift = 3;
-    render::Field f = w().field;
+    render::Field f = testing_support::shown(w()).field;
     render::composeDeparture(f, w().sprites, 4, 292, 190, 0.8, 0.8, 3);
     s().phase = model::Phase::eraseFaces;
     tick();
-    EXPECT_TRUE(
-        samePixels(testing_support::image(w(), car), testing_support::image(w(), f.cars[4])));
+    EXPECT_TRUE(samePixels(testing_support::image(w(), w().carBox(4)),
+                           testing_support::image(w(), f.cars[4])));
 }
 
 TEST_F(PhaseTest, TickCounterWrapsAfter200) {
@@ -135,7 +135,7 @@ TEST_F(PhaseTest, BeforeTheFirstDayTheTickOnlyCounts) {
     t = testing_support::startedWorld();
     tick(300);
     EXPECT_EQ(s().phase, model::Phase::none);
-    EXPECT_FALSE(w().field.bus.visible);
+    EXPECT_FALSE(w().stage.bus.visible);
 }
 
 TEST_F(PhaseTest, OneTicketPerAppearanceOfThePoliceman) {
@@ -147,13 +147,13 @@ TEST_F(PhaseTest, OneTicketPerAppearanceOfThePoliceman) {
     }
     EXPECT_EQ(s().ticketCost, 15);
     EXPECT_EQ(w().control(ControlId::tickets).text, "15");
-    EXPECT_EQ(t->services.sounds, std::vector<Sound>{Sound::siren});
-    EXPECT_TRUE(w().field.policeman.visible);
+    EXPECT_EQ(t->heard().sounds, std::vector<Sound>{Sound::siren});
+    EXPECT_TRUE(w().stage.policeman.visible);
     EXPECT_TRUE(s().wrongCar);
 
     // He leaves at the fourth tick after the last stop, and the car may go on.
     tick();
-    EXPECT_FALSE(w().field.policeman.visible);
+    EXPECT_FALSE(w().stage.policeman.visible);
     EXPECT_FALSE(s().wrongCar);
 
     s().wrongCar = true;
@@ -194,8 +194,8 @@ TEST_F(PhaseTest, FirstBusStepClosesTheLot) {
     EXPECT_FALSE(w().control(ControlId::sidewaysArrow).enabled);
     EXPECT_FALSE(w().control(ControlId::upArrow).enabled);
     EXPECT_EQ(w().timers.interval(TimerId::phase), 1);
-    EXPECT_TRUE(w().field.bus.visible);
-    EXPECT_EQ(w().field.bus.left, -129);
+    EXPECT_TRUE(w().stage.bus.visible);
+    EXPECT_EQ(w().stage.bus.left, -129);
 }
 
 TEST_F(PhaseTest, BusFramesAlternateWithTheTickCounter) {
@@ -206,7 +206,7 @@ TEST_F(PhaseTest, BusFramesAlternateWithTheTickCounter) {
         // 199, 200, 0, 1: frame A comes twice in a row at the wrap.
         const render::BusFrame frame =
             s().phaseTick % 2 == 0 ? render::BusFrame::a : render::BusFrame::b;
-        render::Field f = w().field;
+        render::Field f = testing_support::shown(w()).field;
         render::composeBus(f, w().sprites, frame);
         EXPECT_TRUE(samePixels(testing_support::image(w(), f.bus),
                                testing_support::image(w(), w().field.bus)))
@@ -245,21 +245,21 @@ TEST_F(PhaseTest, TheBusCrossesCollectsTheSkippedAndEndsTheDay) {
         tick();
         ++steps;
         for (const CustomerCase& c : kCustomers) {
-            const render::Box& cust = w().customer(c.index);
+            const model::Look& cust = w().customer(c.index);
             const int expectTop = steps >= c.furtherAt ? 220 : steps >= c.downAt ? 200 : 153;
             EXPECT_EQ(cust.top, expectTop) << "customer " << c.index << " step " << steps;
             EXPECT_EQ(cust.visible, c.visible && steps < c.goneAt)
                 << "customer " << c.index << " step " << steps;
         }
         if (steps == 765) {
-            EXPECT_EQ(w().field.bus.left, 635);
+            EXPECT_EQ(w().stage.bus.left, 635);
             EXPECT_FALSE(w().panel(Panel::dayMenu).visible);
             EXPECT_FALSE(std::filesystem::exists(tmp.history()));
         }
     }
     EXPECT_EQ(steps, 766);
-    EXPECT_EQ(w().field.bus.left, 636);
-    EXPECT_FALSE(w().field.bus.visible); // nothing of it stays at the field's edge
+    EXPECT_EQ(w().stage.bus.left, 636);
+    EXPECT_FALSE(w().stage.bus.visible); // nothing of it stays at the field's edge
     EXPECT_EQ(s().phase, model::Phase::bus);
     EXPECT_EQ(testing_support::readFile(tmp.history()), "200\r\n0\r\n7\r\n2\r\n");
     EXPECT_EQ(w().control(ControlId::dayMenuTitle).text,
@@ -274,14 +274,14 @@ TEST_F(PhaseTest, OnTheClockTheBusRunsEveryStepAfterItsFirstHalfSecond) {
     lot::stopDay(w());
     // The phase timer was switched on by dealing; its next firing starts the bus.
     int steps = 0;
-    while (!w().field.bus.visible && steps < 100) {
+    while (!w().stage.bus.visible && steps < 100) {
         app::step(w());
         ++steps;
     }
     EXPECT_LE(steps, 32);
     for (int k = 0; k < 765; ++k)
         app::step(w());
-    EXPECT_EQ(w().field.bus.left, 636);
+    EXPECT_EQ(w().stage.bus.left, 636);
     EXPECT_FALSE(model::timerOn(w(), TimerId::phase));
     EXPECT_TRUE(w().panel(Panel::dayMenu).visible);
 }

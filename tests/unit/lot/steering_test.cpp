@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lot/lot_fixture.h"
+#include "render/compose.h"
 
 namespace {
 
@@ -73,12 +74,12 @@ TEST(Steering, TurnUpWindowsAtTheirBounds) {
             EXPECT_EQ(t->s().stepX, 0);
             EXPECT_EQ(t->s().stepY, -3);
             EXPECT_TRUE(model::timerOn(w, TimerId::drive));
-            EXPECT_EQ(t->services.beeps, 0);
+            EXPECT_EQ(t->heard().beeps, 0);
         } else {
             EXPECT_EQ(w.heading(0), c.tag);
             EXPECT_EQ(w.car(0).left, c.left);
             EXPECT_TRUE(w.car(0).framed);
-            EXPECT_EQ(t->services.beeps, 1);
+            EXPECT_EQ(t->heard().beeps, 1);
             EXPECT_FALSE(t->s().roadInUse);
             EXPECT_FALSE(model::timerOn(w, TimerId::drive));
         }
@@ -107,7 +108,7 @@ TEST(Steering, ACarReachingIntoTheRoadBlocksEveryTurnUp) {
         EXPECT_EQ(w.heading(0), c.blocks ? model::Heading::right : model::Heading::up);
         EXPECT_EQ(w.car(9).framed, c.blocks);
         EXPECT_FALSE(w.car(0).framed);
-        EXPECT_EQ(t->services.beeps, c.blocks ? 1 : 0);
+        EXPECT_EQ(t->heard().beeps, c.blocks ? 1 : 0);
     }
 }
 
@@ -120,7 +121,7 @@ TEST(Steering, OnlyTheFirstBlockingCarIsMarked) {
     lot::pressArrow(w, lot::Arrow::up, 1);
     EXPECT_TRUE(w.car(3).framed);
     EXPECT_FALSE(w.car(6).framed);
-    EXPECT_EQ(t->services.beeps, 1);
+    EXPECT_EQ(t->heard().beeps, 1);
 }
 
 struct RefusedCase {
@@ -158,7 +159,7 @@ TEST(Steering, RefusedPressesBeepAndChangeNothing) {
         t->s().stepX = 5;
         const model::GameState before = t->s();
         lot::pressArrow(w, c.arrow, c.button);
-        EXPECT_EQ(t->services.beeps, 1);
+        EXPECT_EQ(t->heard().beeps, 1);
         EXPECT_EQ(w.car(0).framed, c.framed);
         EXPECT_EQ(w.heading(0), c.tag);
         EXPECT_FALSE(model::timerOn(w, TimerId::drive));
@@ -197,14 +198,14 @@ TEST(Steering, MiddleButtonOnTheLeftRightArrowDoesNothing) {
     EXPECT_FALSE(model::timerOn(w, TimerId::drive));
     EXPECT_EQ(w.heading(4), model::Heading::right);
     EXPECT_EQ(t->s().direction, model::Heading::left);
-    EXPECT_EQ(t->services.beeps, 0);
+    EXPECT_EQ(t->heard().beeps, 0);
 }
 
 TEST(Steering, UpAgainOnATurnedUpCarSkipsTheWindowButNotTheBlocking) {
     auto t = dayWorld();
     model::World& w = t->w();
     put(w, 0, 292, 250, model::Heading::up);
-    render::Box& car = w.car(0);
+    model::Look& car = w.car(0);
     car.left = 300; // wherever it stands, it goes back to the lane
     lot::pressArrow(w, lot::Arrow::up, 1);
     EXPECT_EQ(car.left, 292);
@@ -222,15 +223,15 @@ TEST(Steering, TurningUpRedrawsTheCarExceptWhileItsCustomerIsAboard) {
     auto t = dayWorld();
     model::World& w = t->w();
     put(w, 0, 292, 200, model::Heading::up);
-    render::paint(w.car(0), {0, 0, 63, 40}, render::kBlack);
+    render::paint(testing_support::shown(w).carBox(0), {0, 0, 63, 40}, render::kBlack);
     t->s().delivery = model::Delivery::depart;
     lot::pressArrow(w, lot::Arrow::up, 1);
-    EXPECT_EQ(testing_support::image(w, w.car(0)).at(30, 20), render::kBlack);
+    EXPECT_EQ(testing_support::image(w, w.carBox(0)).at(30, 20), render::kBlack);
 
     t->s().delivery = model::Delivery::waiting;
     lot::pressArrow(w, lot::Arrow::up, 1);
-    EXPECT_EQ(testing_support::image(w, w.car(0)).at(30, 20), t->sprites.up[0].at(30, 20));
-    EXPECT_EQ(testing_support::image(w, w.car(0)).at(0, 0), t->sprites.backdrop.at(292, 200));
+    EXPECT_EQ(testing_support::image(w, w.carBox(0)).at(30, 20), t->sprites.up[0].at(30, 20));
+    EXPECT_EQ(testing_support::image(w, w.carBox(0)).at(0, 0), t->sprites.backdrop.at(292, 200));
 }
 
 TEST(Steering, ReleaseChargesACollisionBetweenCarsOnce) {
@@ -254,7 +255,7 @@ TEST(Steering, ReleaseDoesNotChargeAStreetTrafficCollisionAgain) {
     EXPECT_FALSE(t->s().bumped);
     EXPECT_EQ(t->s().collisionCost, 0);
     EXPECT_EQ(t->s().lastEvent, model::Event::noAdjustment);
-    EXPECT_TRUE(t->services.sounds.empty());
+    EXPECT_TRUE(t->heard().sounds.empty());
 }
 
 } // namespace

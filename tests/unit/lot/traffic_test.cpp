@@ -5,6 +5,7 @@
 
 #include "lot/lot_fixture.h"
 #include "lot/traffic.h"
+#include "render/compose.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(Traffic, APassDownTheEmptyRoad) {
     EXPECT_NEAR(scales[14], 0.96, 1e-9);
     EXPECT_NEAR(scales[15], 1.02, 1e-9);
     EXPECT_NEAR(scales[82], 1.02, 1e-9);
-    EXPECT_TRUE(t->services.sounds.empty());
+    EXPECT_TRUE(t->heard().sounds.empty());
     EXPECT_EQ(t->s().collisionCost, 0);
 }
 
@@ -137,7 +138,7 @@ TEST(Traffic, PleaseWaitAndCollisionBands) {
         model::setTimer(w, TimerId::streetTraffic, true);
         model::setTimer(w, TimerId::drive, true);
         lot::streetTrafficStep(w);
-        EXPECT_EQ(count(t->services.sounds, services::Sound::pleasewait), c.pleaseWait ? 1 : 0);
+        EXPECT_EQ(count(t->heard().sounds, services::Sound::pleasewait), c.pleaseWait ? 1 : 0);
         EXPECT_EQ(model::timerOn(w, TimerId::drive), !c.pleaseWait);
         EXPECT_EQ(t->s().trafficCollision, c.hit);
         EXPECT_EQ(t->s().bumped, c.hit);
@@ -163,7 +164,7 @@ TEST(Traffic, EveryCarHitInOneTickIsCharged) {
     EXPECT_EQ(t->s().hitCar2, 8) << "a third car overwrites the second";
     EXPECT_EQ(t->s().coverage, 1);
     EXPECT_EQ(t->s().collisionCost, 100);
-    EXPECT_EQ(count(t->services.sounds, services::Sound::bumphorn), 3);
+    EXPECT_EQ(count(t->heard().sounds, services::Sound::bumphorn), 3);
 }
 
 TEST(Traffic, OnlySidewaysCarsInTheRoadBandAreRedrawn) {
@@ -173,16 +174,17 @@ TEST(Traffic, OnlySidewaysCarsInTheRoadBandAreRedrawn) {
     put(w, 2, 292, 385, model::Heading::up);
     put(w, 5, 176, 335, model::Heading::right);
     for (int i : {1, 2, 5})
-        render::paint(w.car(i), {0, 0, w.car(i).width, w.car(i).height}, render::kBlack);
+        render::paint(testing_support::shown(w).carBox(i), {0, 0, w.car(i).width, w.car(i).height},
+                      render::kBlack);
     render::paint(w.field.scene, {200, 335, 117, 40}, {1, 2, 3});
     t->s().trafficY = 232;
     t->s().trafficScaleX = t->s().trafficScaleY = 0.06;
     lot::streetTrafficStep(w);
-    EXPECT_EQ(testing_support::image(w, w.car(1)).at(30, 20), t->sprites.left[1].at(30, 20));
-    EXPECT_EQ(testing_support::image(w, w.car(1)).at(0, 0), (render::Rgb{1, 2, 3}))
+    EXPECT_EQ(testing_support::image(w, w.carBox(1)).at(30, 20), t->sprites.left[1].at(30, 20));
+    EXPECT_EQ(testing_support::image(w, w.carBox(1)).at(0, 0), (render::Rgb{1, 2, 3}))
         << "drawn over the scene";
-    EXPECT_EQ(testing_support::image(w, w.car(2)).at(30, 20), render::kBlack);
-    EXPECT_EQ(testing_support::image(w, w.car(5)).at(30, 20), render::kBlack);
+    EXPECT_EQ(testing_support::image(w, w.carBox(2)).at(30, 20), render::kBlack);
+    EXPECT_EQ(testing_support::image(w, w.carBox(5)).at(30, 20), render::kBlack);
 }
 
 TEST(Traffic, TheResumeWatcherWaitsUntilTheHitCarLeavesTheRoad) {

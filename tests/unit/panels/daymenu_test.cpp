@@ -144,7 +144,7 @@ TEST_F(DayMenuTest, NewDayAfterADealtDayWritesAndReadsBack) {
 // The ways the player leaves a day: the day menu's two and closing the window.
 struct LeaveWay {
     const char* name;
-    void (*leave)(model::World&);
+    void (*leave)(model::Rules);
 };
 
 const LeaveWay kLeaveWays[] = {
@@ -189,7 +189,7 @@ TEST_F(DayMenuTest, ADayIsLeftOnce) {
         EXPECT_EQ(readFile(tmp.history()), "210\r\n12\r\n5\r\n1\r\n");
         EXPECT_EQ(s().endingBalance, 210);
         EXPECT_EQ(s().businessDay, 6);
-        EXPECT_EQ(w().messageLog.size(), 1u); // the one penalty message
+        EXPECT_EQ(testing_support::shown(w()).messageLog.size(), 1u); // the one penalty message
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(DayMenuTest, LeavingStopsTheDaysPlayAndLeavesItsPicture) {
         SetUp();
         dayInPlay(w());
         s().bumped = s().lotCollision = true; // a collision waiting for the arrow's release
-        const render::Bitmap car = testing_support::image(w(), w().car(3));
-        const render::Bitmap customer = testing_support::image(w(), w().customer(3));
+        const render::Bitmap car = testing_support::image(w(), w().carBox(3));
+        const render::Bitmap customer = testing_support::image(w(), w().customerBox(3));
         way.leave(w());
         for (model::TimerId id :
              {model::TimerId::drive, model::TimerId::streetTraffic, model::TimerId::delivery,
@@ -216,9 +216,9 @@ TEST_F(DayMenuTest, LeavingStopsTheDaysPlayAndLeavesItsPicture) {
         }
         EXPECT_FALSE(s().bumped);
         EXPECT_FALSE(s().lotCollision);
-        EXPECT_TRUE(lot_testing::samePixels(testing_support::image(w(), w().car(3)), car));
+        EXPECT_TRUE(lot_testing::samePixels(testing_support::image(w(), w().carBox(3)), car));
         EXPECT_TRUE(
-            lot_testing::samePixels(testing_support::image(w(), w().customer(3)), customer));
+            lot_testing::samePixels(testing_support::image(w(), w().customerBox(3)), customer));
     }
 }
 
@@ -238,7 +238,8 @@ TEST_F(DayMenuTest, ANewBusinessDropsTheDayAndIsWrittenOnLeavingWithoutAPenalty)
         EXPECT_EQ(readFile(tmp.history()), "5000\r\n30\r\n7\r\n2\r\n");
         way.leave(w());
         EXPECT_EQ(readFile(tmp.history()), "200\r\n0\r\n1\r\n2\r\n");
-        EXPECT_TRUE(w().messageLog.empty()); // customers were waiting, yet no penalty
+        EXPECT_TRUE(testing_support::shown(w())
+                        .messageLog.empty()); // customers were waiting, yet no penalty
         // Once written, the new business is not written again before its first day.
         if (way.leave == panels::startNewDay) {
             EXPECT_EQ(s().beginningBalance, 200);

@@ -179,14 +179,14 @@ TEST(RulesNotice, OkHidesOnlyTheNotice) {
     model::World& w = t->w();
     ASSERT_TRUE(w.panel(Panel::notice).visible);
     std::vector<bool> before;
-    for (const render::Box& p : w.panels)
+    for (const model::PanelState& p : w.panelStates)
         before.push_back(p.visible);
 
     panels::dismissNotice(w);
 
     for (int k = 0; k < model::kPanels; ++k) {
         const bool expected = k == static_cast<int>(Panel::notice) ? false : before[k];
-        EXPECT_EQ(w.panels[k].visible, expected) << model::kPanelRows[k].name;
+        EXPECT_EQ(w.panelStates[k].visible, expected) << model::kPanelRows[k].name;
     }
     EXPECT_TRUE(w.panel(Panel::dayMenu).visible); // the day menu is now in view
     EXPECT_TRUE(w.messages.empty());

@@ -58,13 +58,15 @@ std::vector<Shown> shownTexts() {
     panels::startNewDay(w);
     panels::buyCoverage(w);
     panels::startNewDay(w);
-    out.push_back({"penalty message", w.messageLog.back(), {Price::penalty}});
+    out.push_back(
+        {"penalty message", testing_support::shown(w).messageLog.back(), {Price::penalty}});
     // Coverage beyond the limit, and the purchase form of a business that holds the limit.
     w.state.coverage = 60;
     w.state.beginningBalance = 80;
     w.control(ControlId::coverageEntry).text = "50";
     panels::buyCoverage(w);
-    out.push_back({"too much coverage", w.messageLog.back(), {Price::coverageLimit}});
+    out.push_back(
+        {"too much coverage", testing_support::shown(w).messageLog.back(), {Price::coverageLimit}});
     testing_support::writeFile(tmp.history(), "500\r\n100\r\n3\r\n1\r\n");
     panels::startNewDay(w);
     out.push_back({"full coverage form",

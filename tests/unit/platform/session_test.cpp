@@ -245,18 +245,19 @@ TEST(Session, TheRecordingCopiesTheHistoryFileAsTheGameReadsIt) {
             rec.end();
         }
         // The value of the line that starts with `command`.
-        const auto value = [&](const std::string& command) -> std::optional<app::Json> {
+        // (the recorder writes it as the dump's JSON writes a string, or null).
+        const auto value = [&](const std::string& command) -> std::optional<std::string> {
             const std::string text = script.str();
             const size_t at = text.find("\n" + command + " bal.tvn ");
             if (at == std::string::npos) return std::nullopt;
             const size_t from = at + command.size() + 10;
-            return app::parseJson(text.substr(from, text.find('\n', from) - from));
+            return text.substr(from, text.find('\n', from) - from);
         };
-        const app::Json want = c.recorded ? app::Json(*c.recorded) : app::Json();
+        const std::string want = (c.recorded ? app::Json(*c.recorded) : app::Json()).str();
         for (const char* command : {"writefile", "expectfile"}) {
             const auto got = value(command);
             ASSERT_TRUE(got) << command << " in " << script.str().substr(0, 300);
-            EXPECT_TRUE(*got == want) << command << " " << got->str().substr(0, 100);
+            EXPECT_EQ(*got, want) << command;
         }
         if (!c.recorded) continue;
         // A replay given those bytes reads the same lines as the game read from the file.

@@ -48,12 +48,20 @@ render::Sprites makeTestSprites() {
 }
 
 TestWorld::TestWorld()
-    : sprites(makeTestSprites()), world(std::make_unique<model::World>(sprites, services)) {
-    world->applyEffects = app::applyEffects;
+    : sprites(makeTestSprites()), world(std::make_unique<model::World>(sprites, services)) {}
+
+services::RecordingServices& TestWorld::heard() {
+    shown(w());
+    return services;
 }
 
-render::Bitmap image(const model::World& w, const render::Box& b) {
-    return render::pictureOf(b, w.sprites);
+model::World& shown(model::World& w) {
+    app::showPlay(w);
+    return w;
+}
+
+render::Bitmap image(model::World& w, const render::Box& b) {
+    return render::pictureOf(b, shown(w).sprites);
 }
 
 render::Bitmap picture(const model::World& w, const render::Snapshot& s) {

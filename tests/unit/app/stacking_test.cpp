@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/dispatch.h"
-#include "model/stacking.h"
+#include "app/stacking.h"
 #include "support/fixture.h"
 
 namespace {

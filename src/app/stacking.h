@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "model/world.h"
+#include "app/world.h"
 
 namespace model {
 
@@ -18,6 +18,9 @@ struct BoxRef {
 
 const render::Box& boxOf(const World& w, BoxRef ref);
 render::Box& boxOf(World& w, BoxRef ref);
+// Where the figure the box shows stands in the Play; none for a panel or the play field.
+Look* lookOf(World& w, BoxRef ref);
+const Look* lookOf(const World& w, BoxRef ref);
 
 // Every box: the rules screen, the panels, the bus, the cars, the customers, the policeman and
 // the play field under them all.

@@ -1,4 +1,6 @@
-#include "model/stacking.h"
+#include "app/stacking.h"
+
+#include <utility>
 
 #include <array>
 
@@ -64,6 +66,27 @@ const render::Box& boxOf(const World& w, BoxRef ref) {
         return w.field.playField;
     }
     return w.field.playField; // unreachable: every layer is listed above
+}
+
+const Look* lookOf(const World& w, BoxRef ref) {
+    switch (ref.layer) {
+    case Layer::car:
+        return &w.car(ref.index);
+    case Layer::customer:
+        return &w.customer(ref.index);
+    case Layer::bus:
+        return &w.stage.bus;
+    case Layer::police:
+        return &w.stage.policeman;
+    case Layer::panel:
+    case Layer::field:
+        break;
+    }
+    return nullptr;
+}
+
+Look* lookOf(World& w, BoxRef ref) {
+    return const_cast<Look*>(lookOf(std::as_const(w), ref));
 }
 
 render::Box& boxOf(World& w, BoxRef ref) {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/json.h"
+#include "json_read.h"
 
 namespace {
 

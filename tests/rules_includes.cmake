@@ -1,0 +1,37 @@
+# Fails when the rules (src/lot, src/ledger, src/panels) or the model they work on (src/model:
+# the Play, its effects, the prices and texts) reach, through any chain of includes, a header of
+# the view, the journal or the app: they compile from the model, the timers and the services'
+# interface alone. The one pair of files in src/model left out is the layout table
+# (model/layout.*), which places the view's panels and widgets by the model's names.
+cmake_policy(SET CMP0057 NEW)
+set(allowed "^(model|lot|ledger|panels|timers)/|^services/services[.]h$")
+file(GLOB_RECURSE todo ${SOURCE_DIR}/src/lot/* ${SOURCE_DIR}/src/ledger/* ${SOURCE_DIR}/src/panels/*
+     ${SOURCE_DIR}/src/model/*)
+list(FILTER todo EXCLUDE REGEX "/src/model/layout[.](h|cpp)$")
+set(seen "")
+set(found "")
+while(todo)
+  list(POP_FRONT todo source)
+  if(source IN_LIST seen)
+    continue()
+  endif()
+  list(APPEND seen ${source})
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    file(RELATIVE_PATH from ${SOURCE_DIR}/src ${source})
+    if(NOT header MATCHES "${allowed}")
+      list(APPEND found "${from} includes ${header}")
+    elseif(EXISTS ${SOURCE_DIR}/src/${header})
+      list(APPEND todo ${SOURCE_DIR}/src/${header})
+    else()
+      list(APPEND found "${from} includes ${header}, which is not under src")
+    endif()
+  endforeach()
+endwhile()
+if(found)
+  list(JOIN found "\n" report)
+  message(FATAL_ERROR "The rules reach beyond the model:\n${report}")
+endif()
+list(LENGTH seen n)
+message(STATUS "the rules and the model reach ${n} files, none of the view, the journal or the app")
