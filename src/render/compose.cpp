@@ -221,13 +221,4 @@ void clearCustomer(Field& f, int i) {
     clearDrawing(b.image, {0, 0, b.width, b.height});
 }
 
-void frameCar(Field& f, int i) {
-    f.cars[i].framed = true;
-}
-
-void unframeCars(Field& f) {
-    for (Box& b : f.cars)
-        b.framed = false;
-}
-
 } // namespace render

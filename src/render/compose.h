@@ -33,7 +33,5 @@ void drawStreetTraffic(Field& f, const Sprites& sp, View view, int car, Rect des
 void paintPanel(Box& panel, const Sprites& sp, Rect source);
 void resetScene(Field& f, const Sprites& sp);
 void clearCustomer(Field& f, int i);
-void frameCar(Field& f, int i);
-void unframeCars(Field& f);
 
 } // namespace render

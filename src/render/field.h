@@ -1,7 +1,8 @@
 #pragma once
 // The play field's boxes and the names a compose operation is given: which layer a car is
-// composed over, which way it faces, which frame of the bus shows. No operation lives here, so
-// the rules can name a draw without being able to make one.
+// composed over, which way it faces, which frame of the bus shows. The operations live in
+// render/compose.h, so the rules can name a draw without being able to make one; only the
+// rounding of a scaled size, which the street traffic shares with its draw, is declared here.
 
 #include <array>
 

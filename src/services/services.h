@@ -1,7 +1,7 @@
 #pragma once
-// Everything the game asks of the outside world besides fonts and pictures. The real program and
-// the headless driver each provide one; tests use the recording one. The namespace names the
-// boundary: the implementations for the window live in src/platform, this side needs none.
+// Everything the game asks of the outside world besides fonts and pictures. The window's program
+// (src/platform) and the page (src/web) each provide one; tests and the headless driver use the
+// recording one (services/recording.h). The namespace names the boundary: this side needs none.
 
 #include <array>
 #include <cstdint>

@@ -16,7 +16,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ among the recordings
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from play import CLOSURE_OK, LOCATION_OK, Game, click, xdo  # noqa: E402
+from play import CLOSURE_OK, QUIT_DAY, QUIT_HOT_SPOT, Game, click, xdo  # noqa: E402
 
 SEED = 4
 ROW_285 = (10, 8)  # seed 4: the car at left 2 and the one beside it at 132, in row 285
@@ -81,15 +81,23 @@ def wrong_car_and_bus(game):
 
 
 def new_location(game):
-    # $99,990 and no coverage: the first car delivered earns the $100,000 award. The new
-    # location's first day is bought and dealt, and left at once.
+    # $99,980 and no coverage: the first car delivered ($20) makes exactly the $100,000 that
+    # earns the award, and the new location starts at $200 with every total at zero. The
+    # player goes to the day menu instead of the award's OK; the day goes on behind it, so the
+    # next customer's complaint ($15) and the penalty for leaving with customers waiting ($20)
+    # are the new location's: 165.
     d = game.open_first_day(0)
     while not d["visible"]["picholdnewlocat"]:  # a collision on the way puts it off a car
         game.deliver(game.own_car(d))
         d = game.state()
-    click(*LOCATION_OK)
-    game.buy_coverage(30)
-    game.quit_for_the_day()
+    assert d["state"]["begbal"] == 200 and d["state"]["parkincome"] == 0, d["state"]
+    click(*QUIT_HOT_SPOT)
+    game.wait_until(lambda d: d["visible"]["picholdstrtquit"], "the day menu")
+    game.wait_until(lambda d: d["state"]["complaintcost"] > 0, "the complaint", 30)
+    click(*QUIT_DAY)
+    game.wait_until(lambda d: d["pending"] > 0, "the penalty message")
+    xdo("key", "Return")
+    game.ended()
 
 
 def closure(game):
@@ -117,7 +125,7 @@ PLANS = {
     "lot_collisions": (lot_collisions, None),
     "street_collision": (street_collision, None),
     "wrong_car_and_bus": (wrong_car_and_bus, None),
-    "new_location": (new_location, b"99990\r\n0\r\n41\r\n1\r\n"),
+    "new_location": (new_location, b"99980\r\n0\r\n41\r\n1\r\n"),
     "closure": (closure, b"-49990\r\n0\r\n7\r\n1\r\n"),
     "old_form": (old_form, None),
 }

@@ -116,8 +116,13 @@ class Game:
         # The eye replays the recording as it grows, in a folder of its own (it writes bal.tvn).
         replay = self.work / "replay"
         replay.mkdir()
-        self.eye = subprocess.Popen([script], cwd=replay, stdin=subprocess.PIPE,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # Its standard output to a pipe is line-buffered, so each dump comes as it is asked for
+        # (the driver reads its input with read(2), which flushes no output); the sanitizers'
+        # runtime lets stdbuf's library load before it.
+        self.eye = subprocess.Popen(["stdbuf", "-oL", script], cwd=replay, stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                    env=dict(os.environ, ASAN_OPTIONS="verify_asan_link_order=0:"
+                                             + os.environ.get("ASAN_OPTIONS", "")))
         self.fed = 0
         data = self.work / "data"
         data.mkdir()

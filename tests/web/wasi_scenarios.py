@@ -61,7 +61,10 @@ def check(source, wasm, native, work, scenarios):
     .out file. Then the native program runs the same scripts with an expectshot of those frames,
     in one process a scale."""
     # Debian 12's node 18 still wants the flag for WASI; later ones take it and ignore it.
+    # Without fast API calls: node 20's garbage collector crashes on the frames that optimized
+    # code's fast calls into WASI leave, after a run at 2x (a segfault at the next instance).
     node = ['node', '--no-warnings', '--experimental-wasi-unstable-preview1',
+            '--no-turbo-fast-api-calls',
             os.path.join(source, 'tests/web/wasi_run.mjs'), wasm, os.path.join(source, 'assets'),
             '--each']
     texts = {}

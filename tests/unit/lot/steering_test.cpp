@@ -14,7 +14,7 @@ TEST(Steering, ClickSelectsTheCarAndEndsTheFaces) {
     model::World& w = t->w();
     t->s().phase = model::Phase::showFaces;
     t->s().lastEvent = model::Event::bump;
-    render::frameCar(w.field, 7);
+    model::frameCar(w, 7);
     put(w, 5, 200, 335, model::Heading::left);
 
     lot::selectCar(w, 5);

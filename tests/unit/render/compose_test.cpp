@@ -39,14 +39,14 @@ TEST_F(ComposeFixture, SidewaysCarShowsSceneThroughItsSeeThroughPartsButRearView
 TEST_F(ComposeFixture, FramedCarIsComposedWithinItsSmallerDrawableArea) {
     render::Box& car = f.cars[0];
     render::paint(car, {0, 0, 117, 40}, Rgb{1, 2, 3});
-    render::frameCar(f, 0);
+    car.framed = true;
     EXPECT_EQ(car.drawW(), 113);
     EXPECT_EQ(car.drawH(), 36);
     render::composeCar(f, sp, 0, Layer::backdrop, car.left, car.top, View::right);
     EXPECT_EQ(image(car).at(112, 35), sp.right[0].at(112, 35)); // drawn up to the crop
     EXPECT_EQ(image(car).at(113, 10), (Rgb{1, 2, 3}));          // the frame's strip untouched
     EXPECT_EQ(image(car).at(10, 36), (Rgb{1, 2, 3}));
-    render::unframeCars(f);
+    car.framed = false;
     EXPECT_EQ(car.drawW(), 117);
 }
 
