@@ -5,9 +5,8 @@ Builds build/wasm's tovrin-script.wasm, then runs every scenario under tests/sce
 it, with a `shot` line after it, at 1x and at 2x: each must exit 0, and at 1x print exactly its
 .out file, as the native scenario tests require. Then the native tovrin-script runs the same
 scripts with an `expectshot` of that picture: the final frames must be equal to the pixel, and
-both programs must print the same. Each WebAssembly run has a node process of its own (node 20 is
-not stable over many WASI instances in one process); the native runs at a scale share one
-process, as tovrin-script --each does.
+both programs must print the same. All the runs at a scale share one node process (and one
+native one), as tovrin-script --each does: the program is compiled once, not once a run.
 
 Usage: wasi_scenarios.py SOURCE_DIR TOVRIN_SCRIPT WORK_DIR
 """
@@ -57,7 +56,7 @@ def run_each(command, files):
 
 def check(source, wasm, native, work, scenarios):
     """The faults found, as lines of text. Each scenario runs at 1x and 2x with a shot of its
-    final frame, each run in a node process of its own; at 1x it must also print exactly its
+    final frame, every run at a scale in one node process; at 1x it must also print exactly its
     .out file. Then the native program runs the same scripts with an expectshot of those frames,
     in one process a scale."""
     # Debian 12's node 18 still wants the flag for WASI; later ones take it and ignore it.
@@ -86,15 +85,10 @@ def check(source, wasm, native, work, scenarios):
             ours_file = ours(scenario, k)
             fresh(os.path.dirname(ours_file), os.path.basename(ours_file),
                   texts[scenario] + 'shot final.png\n')
-    # Node 20 crashes now and then (a segfault inside V8) after many WASI instances in one
-    # process, so every run has a node of its own; compiling the module costs a tenth of a second.
-    runs = [(k, ours(s, k)) for k in (1, 2) for s in scenarios]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
-        endings = list(pool.map(
-            lambda run: run_each(node + ['--scale', str(run[0])], [run[1]]), runs))
-    wasm_runs = {1: {}, 2: {}}
-    for (k, _), ending in zip(runs, endings):
-        wasm_runs[k].update(ending)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        wasm_runs = dict(zip((1, 2), pool.map(
+            lambda k: run_each(node + ['--scale', str(k)], [ours(s, k) for s in scenarios]),
+            (1, 2))))
 
     faults = []
     compared = {1: [], 2: []}
