@@ -229,18 +229,21 @@ TEST_F(HistoryFile, ADamagedFileThatCannotBeSetAsideIsHeld) {
 
 TEST_F(HistoryFile, OnlyOurOldTemporaryFilesAreSwept) {
     const auto ours = [](std::string_view name) { return name == "bal.tvn"; };
+    // Every file is older than the game's start but one, changed later, as another running
+    // game's would be. The times are set, not taken from the clock, whose seconds a file's
+    // time may already have passed.
+    const std::time_t start = 1'500'000'000;
     for (const char* name : {"bal.tvn.tmpA1b2C3", "bal.tvn.tmpZZZZZZ", "bal.tvn.tmp",
-                             "bal.tvn.tmpAB", "other.tmpA1b2C3", "bal.tvn.tmpA1b2C!", "bal.tvn"})
+                             "bal.tvn.tmpAB", "other.tmpA1b2C3", "bal.tvn.tmpA1b2C!", "bal.tvn"}) {
         writeFile(at(name), "x");
+        const std::time_t t =
+            std::string_view(name) == "bal.tvn.tmpZZZZZZ" ? start + 60 : start - 60;
+        struct timespec times[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, at(name).c_str(), times, 0), 0) << name;
+    }
     fs::create_directory(at("bal.tvn.tmpFOLDER"));
     fs::create_symlink("victim", at("bal.tvn.tmpLINKED"));
-    // The game started a second from now: every file is older than it but one, changed later,
-    // as another running game's would be.
-    const std::time_t now = std::time(nullptr);
-    const std::string young = at("bal.tvn.tmpZZZZZZ");
-    struct timespec times[2] = {{now + 60, 0}, {now + 60, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, young.c_str(), times, 0), 0);
-    EXPECT_EQ(posix.sweepTemporaries(ours, now + 1), 1);
+    EXPECT_EQ(posix.sweepTemporaries(ours, start), 1);
     EXPECT_EQ(names(),
               (std::vector<std::string>{"bal.tvn", "bal.tvn.tmp", "bal.tvn.tmpA1b2C!",
                                         "bal.tvn.tmpAB", "bal.tvn.tmpFOLDER", "bal.tvn.tmpLINKED",
