@@ -133,7 +133,7 @@ const std::array<ControlRow, kControls> kControlRows{{
     // Beside the menu's buttons, which keep their places, in line with the last of them.
     ROW(history, "cmdhistory", button, kDayMenu, 300, 174, 64, 30, "History", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
     // In the free corners, clear of every button.
-    ROW(backToDay, "cmdbacktoday", button, kDayMenu, 8, 170, 64, 34, "Back to the day", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
+    ROW(backToDay, "cmdbacktoday", button, kDayMenu, 8, 174, 64, 30, "Back to the day", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
     ROW(backToMenu, "cmdbacktomenu", button, kCoverage, 250, 205, 110, 24, "Back to the menu", kArial9BI, kBlack, ui::kLightOrange, centre, false, 0, true),
 }};
 
