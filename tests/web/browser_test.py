@@ -548,6 +548,16 @@ def offline(p, url, folder):
     p.wait.until(lambda d: p.js('return caches.keys()') == ['tovrin-' + 'f' * 16])
 
 
+def quit_for_the_day(p):
+    """QUIT, Quit For The Day, and OK on the penalty's message: the game ends."""
+    p.click('imgquitgame')
+    p.until('the day menu', lambda s: s['visible']['picholdstrtquit'])
+    p.click('cmdquitday')
+    p.until('the penalty message', lambda s: s['pending'] == 1)
+    p.keys(Keys.RETURN)
+    p.until('the game ended', lambda s: s['ended'])
+
+
 def play_short_day(p, url):
     """Opens the page and plays a day out at once: coverage as it stands, then Quit For The Day."""
     p.open(url)
@@ -561,12 +571,7 @@ def play_short_day(p, url):
     p.click('cmdcoverageok')
     p.until('the day dealt', lambda s: not s['visible']['picholdcoverage'])
     p.step(20)
-    p.click('imgquitgame')
-    p.until('the day menu', lambda s: s['visible']['picholdstrtquit'])
-    p.click('cmdquitday')
-    p.until('the penalty message', lambda s: s['pending'] == 1)
-    p.keys(Keys.RETURN)
-    p.until('the game ended', lambda s: s['ended'])
+    quit_for_the_day(p)
 
 
 def page_like_the_desktop(p, base, shots):
@@ -719,12 +724,7 @@ def main():
                {'canvas.png': base64.b64decode(png.split(',', 1)[1])})
 
         # (b) Quitting for the day writes the four lines, as the desktop writes bal.tvn.
-        p.click('imgquitgame')
-        p.until('the day menu', lambda s: s['visible']['picholdstrtquit'])
-        p.click('cmdquitday')
-        p.until('the penalty message', lambda s: s['pending'] == 1)
-        p.keys(Keys.RETURN)
-        p.until('the game ended', lambda s: s['ended'])
+        quit_for_the_day(p)
         stored = p.stored()
         folder = replay(script, work, 'quit', p.js('return tovrin.recording()'), [])
         with open(os.path.join(folder, 'bal.tvn'), newline='') as f:
