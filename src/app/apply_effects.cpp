@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "ledger/history.h"
+#include "panels/daymenu.h"
 #include "render/compose.h"
 
 namespace app {
@@ -25,6 +27,27 @@ render::View viewOf(model::View v) {
         break;
     }
     return render::View::down;
+}
+
+// The history file as the rules asked it to be written, through the storage: a damaged file is
+// set aside first, and where it cannot be, the business moves beside it and the file stays.
+model::HistorySaved save(services::Services& files, const model::SaveHistory& e) {
+    if (!e.replacesDamaged || files.keepDamagedHistory()) return {files.writeHistory(e.values), {}};
+    std::string beside = files.moveHistoryBeside();
+    if (beside.empty()) return {};
+    return {files.writeHistory(e.values), std::move(beside)};
+}
+
+// The history's lines go to the rule that asked for them.
+void answer(model::World& w, model::HistoryReader reader, const model::HistoryLines& read) {
+    switch (reader) {
+    case model::HistoryReader::newDay:
+        panels::openNewDay(w, read);
+        return;
+    case model::HistoryReader::newBusiness:
+        ledger::takeLocationsForNewBusiness(w, read);
+        return;
+    }
 }
 
 void carryOut(model::World& w, const model::Effect& effect) {
@@ -74,6 +97,12 @@ void carryOut(model::World& w, const model::Effect& effect) {
                 w.messageLog.push_back(e.text);
             } else if constexpr (std::is_same_v<E, model::DayClosed>) {
                 w.closedDays.push_back({e.how, e.state});
+            } else if constexpr (std::is_same_v<E, model::SaveHistory>) {
+                ledger::historySaved(w, save(w.services, e));
+            } else if constexpr (std::is_same_v<E, model::ReadHistory>) {
+                model::HistoryLines read;
+                read.count = w.services.readHistory(read.lines);
+                answer(w, e.reader, read);
             } else {
                 static_assert(!sizeof(E), "every effect is carried out");
             }
@@ -108,13 +137,17 @@ void show(render::Box& b, const model::Look& f) {
 } // namespace
 
 void applyEffects(model::World& w) {
-    // Carrying one out gives no new one, so the lists only shrink here.
-    for (size_t k = 0; k < w.effects.list.size(); ++k) {
-        placeAll(w.field, w.effects.stages[k]);
-        carryOut(w, w.effects.list[k]);
+    // The answer to a file the rules asked for may give new effects: they come after the rest
+    // of the list, in the order given.
+    while (!w.effects.list.empty()) {
+        const model::Effects batch = std::exchange(w.effects, {});
+        for (size_t k = 0; k < batch.list.size(); ++k) {
+            placeAll(w.field, batch.stages[k]);
+            carryOut(w, batch.list[k]);
+        }
     }
-    w.effects.list.clear();
-    w.effects.stages.clear();
+    // A quit the rules asked for ends the game once no message waits for its OK.
+    if (w.quitRequested && w.messages.empty()) w.ended = true;
 }
 
 void showPlay(model::World& w) {

@@ -38,6 +38,7 @@ struct Watched {
     void openDay(int balance, int day) {
         ASSERT_TRUE(t->services.writeHistory({balance, 0, day - 1, 1}));
         panels::startNewDay(w());
+        testing_support::shown(w()); // the history read that opens the day
         w().control(ControlId::coverageEntry).text = "30";
         t->services.queued.assign(24, 0.5);
         panels::buyCoverage(w());
