@@ -1,11 +1,15 @@
 #include "app/apply_effects.h"
 
+#include <cstdio>
 #include <type_traits>
 #include <utility>
 
+#include "journal/day_watch.h"
+#include "journal/journal.h"
 #include "ledger/history.h"
 #include "panels/daymenu.h"
 #include "render/compose.h"
+#include "storage/storage.h"
 
 namespace app {
 
@@ -110,6 +114,22 @@ void carryOut(model::World& w, const model::Effect& effect) {
         effect);
 }
 
+// A line of the journal of days, stamped with the time it is added; a journal that cannot take
+// it is told once on standard error, and the game goes on.
+} // namespace
+
+void addToJournal(model::World& w, journal::DayEntry day) {
+    day.when = w.services.localTime();
+    storage::Storage& files = w.services.storage();
+    if (!journal::append(files, day) && !w.dayWatch.failed) {
+        std::fprintf(stderr, "tovrin: the day could not be added to %s\n",
+                     files.where(journal::kJournalName).c_str());
+        w.dayWatch.failed = true;
+    }
+}
+
+namespace {
+
 // The figure's box stands where the figure stood: the compose operations cut the backdrop
 // under a box at its place, and a frame takes a car's drawable area.
 void place(render::Box& b, const model::Look& f) {
@@ -146,8 +166,18 @@ void applyEffects(model::World& w) {
             carryOut(w, batch.list[k]);
         }
     }
+    // After the handler's history writes, as a day's line follows its business on disk.
+    keepClosedDays(w);
     // A quit the rules asked for ends the game once no message waits for its OK.
     if (w.quitRequested && w.messages.empty()) w.ended = true;
+}
+
+void keepClosedDays(model::World& w) {
+    if (w.dayWatch.held) return;
+    for (const model::ClosedDay& day : w.closedDays)
+        if (auto entry = journal::dayClosed(w.dayWatch, day.how, day.state))
+            addToJournal(w, std::move(*entry));
+    w.closedDays.clear();
 }
 
 void showPlay(model::World& w) {
