@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ledger/temp_history.h"
 #include "lot/lot_fixture.h"
 #include "panels/coverage.h"
 #include "panels/daymenu.h"
+#include "storage/memory_storage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -172,6 +176,56 @@ void dayInPlay(model::World& w) {
     w.control(ControlId::upArrow).enabled = true;
     for (int i = 0; i < 12; ++i)
         w.car(i).enabled = w.customer(i).enabled = true;
+}
+
+// A day left that cannot be written: the player hears of it right after the penalty, and the
+// new day opens from the file as it stands, or from a new business when there is none; Quit
+// For The Day ends the game only after both boxes' OK.
+TEST_F(DayMenuTest, ADayThatCannotBeWrittenIsToldAndTheNewDayReadsTheFileAsItStands) {
+    const std::string notSaved = "The Business History File Could Not Be Saved.";
+    const std::string notFound =
+        "Business History File Could Not Be Found.\r\nProceeding As A New Business";
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        model::Money beginningBalance;
+        int32_t businessDay;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"a file from the day before", "500\r\n10\r\n4\r\n1\r\n", 500, 5, {kPenalty, notSaved}},
+        {"no file", std::nullopt, 200, 1, {kPenalty, notSaved, notFound, notSaved}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage::MemoryStorage files;
+        if (c.file) files.files["bal.tvn"] = *c.file;
+        files.unwritable = true;
+        t = testing_support::startedWorld();
+        t->services.keptFiles = &files;
+        dayInPlay(w());
+        s().endingBalance = 230;
+        s().businessDay = 5;
+        run(panels::startNewDay);
+        EXPECT_EQ(std::vector<std::string>(w().messages.begin(), w().messages.end()), c.messages);
+        EXPECT_EQ(s().beginningBalance, c.beginningBalance);
+        EXPECT_EQ(s().businessDay, c.businessDay);
+        EXPECT_EQ(files.files.count("bal.tvn"), c.file ? 1u : 0u);
+        if (c.file) {
+            EXPECT_EQ(files.files["bal.tvn"], *c.file);
+        }
+    }
+
+    storage::MemoryStorage files;
+    files.unwritable = true;
+    t = testing_support::startedWorld();
+    t->services.keptFiles = &files;
+    dayInPlay(w());
+    run(panels::quitForTheDay);
+    EXPECT_EQ(std::vector<std::string>(w().messages.begin(), w().messages.end()),
+              (std::vector<std::string>{kPenalty, notSaved}));
+    EXPECT_TRUE(w().quitRequested);
+    EXPECT_FALSE(w().ended);
 }
 
 TEST_F(DayMenuTest, ADayIsLeftOnce) {
