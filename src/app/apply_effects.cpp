@@ -114,10 +114,9 @@ void carryOut(model::World& w, const model::Effect& effect) {
         effect);
 }
 
-// A line of the journal of days, stamped with the time it is added; a journal that cannot take
-// it is told once on standard error, and the game goes on.
 } // namespace
 
+// A journal that cannot take the line is told once on standard error, and the game goes on.
 void addToJournal(model::World& w, journal::DayEntry day) {
     day.when = w.services.localTime();
     storage::Storage& files = w.services.storage();

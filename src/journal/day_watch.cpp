@@ -1,7 +1,6 @@
 #include "journal/day_watch.h"
 
 #include "app/world.h"
-
 #include "model/figures.h"
 
 namespace journal {
