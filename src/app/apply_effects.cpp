@@ -1,9 +1,15 @@
 #include "app/apply_effects.h"
 
+#include <cstdio>
 #include <type_traits>
 #include <utility>
 
+#include "journal/day_watch.h"
+#include "journal/journal.h"
+#include "ledger/history.h"
+#include "panels/daymenu.h"
 #include "render/compose.h"
+#include "storage/storage.h"
 
 namespace app {
 
@@ -25,6 +31,27 @@ render::View viewOf(model::View v) {
         break;
     }
     return render::View::down;
+}
+
+// The history file as the rules asked it to be written, through the storage: a damaged file is
+// set aside first, and where it cannot be, the business moves beside it and the file stays.
+model::HistorySaved save(services::Services& files, const model::SaveHistory& e) {
+    if (!e.replacesDamaged || files.keepDamagedHistory()) return {files.writeHistory(e.values), {}};
+    std::string beside = files.moveHistoryBeside();
+    if (beside.empty()) return {};
+    return {files.writeHistory(e.values), std::move(beside)};
+}
+
+// The history's lines go to the rule that asked for them.
+void answer(model::World& w, model::HistoryReader reader, const model::HistoryLines& read) {
+    switch (reader) {
+    case model::HistoryReader::newDay:
+        panels::openNewDay(w, read);
+        return;
+    case model::HistoryReader::newBusiness:
+        ledger::takeLocationsForNewBusiness(w, read);
+        return;
+    }
 }
 
 void carryOut(model::World& w, const model::Effect& effect) {
@@ -74,12 +101,33 @@ void carryOut(model::World& w, const model::Effect& effect) {
                 w.messageLog.push_back(e.text);
             } else if constexpr (std::is_same_v<E, model::DayClosed>) {
                 w.closedDays.push_back({e.how, e.state});
+            } else if constexpr (std::is_same_v<E, model::SaveHistory>) {
+                ledger::historySaved(w, save(w.services, e));
+            } else if constexpr (std::is_same_v<E, model::ReadHistory>) {
+                model::HistoryLines read;
+                read.count = w.services.readHistory(read.lines);
+                answer(w, e.reader, read);
             } else {
                 static_assert(!sizeof(E), "every effect is carried out");
             }
         },
         effect);
 }
+
+} // namespace
+
+// A journal that cannot take the line is told once on standard error, and the game goes on.
+void addToJournal(model::World& w, journal::DayEntry day) {
+    day.when = w.services.localTime();
+    storage::Storage& files = w.services.storage();
+    if (!journal::append(files, day) && !w.dayWatch.failed) {
+        std::fprintf(stderr, "tovrin: the day could not be added to %s\n",
+                     files.where(journal::kJournalName).c_str());
+        w.dayWatch.failed = true;
+    }
+}
+
+namespace {
 
 // The figure's box stands where the figure stood: the compose operations cut the backdrop
 // under a box at its place, and a frame takes a car's drawable area.
@@ -108,13 +156,27 @@ void show(render::Box& b, const model::Look& f) {
 } // namespace
 
 void applyEffects(model::World& w) {
-    // Carrying one out gives no new one, so the lists only shrink here.
-    for (size_t k = 0; k < w.effects.list.size(); ++k) {
-        placeAll(w.field, w.effects.stages[k]);
-        carryOut(w, w.effects.list[k]);
+    // The answer to a file the rules asked for may give new effects: they come after the rest
+    // of the list, in the order given.
+    while (!w.effects.list.empty()) {
+        const model::Effects batch = std::exchange(w.effects, {});
+        for (size_t k = 0; k < batch.list.size(); ++k) {
+            placeAll(w.field, batch.stages[k]);
+            carryOut(w, batch.list[k]);
+        }
     }
-    w.effects.list.clear();
-    w.effects.stages.clear();
+    // After the handler's history writes, as a day's line follows its business on disk.
+    keepClosedDays(w);
+    // A quit the rules asked for ends the game once no message waits for its OK.
+    if (w.quitRequested && w.messages.empty()) w.ended = true;
+}
+
+void keepClosedDays(model::World& w) {
+    if (w.dayWatch.held) return;
+    for (const model::ClosedDay& day : w.closedDays)
+        if (auto entry = journal::dayClosed(w.dayWatch, day.how, day.state))
+            addToJournal(w, std::move(*entry));
+    w.closedDays.clear();
 }
 
 void showPlay(model::World& w) {

@@ -3,14 +3,12 @@
 // of the days. None of it changes a rule; the choices it makes are the events a click makes.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/apply_effects.h"
 #include "app/game.h"
 #include "app/keyboard_focus.h"
+#include "journal/day_watch.h"
 #include "journal/history_view.h"
-#include "journal/journal.h"
-#include "storage/storage.h"
 
 namespace app {
 
@@ -60,7 +58,7 @@ void Game::changeSound(ui::Key k) {
 
 bool Game::canPause() const {
     // A day that a new business dropped stands still already, even while it can be taken back.
-    return !world_.ended && !model::clockHeld(world_) && dayWatch_.running &&
+    return !world_.ended && !model::clockHeld(world_) && world_.dayWatch.running &&
            !wayBack_.holdsClosedDays();
 }
 
@@ -188,11 +186,13 @@ void Game::click(Hit hit) {
         return;
     }
     wayBack_.beforeClick(world_, hit, steerer_ != Steerer::none);
+    world_.dayWatch.held = wayBack_.mayHoldClosedDays();
     onClick(world_, hit);
     // The way back judges the click by what it showed and closed, so its effects are carried
     // out first.
     showPlay(world_);
     wayBack_.afterClick(world_);
+    world_.dayWatch.held = wayBack_.holdsClosedDays();
 }
 
 const ui::Control* Game::focus() const {
@@ -219,17 +219,12 @@ void Game::settleAroundRules() {
         keyFocus_.reset();
     if (!keyFocus_ && !stops.empty()) keyFocus_ = stops.front();
 
-    // The day a new business dropped is told to the journal once there is no going back.
-    if (wayBack_.holdsClosedDays()) return;
-    if (auto day = journal::watchDay(dayWatch_, world_, closing_)) {
-        day->when = world_.services.localTime();
-        storage::Storage& files = world_.services.storage();
-        if (!journal::append(files, *day) && !journalFailed_) {
-            std::fprintf(stderr, "tovrin: the day could not be added to %s\n",
-                         files.where(journal::kJournalName).c_str());
-            journalFailed_ = true;
-        }
-    }
+    // The day a new business dropped is told to the journal once there is no going back; the
+    // day played out to its bus, which no rule closes, when the bus has gone.
+    world_.dayWatch.held = wayBack_.holdsClosedDays();
+    keepClosedDays(world_);
+    if (world_.dayWatch.held) return;
+    if (auto day = journal::watchDay(world_.dayWatch, world_)) addToJournal(world_, *day);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "app/apply_effects.h"
 #include "journal/history_view.h"
 #include "lot/drive.h"
 #include "lot/line.h"
@@ -93,7 +94,9 @@ std::optional<Hit> decode(int id) {
     return std::nullopt;
 }
 
-void onClick(model::World& w, Hit hit) {
+namespace {
+
+void clickRule(model::World& w, Hit hit) {
     switch (hit.target) {
     case Target::car:
         lot::selectCar(w, hit.index);
@@ -145,15 +148,15 @@ void onClick(model::World& w, Hit hit) {
     }
 }
 
-void onMouseDown(model::World& w, Hit hit, int button) {
+void mouseDownRule(model::World& w, Hit hit, int button) {
     if (const auto arrow = arrowOf(hit)) lot::pressArrow(w, *arrow, button);
 }
 
-void onMouseUp(model::World& w, Hit hit, int) {
+void mouseUpRule(model::World& w, Hit hit) {
     if (arrowOf(hit)) lot::releaseArrow(w);
 }
 
-void onTimer(model::World& w, TimerId t) {
+void timerRule(model::World& w, TimerId t) {
     switch (t) {
     case TimerId::drive:
         lot::driveStep(w);
@@ -177,6 +180,30 @@ void onTimer(model::World& w, TimerId t) {
         lot::phaseStep(w);
         return;
     }
+}
+
+} // namespace
+
+// Each handler's effects are carried out as soon as it returns, so what it asked of the files
+// has been answered (and any box it raised shows) before the next input or timer comes.
+void onClick(model::World& w, Hit hit) {
+    clickRule(w, hit);
+    applyEffects(w);
+}
+
+void onMouseDown(model::World& w, Hit hit, int button) {
+    mouseDownRule(w, hit, button);
+    applyEffects(w);
+}
+
+void onMouseUp(model::World& w, Hit hit, int) {
+    mouseUpRule(w, hit);
+    applyEffects(w);
+}
+
+void onTimer(model::World& w, TimerId t) {
+    timerRule(w, t);
+    applyEffects(w);
 }
 
 void step(model::World& w) {

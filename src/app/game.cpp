@@ -358,7 +358,7 @@ bool Game::pressMessageOk() {
 
 void Game::closeWindow() {
     if (world_.ended) return;
-    closing_ = true;
+    world_.dayWatch.closing = true;
     panels::quitAtOnce(world_);
     settle();
 }

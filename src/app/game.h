@@ -13,7 +13,6 @@
 #include "app/sound_overlay.h"
 #include "app/way_back.h"
 #include "app/world.h"
-#include "journal/day_watch.h"
 #include "render/bitmap.h"
 #include "ui/entry.h"
 #include "ui/fonts.h"
@@ -127,14 +126,11 @@ class Game {
     // A click the player made on a control or box, or by its key: the ways back take theirs,
     // and keep what the day menu's clicks may change.
     void click(Hit hit);
-    // Keeps the keyboard focus on a control of the panel in front, and writes the journal
-    // line of a day that has just ended.
+    // Keeps the keyboard focus on a control of the panel in front, lets the journal take the
+    // days the way back no longer holds, and the day that ended with the bus.
     void settleAroundRules();
 
-    journal::DayWatch dayWatch_;
     SoundCue soundCue_;
-    bool closing_ = false;                     // the window is being closed
-    bool journalFailed_ = false;               // told once on standard error
     bool overlayPressed_ = false;              // a press on the pause box or the history view
     uint32_t togglesDown_ = 0;                 // P, M, H and F1 held: their repeat toggles nothing
     std::optional<model::ControlId> keyFocus_; // the control of the panel in front with the focus

@@ -32,6 +32,9 @@ class WayBack {
     // While a new business can still be taken back, the day it dropped is not over for the
     // journal of days.
     bool holdsClosedDays() const { return coverage_ != nullptr; }
+    // Also while a click of the day menu is being judged: the days it closes wait until the
+    // way back knows whether it offers one.
+    bool mayHoldClosedDays() const { return coverage_ != nullptr || pending_ != nullptr; }
 
   private:
     struct Kept;

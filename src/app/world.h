@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/day_watch.h"
 #include "journal/journal.h"
 #include "model/layout.h"
 #include "model/play.h"
@@ -58,8 +59,10 @@ struct World : Play {
     bool historyShown = false;
     std::vector<journal::DayEntry> historyDays; // the journal as read when the view opened
     journal::HistoryPage historyPage;           // the business it shows
-    // Days the rules ended since the journal last looked; the rules only note them.
+    // Days the rules ended that the journal has not taken yet: the app takes them as it carries
+    // out the effects, unless the way back holds them (then they wait here).
     std::vector<ClosedDay> closedDays;
+    journal::DayWatch dayWatch; // the journal's watch on the day in play
     services::SoundLevel sound;
 
     // The view's side of the same things.

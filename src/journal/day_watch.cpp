@@ -1,5 +1,6 @@
 #include "journal/day_watch.h"
 
+#include "app/world.h"
 #include "model/figures.h"
 
 namespace journal {
@@ -43,16 +44,22 @@ bool busGone(const model::World& w) {
 
 } // namespace
 
-std::optional<DayEntry> watchDay(DayWatch& watch, model::World& w, bool closing) {
-    std::optional<DayEntry> ended;
-    if (watch.running && !w.closedDays.empty())
-        ended = entryOf(w.closedDays.front().state, endingOf(w.closedDays.front().how, closing));
-    else if (watch.running && busGone(w))
-        ended = entryOf(w.state, Ending::allParked);
-    w.closedDays.clear();
-    if (ended) {
+std::optional<DayEntry> dayClosed(DayWatch& watch, model::DayClosing how,
+                                  const model::GameState& state) {
+    if (!watch.running) return std::nullopt;
+    watch.running = false;
+    watch.ended = true;
+    return entryOf(state, endingOf(how, watch.closing));
+}
+
+std::optional<DayEntry> watchDay(DayWatch& watch, const model::World& w) {
+    if (watch.ended) {
+        watch.ended = false;
+        return std::nullopt;
+    }
+    if (watch.running && busGone(w)) {
         watch.running = false;
-        return ended;
+        return entryOf(w.state, Ending::allParked);
     }
     const model::GameState& s = w.state;
     if (!watch.running)

@@ -1,21 +1,35 @@
 #pragma once
-// Tells when a day has ended and how, for the journal: from the days the rules note as they end
-// them, and from the bus that has crossed the field at the end of a day played out.
+// Tells when a day has ended and how, for the journal: from the days the rules close as they end
+// them (the DayClosed effect), and from the bus that has crossed the field at the end of a day
+// played out.
 
 #include <optional>
 
-#include "app/world.h"
 #include "journal/journal.h"
+#include "model/effect.h"
+#include "model/state.h"
+
+namespace model {
+struct World;
+}
 
 namespace journal {
 
 struct DayWatch {
     bool running = false; // a day has been dealt and has not ended yet
+    bool ended = false;   // a day ended since the last look: the next is taken up after it
+    bool held = false;    // the way back holds the days closed: a new business may be undone
+    bool closing = false; // the window is being closed, or the program stopped
+    bool failed = false;  // a line could not be added to the journal, told once
 };
 
-// The day that ended since the last call, without its time: `closing` tells that the window
-// was closed or the program stopped. A day ends once; the next day is watched once its cars
-// are dealt and its coverage bought. Takes the notes of the World's closed days.
-std::optional<DayEntry> watchDay(DayWatch& watch, model::World& w, bool closing);
+// A day the rules closed, as it stood then: its entry, without its time, when the watch had a
+// day running (a day ends once).
+std::optional<DayEntry> dayClosed(DayWatch& watch, model::DayClosing how,
+                                  const model::GameState& state);
+
+// After every input and step: the day played out to its bus, as its entry without its time. The
+// next day is watched once its cars are dealt and its coverage bought.
+std::optional<DayEntry> watchDay(DayWatch& watch, const model::World& w);
 
 } // namespace journal

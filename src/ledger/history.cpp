@@ -81,21 +81,25 @@ void tellNotSaved(model::Rules w) {
     model::showMessage(w, {"The Business History File Could Not Be Saved."});
 }
 
-void writeOrTell(model::Rules w, const std::array<int32_t, 4>& values) {
-    if (!w.outside.writeHistory(values)) tellNotSaved(w);
-}
-
 } // namespace
 
 void saveHistory(model::Rules w) {
-    writeOrTell(w,
-                {w.state.endingBalance, w.state.coverage, w.state.businessDay, w.state.locations});
+    model::emit(w, model::SaveHistory{{w.state.endingBalance, w.state.coverage, w.state.businessDay,
+                                       w.state.locations}});
 }
 
-void readHistoryForNewDay(model::Rules w) {
+void historySaved(model::Rules w, const model::HistorySaved& saved) {
+    if (!saved.saved)
+        tellNotSaved(w);
+    else if (!saved.beside.empty())
+        model::showMessage(w, {"The Old Business History File Was Left As It Was.",
+                               "This Business Is Kept In " + saved.beside + "."});
+}
+
+void takeHistoryForNewDay(model::Rules w, const model::HistoryLines& read) {
     model::GameState& s = w.state;
-    std::array<std::string, 4> lines;
-    const int count = w.outside.readHistory(lines);
+    const std::array<std::string, 4>& lines = read.lines;
+    const int count = read.count;
     storeLines(s, lines, count);
 
     // Values are taken one by one, so those converted before a failure stay (the ending balance
@@ -123,27 +127,17 @@ void readHistoryForNewDay(model::Rules w) {
         w, {"Business History File Could Not Be Found.", "Proceeding As A New Business"});
     // A damaged file may still be a business worth mending by hand: it is set aside first, and
     // where it cannot be, it is never written over: the new business goes beside it.
-    if (w.outside.keepDamagedHistory()) {
-        writeOrTell(w, kNewBusinessHistory);
-    } else if (const std::string beside = w.outside.moveHistoryBeside();
-               !beside.empty() && w.outside.writeHistory(kNewBusinessHistory)) {
-        model::showMessage(w, {"The Old Business History File Was Left As It Was.",
-                               "This Business Is Kept In " + beside + "."});
-    } else {
-        tellNotSaved(w);
-    }
+    model::emit(w, model::SaveHistory{kNewBusinessHistory, true});
     s.beginningBalance = model::kStartingBalance;
     s.coverage = 0;
     s.businessDay = 1;
     s.locations = 1;
 }
 
-void readLocationsForNewBusiness(model::Rules w) {
-    std::array<std::string, 4> lines;
-    const int count = w.outside.readHistory(lines);
-    storeLines(w.state, lines, count);
-    if (count == 4) {
-        if (const auto locs = parseWhole(lines[3])) {
+void takeLocationsForNewBusiness(model::Rules w, const model::HistoryLines& read) {
+    storeLines(w.state, read.lines, read.count);
+    if (read.count == 4) {
+        if (const auto locs = parseWhole(read.lines[3])) {
             w.state.locations = *locs;
             return;
         }

@@ -16,16 +16,20 @@ namespace ledger {
 // or a value outside the 32-bit range gives nothing.
 std::optional<int32_t> parseWhole(std::string_view text);
 
-// Writes the ending balance, the coverage, the business day and the locations; a failure is
-// told in a message box.
+// Asks for the ending balance, the coverage, the business day and the locations to be written
+// to the history file (model::SaveHistory).
 void saveHistory(model::Rules w);
 
-// The new-day read of "Start A New Day", with its fallback to a new business. The fallback keeps
-// a copy of a damaged file (see Services::keepDamagedHistory) before it writes the new business's
-// file, and leaves the file alone when no copy could be made.
-void readHistoryForNewDay(model::Rules w);
+// What came of writing the history: a failure is told in a message box, and so is a new business
+// kept beside a damaged file that could not be set aside.
+void historySaved(model::Rules w, const model::HistorySaved& saved);
+
+// The new-day read of "Start A New Day", with its fallback to a new business, from the lines the
+// game read: the fallback asks for the new business's file to replace the damaged one (which is
+// set aside first, and never written over).
+void takeHistoryForNewDay(model::Rules w, const model::HistoryLines& read);
 
 // The new-business read of "Start A New Business": only the number of locations is taken.
-void readLocationsForNewBusiness(model::Rules w);
+void takeLocationsForNewBusiness(model::Rules w, const model::HistoryLines& read);
 
 } // namespace ledger

@@ -1,8 +1,11 @@
 #pragma once
-// What a rule does to the screen and the speakers, said as plain values: the rules decide, and
-// the scene (app/apply_effects) carries these out in the order the rules gave them. Each draw
-// names the compose operation it stands for and that operation's arguments.
+// What a rule does to the screen, the speakers and the disk, said as plain values: the rules
+// decide, and the app (app/apply_effects) carries these out in the order the rules gave them.
+// Each draw names the compose operation it stands for and that operation's arguments; a file
+// the rules need read or written is asked for here, and its answer comes back as a value.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <variant>
 
@@ -113,9 +116,39 @@ struct DayClosed {
     friend bool operator==(const DayClosed&, const DayClosed&) = default;
 };
 
-using Effect =
-    std::variant<ComposeCar, ComposeDeparture, CommitCar, ResizeCar, DrawCustomers, ClearCustomer,
-                 PostFace, SeatCustomer, DrawCarHint, ComposePoliceman, ComposeBus,
-                 DrawStreetTraffic, ResetScene, PlaySound, Beep, ShowMessage, DayClosed>;
+// The history file is to hold the four values (ending balance, coverage, business day,
+// locations) from now on. `replacesDamaged`: the file there could not be read, so it is set
+// aside first, and where it cannot be, the business is kept beside it. The game answers with
+// what came of it (ledger::historySaved).
+struct SaveHistory {
+    std::array<std::int32_t, 4> values;
+    bool replacesDamaged = false;
+    friend bool operator==(const SaveHistory&, const SaveHistory&) = default;
+};
+// What came of a SaveHistory: whether the file holds the values now, and the name the business
+// is kept under when a damaged file was left where it was ("bal-1.tvn"; empty otherwise).
+struct HistorySaved {
+    bool saved = false;
+    std::string beside;
+};
+
+// Which rule takes the history's lines once they are read: the new day's, or the new
+// business's, which takes only the locations.
+enum class HistoryReader { newDay, newBusiness };
+// The history file is to be read now; the game hands the lines read to `reader`.
+struct ReadHistory {
+    HistoryReader reader;
+    friend bool operator==(const ReadHistory&, const ReadHistory&) = default;
+};
+// The history's lines as read: `count` of them (4 when the whole file was read).
+struct HistoryLines {
+    std::array<std::string, 4> lines;
+    int count = 0;
+};
+
+using Effect = std::variant<ComposeCar, ComposeDeparture, CommitCar, ResizeCar, DrawCustomers,
+                            ClearCustomer, PostFace, SeatCustomer, DrawCarHint, ComposePoliceman,
+                            ComposeBus, DrawStreetTraffic, ResetScene, PlaySound, Beep, ShowMessage,
+                            DayClosed, SaveHistory, ReadHistory>;
 
 } // namespace model

@@ -11,7 +11,9 @@ void showMessage(Rules w, std::initializer_list<std::string> lines) {
         if (!text.empty() || &line != lines.begin()) text += "\r\n";
         text += line;
     }
-    w.messages.push_back(text);
+    // Once the game has ended nobody is there to press OK: the message is shown to the record
+    // only.
+    if (!w.play.ended) w.messages.push_back(text);
     emit(w, ShowMessage{std::move(text)});
 }
 
@@ -22,7 +24,6 @@ void emit(Rules w, Effect e) {
 
 void requestQuit(Rules w) {
     w.play.quitRequested = true;
-    if (w.messages.empty()) w.play.ended = true;
 }
 
 void setText(Rules w, ControlId id, std::string text) {

@@ -1,7 +1,7 @@
 #pragma once
 // What a rule works on: the Play it reads and changes, the list it appends its effects to, and
-// the part of the outside world it asks (random numbers, the history file). A handler takes a
-// Rules and returns; the game carries the effects out afterwards.
+// the part of the outside world it asks (random numbers). A handler takes a Rules and returns;
+// the game carries the effects out afterwards, files among them.
 
 #include <deque>
 #include <initializer_list>
@@ -16,7 +16,7 @@ namespace model {
 
 using timers::TimerId;
 
-// What the rules did to the screen, the speakers and the journal that the game has not carried
+// What the rules did to the screen, the speakers and the disk that the game has not carried
 // out yet, each with where the figures stood when it was given, which is what its draw meets.
 struct Effects {
     std::vector<Effect> list;
@@ -46,7 +46,8 @@ struct Rules {
 void emit(Rules r, Effect e);
 // A message box, its lines joined by CR LF; it waits in the Play's queue for its OK.
 void showMessage(Rules r, std::initializer_list<std::string> lines);
-// The program ends after the last message's OK, or now when none is waiting.
+// The program ends after the last message's OK, or, when none is waiting once the game has
+// carried out the effects (a history that could not be saved is told first), at once.
 void requestQuit(Rules r);
 void setText(Rules r, ControlId id, std::string text);
 void showPanel(Rules r, Panel p, bool visible);

@@ -82,10 +82,16 @@ void openDayMenu(model::Rules w) {
     model::showOnlyPanel(w, Panel::dayMenu);
 }
 
+// The day left is written first, so the new day reads back what it wrote (or, when that could
+// not be written, what the file held).
 void startNewDay(model::Rules w) {
     w.state.newBusiness = false;
     if (w.state.dealt) leaveDay(w, Tell::withMessage);
-    ledger::readHistoryForNewDay(w);
+    model::emit(w, model::ReadHistory{model::HistoryReader::newDay});
+}
+
+void openNewDay(model::Rules w, const model::HistoryLines& read) {
+    ledger::takeHistoryForNewDay(w, read);
     setUpNewDay(w);
     model::showOnlyPanel(w, Panel::coverage);
 }
@@ -110,9 +116,9 @@ void startNewBusiness(model::Rules w) {
     model::setText(w, ControlId::currentCoverage, " ");
     model::setText(w, ControlId::coverageInstructions,
                    model::withPrices(model::kNewCoverageInstructions));
-    ledger::readLocationsForNewBusiness(w);
     w.control(ControlId::coverageEntry).visible = true;
     model::showOnlyPanel(w, Panel::coverage);
+    model::emit(w, model::ReadHistory{model::HistoryReader::newBusiness});
 }
 
 void quitForTheDay(model::Rules w) {

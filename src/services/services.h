@@ -31,13 +31,19 @@ inline constexpr const char* kSoundFiles[] = {"bumphornvoices.wav", "siren.wav",
                                               "annoyance.wav",      "toolong.wav",
                                               "cartaken.wav",       "pleasewait.wav"};
 
-// What the rules ask of the outside world while they decide: random numbers, and the business
-// history file, which a day left and the next one started in one click writes and reads back.
+// What the rules ask of the outside world while they decide: random numbers, and nothing else.
+// Files are the app's: the rules ask for them by effects (model/effect.h).
 class Outside {
   public:
     virtual ~Outside() = default;
     // A uniform number in [0, 1), from a services::RandomSource.
     virtual double random() = 0;
+};
+
+// Everything the game asks of the outside world: the rules' part, and what the app does with
+// their effects (sounds, beeps, the files it keeps, the time of day).
+class Services : public Outside {
+  public:
     // Reads up to four lines of the business history; returns how many (4 = success).
     virtual int readHistory(std::array<std::string, 4>& lines) = 0;
     // Replaces the history with the four values; false when it could not be written.
@@ -48,12 +54,6 @@ class Outside {
     // When a damaged history could not be set aside: the history is kept from now on under the
     // first free name beside it, which is returned ("bal-1.tvn"); empty when there is none.
     virtual std::string moveHistoryBeside() = 0;
-};
-
-// Everything the game asks of the outside world: the rules' part, and what the app does with
-// their effects (sounds, beeps, the files it keeps, the time of day).
-class Services : public Outside {
-  public:
     // Starts the sound once and returns at once; a missing sound is silence.
     virtual void play(Sound s) = 0;
     virtual void beep() = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/apply_effects.h"
 #include "app/dispatch.h"
 #include "files/history_file.h"
 #include "journal/day_watch.h"
@@ -26,24 +27,35 @@ using model::ControlId;
 struct Watched {
     testing_support::TempFolder tmp;
     std::unique_ptr<testing_support::TestWorld> t = testing_support::startedWorld();
-    journal::DayWatch watch;
+    size_t linesSeen = 0;
     model::World& w() { return t->w(); }
 
     Watched() { t->services.history = tmp.history(); }
 
+    // The game after an input: the effects carried out (the days the rules closed go to the
+    // journal then), and the day watched for its bus and for the next day's start. The line
+    // the journal gained, if any.
     std::optional<DayEntry> look(bool closing = false) {
-        return journal::watchDay(watch, testing_support::shown(w()), closing);
+        w().dayWatch.closing = closing;
+        testing_support::shown(w());
+        if (auto day = journal::watchDay(w().dayWatch, w())) app::addToJournal(w(), *day);
+        const std::vector<DayEntry> days = journal::read(t->services.storage()).days;
+        EXPECT_LE(days.size(), linesSeen + 1) << "one line at most per input";
+        if (days.size() == linesSeen) return std::nullopt;
+        linesSeen = days.size();
+        return days.back();
     }
     // Day `day` of a business whose file holds `balance`, 30 of coverage bought.
     void openDay(int balance, int day) {
         ASSERT_TRUE(t->services.writeHistory({balance, 0, day - 1, 1}));
         panels::startNewDay(w());
+        testing_support::shown(w()); // the history read that opens the day
         w().control(ControlId::coverageEntry).text = "30";
         t->services.queued.assign(24, 0.5);
         panels::buyCoverage(w());
         ASSERT_TRUE(w().state.dealt);
         ASSERT_FALSE(look()); // the watch takes the day up
-        ASSERT_TRUE(watch.running);
+        ASSERT_TRUE(w().dayWatch.running);
     }
 };
 
@@ -137,7 +149,7 @@ TEST(DayWatch, EachEndingGivesOneLineOfThatDay) {
         EXPECT_EQ(e->location, c.location);
         EXPECT_EQ(e->day, c.day);
         EXPECT_EQ(e->figures, c.figures);
-        EXPECT_TRUE(e->when.empty()); // the caller stamps the time
+        EXPECT_EQ(e->when, x.t->services.clock); // stamped as it is added
         // Once only: leaving the ended day again, or closing the window on it, adds nothing.
         EXPECT_FALSE(x.look());
         if (!x.w().ended) panels::quitAtOnce(x.w());
@@ -149,12 +161,12 @@ TEST(DayWatch, WatchesNoDayBeforeTheCarsAreDealtAndTheCoverageBought) {
     Watched x;
     panels::quitAtOnce(x.w()); // at the start-up menu
     EXPECT_FALSE(x.look(true));
-    EXPECT_FALSE(x.watch.running);
+    EXPECT_FALSE(x.w().dayWatch.running);
 
     Watched y;
     panels::startNewBusiness(y.w()); // the coverage form of a new business
     EXPECT_FALSE(y.look());
-    EXPECT_FALSE(y.watch.running);
+    EXPECT_FALSE(y.w().dayWatch.running);
     panels::quitAtOnce(y.w());
     EXPECT_FALSE(y.look(true));
 }

@@ -169,7 +169,7 @@ TEST_F(HistoryWrite, WritesFourCrLfLinesAndReplacesTheOldFile) {
     t->s().coverage = 9;
     t->s().businessDay = 14;
     t->s().locations = 2;
-    ledger::saveHistory(t->w());
+    testing_support::saveHistory(t->w());
     EXPECT_EQ(readFile(tmp.history()), "-120\r\n9\r\n14\r\n2\r\n");
     EXPECT_TRUE(t->w().messages.empty());
     // Only the history file is left in the folder: the temporary file was renamed.
@@ -184,7 +184,7 @@ TEST_F(HistoryWrite, ExtremeValuesRoundTrip) {
     t->s().coverage = kMax;
     t->s().businessDay = 0;
     t->s().locations = 1;
-    ledger::saveHistory(t->w());
+    testing_support::saveHistory(t->w());
     std::array<std::string, 4> lines;
     ASSERT_EQ(t->services.readHistory(lines), 4);
     EXPECT_EQ(ledger::parseWhole(lines[0]), kMin);
@@ -194,7 +194,7 @@ TEST_F(HistoryWrite, ExtremeValuesRoundTrip) {
 TEST_F(HistoryWrite, FailureIsToldAndTheGameGoesOn) {
     t->services.history = (tmp.dir / "no such folder" / "bal.tvn").string();
     t->s().endingBalance = 55;
-    ledger::saveHistory(t->w());
+    testing_support::saveHistory(t->w());
     ASSERT_EQ(t->w().messages.size(), 1u);
     EXPECT_EQ(t->w().messages.front(), "The Business History File Could Not Be Saved.");
     EXPECT_EQ(t->s().endingBalance, 55);
@@ -204,7 +204,7 @@ TEST_F(HistoryWrite, FailureIsToldAndTheGameGoesOn) {
 TEST_F(HistoryWrite, FailedSaveLeavesNoTemporaryFile) {
     // A folder standing where the file should be is never replaced.
     std::filesystem::create_directory(tmp.history());
-    ledger::saveHistory(t->w());
+    testing_support::saveHistory(t->w());
     EXPECT_EQ(t->w().messages.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(tmp.history()));
     int entries = 0;
@@ -217,7 +217,7 @@ class HistoryNewDay : public HistoryWrite {};
 
 TEST_F(HistoryNewDay, StoredValuesOpenTheNextDay) {
     writeFile(tmp.history(), "-120\r\n9\r\n14\r\n2\r\n");
-    ledger::readHistoryForNewDay(t->w());
+    testing_support::readHistory(t->w(), model::HistoryReader::newDay);
     const model::GameState& s = t->s();
     EXPECT_EQ(s.beginningBalance, -120);
     EXPECT_EQ(s.endingBalance, -120);
@@ -251,7 +251,7 @@ TEST_F(HistoryNewDay, GoodFiles) {
         SCOPED_TRACE(c.name);
         writeFile(tmp.history(), c.bytes);
         t->w().messages.clear();
-        ledger::readHistoryForNewDay(t->w());
+        testing_support::readHistory(t->w(), model::HistoryReader::newDay);
         EXPECT_EQ(t->s().beginningBalance, c.beginningBalance);
         EXPECT_EQ(t->s().endingBalance, c.beginningBalance);
         EXPECT_EQ(t->s().coverage, c.coverage);
@@ -290,7 +290,7 @@ TEST_F(HistoryNewDay, DamagedFilesFallBackToANewBusiness) {
         t->s().coverage = 40;
         t->s().businessDay = 9;
         t->s().locations = 4;
-        ledger::readHistoryForNewDay(t->w());
+        testing_support::readHistory(t->w(), model::HistoryReader::newDay);
         ASSERT_EQ(t->w().messages.size(), 1u);
         EXPECT_EQ(t->w().messages.front(),
                   "Business History File Could Not Be Found.\r\nProceeding As A New Business");
@@ -312,7 +312,7 @@ TEST_F(HistoryNewDay, ADamagedFileThatCannotBeSetAsideIsNotOverwritten) {
     const std::string garbage = "garbage\r\n0\r\n";
     writeFile(tmp.history(), garbage);
     std::filesystem::create_directory(tmp.history() + ".bad"); // it cannot be set aside
-    ledger::readHistoryForNewDay(t->w());
+    testing_support::readHistory(t->w(), model::HistoryReader::newDay);
     ASSERT_EQ(t->w().messages.size(), 2u);
     EXPECT_EQ(t->w().messages.front(),
               "Business History File Could Not Be Found.\r\nProceeding As A New Business");
@@ -326,14 +326,14 @@ TEST_F(HistoryNewDay, ADamagedFileThatCannotBeSetAsideIsNotOverwritten) {
     EXPECT_EQ(t->s().businessDay, 1);
     EXPECT_EQ(t->s().locations, 1);
     t->s().endingBalance = 260;
-    ledger::saveHistory(t->w());
+    testing_support::saveHistory(t->w());
     EXPECT_EQ(readFile(tmp.history()), garbage);
     EXPECT_EQ(readFile((tmp.dir / "bal-1.tvn").string()), "260\r\n0\r\n1\r\n1\r\n");
 }
 
 TEST_F(HistoryNewDay, FallbackInAFolderThatCannotBeWritten) {
     t->services.history = (tmp.dir / "gone" / "bal.tvn").string();
-    ledger::readHistoryForNewDay(t->w());
+    testing_support::readHistory(t->w(), model::HistoryReader::newDay);
     ASSERT_EQ(t->w().messages.size(), 2u);
     EXPECT_EQ(t->w().messages.back(), "The Business History File Could Not Be Saved.");
     EXPECT_EQ(t->s().beginningBalance, 200);
@@ -346,7 +346,7 @@ TEST_F(HistoryNewBusiness, TakesOnlyTheLocations) {
     const std::string bytes = "junk\r\nmore junk\r\n?\r\n3\r\n";
     writeFile(tmp.history(), bytes);
     t->s().beginningBalance = 200;
-    ledger::readLocationsForNewBusiness(t->w());
+    testing_support::readHistory(t->w(), model::HistoryReader::newBusiness);
     EXPECT_EQ(t->s().locations, 3);
     EXPECT_EQ(t->s().beginningBalance, 200);
     EXPECT_TRUE(t->w().messages.empty());
@@ -361,7 +361,7 @@ TEST_F(HistoryNewBusiness, NoUsableLocationsFallsBackToOne) {
         if (!bytes.empty()) writeFile(tmp.history(), bytes);
         t->w().messages.clear();
         t->s().locations = 7;
-        ledger::readLocationsForNewBusiness(t->w());
+        testing_support::readHistory(t->w(), model::HistoryReader::newBusiness);
         EXPECT_EQ(t->s().locations, 1);
         ASSERT_EQ(t->w().messages.size(), 1u);
         EXPECT_EQ(t->w().messages.front(),

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/apply_effects.h"
 #include "ledger/ledger.h"
 #include "ledger/temp_history.h"
 #include "model/names.h"
@@ -36,7 +37,12 @@ class LedgerTest : public ::testing::Test {
         s().businessDay = 3;
         s().locations = 1;
     }
-    void apply(model::Event event) { ledger::book(w(), event); }
+    // Books the event as the game does: its effects (a closure's history write among them)
+    // carried out when the booking returns.
+    void apply(model::Event event) {
+        ledger::book(w(), event);
+        app::applyEffects(w());
+    }
     const std::string& text(ControlId id) { return w().control(id).text; }
     bool shown(Panel p) { return w().panel(p).visible; }
 };

@@ -11,6 +11,9 @@
 
 #include <unistd.h>
 
+#include "app/apply_effects.h"
+#include "ledger/history.h"
+
 namespace testing_support {
 
 struct TempFolder {
@@ -41,6 +44,17 @@ inline std::string readFile(const std::string& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// The history's rules as the game carries them out: the rule asks, the game reads or writes the
+// file through the storage and hands the answer back to the rules.
+inline void saveHistory(model::World& w) {
+    ledger::saveHistory(w);
+    app::applyEffects(w);
+}
+inline void readHistory(model::World& w, model::HistoryReader reader) {
+    model::emit(w, model::ReadHistory{reader});
+    app::applyEffects(w);
 }
 
 } // namespace testing_support

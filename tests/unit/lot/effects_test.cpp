@@ -63,20 +63,22 @@ TEST(Effects, AClosureThatCannotBeSavedHornsFirstThenTells) {
     std::vector<Effect>& effects = detachScene(w);
     ledger::book(w, model::Event::bump);
     // The horn, the day closed as it stood (in debt, before the closure starts afresh), then the
-    // failed save told.
+    // closed location's history asked to be saved.
     ASSERT_EQ(effects.size(), 3u);
     EXPECT_EQ(effects[0], Effect{model::PlaySound{Sound::bumphorn}});
     const auto* closed = std::get_if<model::DayClosed>(&effects[1]);
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->how, model::DayClosing::bankrupt);
     EXPECT_EQ(closed->state.endingBalance, -50040);
-    EXPECT_EQ(effects[2],
-              Effect{model::ShowMessage{"The Business History File Could Not Be Saved."}});
+    EXPECT_EQ(effects[2], (Effect{model::SaveHistory{{200, 0, 0, t->s().locations}}}));
     EXPECT_TRUE(w.panel(model::Panel::bankruptcy).visible);
-    // The box waits in the Play; the scene never ran, so nothing has been shown of it yet.
+    // Nothing is written until the game carries the effects out; then the failure is told.
+    EXPECT_TRUE(w.messages.empty());
+    testing_support::shown(w);
     EXPECT_EQ(w.messages,
               (std::deque<std::string>{"The Business History File Could Not Be Saved."}));
-    EXPECT_TRUE(w.messageLog.empty());
+    EXPECT_EQ(w.messageLog,
+              (std::vector<std::string>{"The Business History File Could Not Be Saved."}));
 }
 
 struct FallbackCase {
@@ -100,11 +102,13 @@ TEST(Effects, AMissingHistoryIsToldBeforeItsReplacementFails) {
         t->services.history = tmp.history();
         if (c.folderInTheWay) std::filesystem::create_directory(tmp.history());
         std::vector<Effect>& effects = detachScene(t->w());
-        ledger::readHistoryForNewDay(t->w());
-        std::vector<Effect> expected;
-        for (const std::string& m : c.messages)
-            expected.push_back(model::ShowMessage{m});
-        EXPECT_EQ(effects, expected);
+        // Nothing could be read: the rule tells it and asks for a new business's file in place
+        // of whatever is there.
+        ledger::takeHistoryForNewDay(t->w(), model::HistoryLines{});
+        EXPECT_EQ(effects, (std::vector<Effect>{model::ShowMessage{notFound},
+                                                model::SaveHistory{{200, 0, 1, 1}, true}}));
+        testing_support::shown(t->w());
+        EXPECT_EQ(t->w().messageLog, c.messages);
         EXPECT_EQ(std::filesystem::is_regular_file(tmp.history()), !c.folderInTheWay);
     }
 }

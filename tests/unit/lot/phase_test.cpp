@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/apply_effects.h"
 #include "app/dispatch.h"
 #include "ledger/temp_history.h"
 #include "lot/day.h"
@@ -37,8 +38,10 @@ class PhaseTest : public ::testing::Test {
         lot::startDay(w());
     }
     void tick(int n = 1) {
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < n; ++k) {
             lot::phaseStep(w());
+            app::applyEffects(w()); // the day's end writes the history as the game does
+        }
     }
     // True when no car on the lot shows anything but itself where it stands, the way its tag
     // says (the cars of the day's set-up all face right).

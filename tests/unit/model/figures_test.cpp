@@ -6,7 +6,6 @@
 #include "journal/day_watch.h"
 #include "journal/journal.h"
 #include "model/figures.h"
-#include "support/fixture.h"
 
 namespace {
 
@@ -24,8 +23,6 @@ TEST(Figures, JournalColumnsAreThePanelsTitles) {
 
 // A day's eight figures reach the journal each in its own place, however the table maps them.
 TEST(Figures, EachFigureOfTheDayReachesItsJournalColumn) {
-    auto t = testing_support::startedWorld();
-    model::World& w = t->w();
     model::GameState s;
     s.beginningBalance = 1;
     s.coverage = 2;
@@ -36,8 +33,7 @@ TEST(Figures, EachFigureOfTheDayReachesItsJournalColumn) {
     s.complaintCost = 7;
     s.endingBalance = 8;
     journal::DayWatch watch{true};
-    w.closedDays.push_back({model::DayClosing::left, s});
-    const auto entry = journal::watchDay(watch, w, false);
+    const auto entry = journal::dayClosed(watch, model::DayClosing::left, s);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->figures, (journal::DayFigures{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(journal::formatLine(*entry), "\t0\t0\t1\t2\t3\t4\t5\t6\t7\t8\tquit");

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ledger/temp_history.h"
 #include "lot/lot_fixture.h"
 #include "panels/coverage.h"
 #include "panels/daymenu.h"
+#include "storage/memory_storage.h"
 #include "support/fixture.h"
 
 namespace {
@@ -29,6 +33,12 @@ class DayMenuTest : public ::testing::Test {
     model::GameState& s() { return t->s(); }
     void SetUp() override { t->services.history = tmp.history(); }
     const std::string& text(ControlId id) { return w().control(id).text; }
+    // A rule of the day menu as the game runs it: its effects, the history file's reads and
+    // writes among them, carried out when it returns.
+    void run(void (*rule)(model::Rules)) {
+        rule(w());
+        app::applyEffects(w());
+    }
     bool shown(Panel p) { return w().panel(p).visible; }
     void expectOnly(Panel p) {
         for (Panel q : {Panel::coverage, Panel::dayMenu, Panel::newLocation, Panel::bankruptcy})
@@ -66,7 +76,7 @@ TEST_F(DayMenuTest, NewDayFormsOfTheCoveragePanel) {
         writeFile(tmp.history(), std::to_string(c.beginningBalance) + "\r\n" +
                                      std::to_string(c.coverage) + "\r\n4\r\n1\r\n");
         w().control(ControlId::coverageEntry).text = "77";
-        panels::startNewDay(w());
+        run(panels::startNewDay);
         EXPECT_EQ(text(ControlId::availableFunds), c.funds);
         EXPECT_EQ(text(ControlId::currentCoverage), c.current);
         EXPECT_EQ(text(ControlId::coverageInstructions),
@@ -81,7 +91,7 @@ TEST_F(DayMenuTest, NewDayFormsOfTheCoveragePanel) {
 TEST_F(DayMenuTest, FirstNewDayReadsOnlyAndFallsBackWithoutAFile) {
     s().newBusiness = true;
     s().endingBalance = 999; // an undealt program charges nothing and writes nothing
-    panels::startNewDay(w());
+    run(panels::startNewDay);
     EXPECT_FALSE(s().newBusiness);
     ASSERT_EQ(w().messages.size(), 1u);
     EXPECT_EQ(w().messages.front(),
@@ -98,7 +108,7 @@ TEST_F(DayMenuTest, FirstNewDayReadsOnlyAndFallsBackWithoutAFile) {
     const std::string stored = "80\r\n10\r\n6\r\n2\r\n";
     writeFile(tmp.history(), stored);
     w().messages.clear();
-    panels::startNewDay(w());
+    run(panels::startNewDay);
     EXPECT_EQ(readFile(tmp.history()), stored);
     EXPECT_TRUE(w().messages.empty());
 }
@@ -126,7 +136,7 @@ TEST_F(DayMenuTest, NewDayAfterADealtDayWritesAndReadsBack) {
         s().coverage = 27;
         s().businessDay = 1;
         s().locations = 1;
-        panels::startNewDay(w());
+        run(panels::startNewDay);
         const model::Money carried = c.penalty ? 150 : 170;
         EXPECT_EQ(readFile(tmp.history()), std::to_string(carried) + "\r\n27\r\n1\r\n1\r\n");
         EXPECT_EQ(s().beginningBalance, carried);
@@ -168,6 +178,56 @@ void dayInPlay(model::World& w) {
         w.car(i).enabled = w.customer(i).enabled = true;
 }
 
+// A day left that cannot be written: the player hears of it right after the penalty, and the
+// new day opens from the file as it stands, or from a new business when there is none; Quit
+// For The Day ends the game only after both boxes' OK.
+TEST_F(DayMenuTest, ADayThatCannotBeWrittenIsToldAndTheNewDayReadsTheFileAsItStands) {
+    const std::string notSaved = "The Business History File Could Not Be Saved.";
+    const std::string notFound =
+        "Business History File Could Not Be Found.\r\nProceeding As A New Business";
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        model::Money beginningBalance;
+        int32_t businessDay;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"a file from the day before", "500\r\n10\r\n4\r\n1\r\n", 500, 5, {kPenalty, notSaved}},
+        {"no file", std::nullopt, 200, 1, {kPenalty, notSaved, notFound, notSaved}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage::MemoryStorage files;
+        if (c.file) files.files["bal.tvn"] = *c.file;
+        files.unwritable = true;
+        t = testing_support::startedWorld();
+        t->services.keptFiles = &files;
+        dayInPlay(w());
+        s().endingBalance = 230;
+        s().businessDay = 5;
+        run(panels::startNewDay);
+        EXPECT_EQ(std::vector<std::string>(w().messages.begin(), w().messages.end()), c.messages);
+        EXPECT_EQ(s().beginningBalance, c.beginningBalance);
+        EXPECT_EQ(s().businessDay, c.businessDay);
+        EXPECT_EQ(files.files.count("bal.tvn"), c.file ? 1u : 0u);
+        if (c.file) {
+            EXPECT_EQ(files.files["bal.tvn"], *c.file);
+        }
+    }
+
+    storage::MemoryStorage files;
+    files.unwritable = true;
+    t = testing_support::startedWorld();
+    t->services.keptFiles = &files;
+    dayInPlay(w());
+    run(panels::quitForTheDay);
+    EXPECT_EQ(std::vector<std::string>(w().messages.begin(), w().messages.end()),
+              (std::vector<std::string>{kPenalty, notSaved}));
+    EXPECT_TRUE(w().quitRequested);
+    EXPECT_FALSE(w().ended);
+}
+
 TEST_F(DayMenuTest, ADayIsLeftOnce) {
     for (const LeaveWay& again : kLeaveWays) {
         SCOPED_TRACE(again.name);
@@ -179,13 +239,13 @@ TEST_F(DayMenuTest, ADayIsLeftOnce) {
         s().coverage = 12;
         s().businessDay = 5;
         s().locations = 1;
-        panels::startNewDay(w());
+        run(panels::startNewDay);
         EXPECT_EQ(s().dayEnd, model::DayEnd::left);
         EXPECT_EQ(readFile(tmp.history()), "210\r\n12\r\n5\r\n1\r\n");
         EXPECT_EQ(s().beginningBalance, 210);
         EXPECT_EQ(s().businessDay, 6);
         // Back to the menu from the coverage panel, and leaving again: nothing more.
-        again.leave(w());
+        run(again.leave);
         EXPECT_EQ(readFile(tmp.history()), "210\r\n12\r\n5\r\n1\r\n");
         EXPECT_EQ(s().endingBalance, 210);
         EXPECT_EQ(s().businessDay, 6);
@@ -202,7 +262,7 @@ TEST_F(DayMenuTest, LeavingStopsTheDaysPlayAndLeavesItsPicture) {
         s().bumped = s().lotCollision = true; // a collision waiting for the arrow's release
         const render::Bitmap car = testing_support::image(w(), w().carBox(3));
         const render::Bitmap customer = testing_support::image(w(), w().customerBox(3));
-        way.leave(w());
+        run(way.leave);
         for (model::TimerId id :
              {model::TimerId::drive, model::TimerId::streetTraffic, model::TimerId::delivery,
               model::TimerId::waitClock, model::TimerId::poses, model::TimerId::phase})
@@ -231,12 +291,12 @@ TEST_F(DayMenuTest, ANewBusinessDropsTheDayAndIsWrittenOnLeavingWithoutAPenalty)
         dayInPlay(w());
         s().endingBalance = 5100;
         s().businessDay = 8;
-        panels::startNewBusiness(w());
+        run(panels::startNewBusiness);
         EXPECT_EQ(s().dayEnd, model::DayEnd::dropped);
         EXPECT_FALSE(model::timerOn(w(), model::TimerId::waitClock));
         EXPECT_FALSE(w().control(ControlId::upArrow).enabled);
         EXPECT_EQ(readFile(tmp.history()), "5000\r\n30\r\n7\r\n2\r\n");
-        way.leave(w());
+        run(way.leave);
         EXPECT_EQ(readFile(tmp.history()), "200\r\n0\r\n1\r\n2\r\n");
         EXPECT_TRUE(testing_support::shown(w())
                         .messageLog.empty()); // customers were waiting, yet no penalty
@@ -245,7 +305,7 @@ TEST_F(DayMenuTest, ANewBusinessDropsTheDayAndIsWrittenOnLeavingWithoutAPenalty)
             EXPECT_EQ(s().beginningBalance, 200);
             EXPECT_EQ(s().businessDay, 2);
             writeFile(tmp.history(), "1\r\n1\r\n1\r\n1\r\n");
-            panels::quitForTheDay(w());
+            run(panels::quitForTheDay);
             EXPECT_EQ(readFile(tmp.history()), "1\r\n1\r\n1\r\n1\r\n");
         }
     }
@@ -253,8 +313,8 @@ TEST_F(DayMenuTest, ANewBusinessDropsTheDayAndIsWrittenOnLeavingWithoutAPenalty)
 
 TEST_F(DayMenuTest, ANewBusinessBeforeAnyDayIsNotWrittenOnQuitting) {
     writeFile(tmp.history(), "5000\r\n30\r\n7\r\n2\r\n");
-    panels::startNewBusiness(w());
-    panels::quitForTheDay(w());
+    run(panels::startNewBusiness);
+    run(panels::quitForTheDay);
     EXPECT_TRUE(w().ended);
     EXPECT_EQ(readFile(tmp.history()), "5000\r\n30\r\n7\r\n2\r\n");
 }
@@ -265,7 +325,7 @@ TEST_F(DayMenuTest, PenaltyIsTakenOffTheBalanceWithoutAThresholdTest) {
     s().endingBalance = -49990; // the penalty passes the closure limit, but no event is booked
     s().businessDay = 3;
     s().locations = 1;
-    panels::startNewDay(w());
+    run(panels::startNewDay);
     EXPECT_EQ(s().beginningBalance, -50010);
     EXPECT_FALSE(shown(Panel::bankruptcy));
     EXPECT_TRUE(shown(Panel::coverage));
@@ -283,7 +343,7 @@ TEST_F(DayMenuTest, NewBusinessSetsUpWithoutWriting) {
     s().businessDay = 301;
     w().control(ControlId::coverageEntry).text = "45";
     w().control(ControlId::coverageEntry).visible = false;
-    panels::startNewBusiness(w());
+    run(panels::startNewBusiness);
     EXPECT_TRUE(s().newBusiness);
     EXPECT_EQ(s().businessDay, 1);
     EXPECT_EQ(s().beginningBalance, 200);
@@ -302,7 +362,7 @@ TEST_F(DayMenuTest, NewBusinessSetsUpWithoutWriting) {
 }
 
 TEST_F(DayMenuTest, NewBusinessWithoutHistoryOwnsOneLocation) {
-    panels::startNewBusiness(w());
+    run(panels::startNewBusiness);
     EXPECT_EQ(s().locations, 1);
     ASSERT_EQ(w().messages.size(), 1u);
     EXPECT_EQ(w().messages.front(),
@@ -311,7 +371,7 @@ TEST_F(DayMenuTest, NewBusinessWithoutHistoryOwnsOneLocation) {
 }
 
 TEST_F(DayMenuTest, QuitBeforeAnyDayWritesNothing) {
-    panels::quitForTheDay(w());
+    run(panels::quitForTheDay);
     EXPECT_TRUE(w().ended);
     EXPECT_FALSE(std::filesystem::exists(tmp.history()));
 }
@@ -323,7 +383,7 @@ TEST_F(DayMenuTest, QuitDuringADayChargesWritesThenEndsAfterTheMessage) {
     s().coverage = 12;
     s().businessDay = 8;
     s().locations = 2;
-    panels::quitForTheDay(w());
+    run(panels::quitForTheDay);
     EXPECT_EQ(readFile(tmp.history()), "210\r\n12\r\n8\r\n2\r\n");
     ASSERT_EQ(w().messages.size(), 1u);
     EXPECT_EQ(w().messages.front(), kPenalty);
@@ -335,7 +395,7 @@ TEST_F(DayMenuTest, QuitAfterTheBusWritesWithoutPenalty) {
     s().dayOpen = true;
     s().currentCustomer = 12;
     s().endingBalance = 230;
-    panels::quitForTheDay(w());
+    run(panels::quitForTheDay);
     EXPECT_EQ(readFile(tmp.history()), "230\r\n0\r\n0\r\n0\r\n");
     EXPECT_TRUE(w().ended);
 }
@@ -347,7 +407,7 @@ TEST_F(DayMenuTest, QuitHotSpotOpensTheMenuAndLeavesTheDayRunning) {
         model::showOnlyPanel(w(), p);
         w().control(ControlId::dayMenuTitle).text =
             "You Have Reached The End Of Day 3. Do You Want To";
-        panels::openDayMenu(w());
+        run(panels::openDayMenu);
         EXPECT_EQ(text(ControlId::dayMenuTitle), "What Would You Like To Do?");
         expectOnly(Panel::dayMenu);
     }
@@ -356,7 +416,7 @@ TEST_F(DayMenuTest, QuitHotSpotOpensTheMenuAndLeavesTheDayRunning) {
 }
 
 TEST_F(DayMenuTest, BankruptcyOkEndsTheProgram) {
-    panels::acceptClosure(w());
+    run(panels::acceptClosure);
     EXPECT_TRUE(w().ended);
 }
 

@@ -27,6 +27,12 @@ struct Shown {
     std::vector<Price> prices;
 };
 
+// A rule as the game runs it: its effects, the history file's read among them, carried out.
+void run(model::World& w, void (*rule)(model::Rules)) {
+    rule(w);
+    testing_support::shown(w);
+}
+
 // Every text the game shows that could name money: the rules, every caption, and the messages
 // and captions the rules set on the way. Texts that quote the player's own balance ("Available
 // Funds: $200", the statistics panel) show figures, not prices, and are left out.
@@ -55,25 +61,25 @@ std::vector<Shown> shownTexts() {
     }
 
     // A day left with customers waiting: the penalty message.
-    panels::startNewDay(w);
-    panels::buyCoverage(w);
-    panels::startNewDay(w);
+    run(w, panels::startNewDay);
+    run(w, panels::buyCoverage);
+    run(w, panels::startNewDay);
     out.push_back(
         {"penalty message", testing_support::shown(w).messageLog.back(), {Price::penalty}});
     // Coverage beyond the limit, and the purchase form of a business that holds the limit.
     w.state.coverage = 60;
     w.state.beginningBalance = 80;
     w.control(ControlId::coverageEntry).text = "50";
-    panels::buyCoverage(w);
+    run(w, panels::buyCoverage);
     out.push_back(
         {"too much coverage", testing_support::shown(w).messageLog.back(), {Price::coverageLimit}});
     testing_support::writeFile(tmp.history(), "500\r\n100\r\n3\r\n1\r\n");
-    panels::startNewDay(w);
+    run(w, panels::startNewDay);
     out.push_back({"full coverage form",
                    w.control(ControlId::coverageInstructions).text,
                    {Price::coverageLimit}});
     // A new business's purchase, which has no limit to name.
-    panels::startNewBusiness(w);
+    run(w, panels::startNewBusiness);
     out.push_back({"new business form",
                    w.control(ControlId::coverageInstructions).text,
                    {Price::cover, Price::collision}});

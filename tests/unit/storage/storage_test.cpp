@@ -196,12 +196,12 @@ TEST(StorageFlow, NothingThePlayerHadIsLost) {
             t->services.keptFiles = &folder->files();
             t->w().messages.clear();
             // A day starts from the history and ends by writing it.
-            ledger::readHistoryForNewDay(t->w());
+            testing_support::readHistory(t->w(), model::HistoryReader::newDay);
             t->s().endingBalance = 355;
             t->s().businessDay = 1;
             t->s().locations = 1;
             t->s().coverage = 0;
-            ledger::saveHistory(t->w());
+            testing_support::saveHistory(t->w());
             EXPECT_EQ(folder->bytes("bal.tvn"), c.history);
             EXPECT_EQ(folder->bytes("bal.tvn.bad"), c.damaged);
             EXPECT_EQ(folder->bytes("bal-1.tvn"), c.beside);
