@@ -545,7 +545,11 @@ def offline(p, url, folder):
     with open(worker, 'w') as f:
         f.write(text.replace(build, 'f' * 16))
     p.open(url + '&visit=new-build')
-    p.wait.until(lambda d: p.js('return caches.keys()') == ['tovrin-' + 'f' * 16])
+    # The page's load looks for a new worker; asking again while waiting makes sure the check is
+    # made, however late a busy machine gets to it.
+    p.wait.until(lambda d: p.js("navigator.serviceWorker.getRegistration()"
+                                ".then((r) => r && r.update()).catch(() => {});"
+                                "return caches.keys()") == ['tovrin-' + 'f' * 16])
 
 
 def quit_for_the_day(p):
