@@ -1,13 +1,11 @@
 # Fails when the rules (src/lot, src/ledger, src/panels) or the model they work on (src/model:
 # the Play, its effects, the prices and texts) reach, through any chain of includes, a header of
 # the view, the journal or the app: they compile from the model, the timers and the services'
-# interface alone. The one pair of files in src/model left out is the layout table
-# (model/layout.*), which places the view's panels and widgets by the model's names.
+# interface alone.
 cmake_policy(SET CMP0057 NEW)
 set(allowed "^(model|lot|ledger|panels|timers)/|^services/services[.]h$")
 file(GLOB_RECURSE todo ${SOURCE_DIR}/src/lot/* ${SOURCE_DIR}/src/ledger/* ${SOURCE_DIR}/src/panels/*
      ${SOURCE_DIR}/src/model/*)
-list(FILTER todo EXCLUDE REGEX "/src/model/layout[.](h|cpp)$")
 set(seen "")
 set(found "")
 while(todo)

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "journal/day_watch.h"
+#include "app/day_watch.h"
 #include "journal/journal.h"
 #include "ledger/history.h"
 #include "panels/daymenu.h"
@@ -174,7 +174,7 @@ void applyEffects(model::World& w) {
 void keepClosedDays(model::World& w) {
     if (w.dayWatch.held) return;
     for (const model::ClosedDay& day : w.closedDays)
-        if (auto entry = journal::dayClosed(w.dayWatch, day.how, day.state))
+        if (auto entry = app::dayClosed(w.dayWatch, day.how, day.state))
             addToJournal(w, std::move(*entry));
     w.closedDays.clear();
 }

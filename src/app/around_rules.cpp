@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/apply_effects.h"
+#include "app/day_watch.h"
 #include "app/game.h"
+#include "app/history_view.h"
 #include "app/keyboard_focus.h"
-#include "journal/day_watch.h"
-#include "journal/history_view.h"
 
 namespace app {
 
@@ -86,10 +86,10 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
         return true; // nothing else moves while paused
     }
     if (world_.historyShown) {
-        if (k == ui::Key::history || isBoxKey(k)) journal::closeHistory(world_);
+        if (k == ui::Key::history || isBoxKey(k)) app::closeHistory(world_);
         // Page Up and Page Down step through the businesses of the journal.
         if (k == ui::Key::pageUp || k == ui::Key::pageDown)
-            journal::stepHistory(world_, k == ui::Key::pageUp ? -1 : 1);
+            app::stepHistory(world_, k == ui::Key::pageUp ? -1 : 1);
         return true;
     }
     const std::optional<Panel> front = panelInFront(world_);
@@ -98,7 +98,7 @@ bool Game::keyAroundRules(ui::Key k, bool shift) {
         if (canPause()) world_.paused = true;
         return true;
     case ui::Key::history:
-        journal::openHistory(world_);
+        app::openHistory(world_);
         return true;
     case ui::Key::rules:
         if (front != Panel::rules)
@@ -152,7 +152,7 @@ bool Game::mouseAroundRules(int x, int y, int button, bool down) {
     if (world_.paused)
         world_.paused = false;
     else
-        journal::closeHistory(world_);
+        app::closeHistory(world_);
     return true;
 }
 
@@ -224,7 +224,7 @@ void Game::settleAroundRules() {
     world_.dayWatch.held = wayBack_.holdsClosedDays();
     keepClosedDays(world_);
     if (world_.dayWatch.held) return;
-    if (auto day = journal::watchDay(world_.dayWatch, world_)) addToJournal(world_, *day);
+    if (auto day = app::watchDay(world_.dayWatch, world_)) addToJournal(world_, *day);
 }
 
 } // namespace app

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/apply_effects.h"
-#include "journal/history_view.h"
+#include "app/history_view.h"
 #include "lot/drive.h"
 #include "lot/line.h"
 #include "lot/phase.h"
@@ -141,7 +141,7 @@ void clickRule(model::World& w, Hit hit) {
         panels::openDayMenu(w);
         return;
     case ControlId::history:
-        journal::openHistory(w);
+        app::openHistory(w);
         return;
     default:
         return;

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "app/layout.h"
 #include "app/state_fields.h"
-#include "model/layout.h"
 #include "model/names.h"
 
 namespace app {

@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/layout.h"
 #include "ledger/ledger.h"
 #include "model/figures.h"
-#include "model/layout.h"
 #include "ui/lines.h"
 #include "ui/text.h"
 

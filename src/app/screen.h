@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/history_screen.h"
+#include "app/layout.h"
 #include "app/overlays.h"
 #include "app/sound_overlay.h"
 #include "app/stacking.h"
-#include "model/layout.h"
 #include "render/bitmap.h"
 #include "render/sprites.h"
 #include "ui/control.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "journal/day_watch.h"
+#include "app/day_watch.h"
+#include "app/layout.h"
 #include "journal/journal.h"
-#include "model/layout.h"
 #include "model/play.h"
 #include "model/rules.h"
 #include "model/state.h"
@@ -62,7 +62,7 @@ struct World : Play {
     // Days the rules ended that the journal has not taken yet: the app takes them as it carries
     // out the effects, unless the way back holds them (then they wait here).
     std::vector<ClosedDay> closedDays;
-    journal::DayWatch dayWatch; // the journal's watch on the day in play
+    app::DayWatch dayWatch; // the journal's watch on the day in play
     services::SoundLevel sound;
 
     // The view's side of the same things.

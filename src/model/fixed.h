@@ -1,6 +1,6 @@
 #pragma once
 // The fixed facts of the lot the rules read: where the bays and the line are, the figures'
-// sizes, and the texts they set. The layout (model/layout.h) places the view by the same facts.
+// sizes, and the texts they set. The layout (app/layout.h) places the view by the same facts.
 
 #include <array>
 #include <string>

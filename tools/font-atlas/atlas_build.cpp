@@ -8,7 +8,7 @@
 
 #include <zlib.h>
 
-#include "model/layout.h"
+#include "app/layout.h"
 #include "ui/text.h"
 
 namespace fontatlas {

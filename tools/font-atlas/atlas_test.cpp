@@ -24,8 +24,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/layout.h"
 #include "atlas_build.h"
-#include "model/layout.h"
 #include "panels/rules.h"
 #include "sdl_fonts.h"
 #include "ui/atlas_file.h"

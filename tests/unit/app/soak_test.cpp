@@ -30,10 +30,10 @@
 #include <utility>
 
 #include "app/game.h"
+#include "app/layout.h"
 #include "app/state_fields.h"
 #include "ledger/history.h"
 #include "ledger/temp_history.h"
-#include "model/layout.h"
 #include "support/fixture.h"
 #include "support/fonts.h"
 #include "ui/entry.h"

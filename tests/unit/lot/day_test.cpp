@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
+#include "app/layout.h"
 #include "ledger/temp_history.h"
 #include "lot/day.h"
-#include "model/layout.h"
 #include "render/compose.h"
 #include "support/fixture.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "app/layout.h"
 #include "lot/drive.h"
 #include "lot/steering.h"
-#include "model/layout.h"
 #include "model/names.h"
 #include "support/fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "journal/day_watch.h"
+#include "app/day_watch.h"
 #include "journal/journal.h"
 #include "model/figures.h"
 
@@ -32,8 +32,8 @@ TEST(Figures, EachFigureOfTheDayReachesItsJournalColumn) {
     s.busFareCost = 6;
     s.complaintCost = 7;
     s.endingBalance = 8;
-    journal::DayWatch watch{true};
-    const auto entry = journal::dayClosed(watch, model::DayClosing::left, s);
+    app::DayWatch watch{true};
+    const auto entry = app::dayClosed(watch, model::DayClosing::left, s);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->figures, (journal::DayFigures{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(journal::formatLine(*entry), "\t0\t0\t1\t2\t3\t4\t5\t6\t7\t8\tquit");

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/layout.h"
+#include "app/layout.h"
 
 namespace {
 

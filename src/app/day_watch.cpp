@@ -1,9 +1,13 @@
-#include "journal/day_watch.h"
+#include "app/day_watch.h"
 
 #include "app/world.h"
 #include "model/figures.h"
 
-namespace journal {
+namespace app {
+
+using journal::DayEntry;
+using journal::Ending;
+using journal::figureColumn;
 
 namespace {
 
@@ -69,4 +73,4 @@ std::optional<DayEntry> watchDay(DayWatch& watch, const model::World& w) {
     return std::nullopt;
 }
 
-} // namespace journal
+} // namespace app

@@ -13,7 +13,7 @@ namespace model {
 struct World;
 }
 
-namespace journal {
+namespace app {
 
 struct DayWatch {
     bool running = false; // a day has been dealt and has not ended yet
@@ -25,11 +25,11 @@ struct DayWatch {
 
 // A day the rules closed, as it stood then: its entry, without its time, when the watch had a
 // day running (a day ends once).
-std::optional<DayEntry> dayClosed(DayWatch& watch, model::DayClosing how,
-                                  const model::GameState& state);
+std::optional<journal::DayEntry> dayClosed(DayWatch& watch, model::DayClosing how,
+                                           const model::GameState& state);
 
 // After every input and step: the day played out to its bus, as its entry without its time. The
 // next day is watched once its cars are dealt and its coverage bought.
-std::optional<DayEntry> watchDay(DayWatch& watch, const model::World& w);
+std::optional<journal::DayEntry> watchDay(DayWatch& watch, const model::World& w);
 
-} // namespace journal
+} // namespace app

@@ -4,7 +4,7 @@
 
 #include "app/world.h"
 
-namespace journal {
+namespace app {
 
 // Opens on the last business of the journal.
 void openHistory(model::World& w);
@@ -12,4 +12,4 @@ void openHistory(model::World& w);
 void stepHistory(model::World& w, int step);
 void closeHistory(model::World& w);
 
-} // namespace journal
+} // namespace app

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/apply_effects.h"
+#include "app/day_watch.h"
 #include "app/dispatch.h"
 #include "files/history_file.h"
-#include "journal/day_watch.h"
 #include "ledger/ledger.h"
 #include "ledger/temp_history.h"
 #include "lot/phase.h"
@@ -38,7 +38,7 @@ struct Watched {
     std::optional<DayEntry> look(bool closing = false) {
         w().dayWatch.closing = closing;
         testing_support::shown(w());
-        if (auto day = journal::watchDay(w().dayWatch, w())) app::addToJournal(w(), *day);
+        if (auto day = app::watchDay(w().dayWatch, w())) app::addToJournal(w(), *day);
         const std::vector<DayEntry> days = journal::read(t->services.storage()).days;
         EXPECT_LE(days.size(), linesSeen + 1) << "one line at most per input";
         if (days.size() == linesSeen) return std::nullopt;
