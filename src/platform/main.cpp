@@ -26,6 +26,8 @@
 #include "storage/posix_storage.h"
 #include "ui/atlas_file.h"
 
+int scriptDriverMain(int argc, char** argv); // tools/tovrin-script
+
 namespace {
 
 std::string env(const char* name) {
@@ -105,6 +107,11 @@ int playInWindow(const platform::Options& options, platform::Session& session,
 } // namespace
 
 int main(int argc, char** argv) {
+    // The package installs tovrin-replay as a link to this program: called by that name, it is
+    // the driver that plays a recorded session back, built in.
+    const std::string_view called = argc > 0 && argv[0] ? argv[0] : "";
+    if (called == "tovrin-replay" || called.ends_with("/tovrin-replay"))
+        return scriptDriverMain(argc, argv);
     platform::openClosedStandardStreams();
     const std::time_t started = std::time(nullptr);
     const platform::CommandLine commandLine = platform::parseCommandLine(
