@@ -75,6 +75,8 @@ int playInWindow(const platform::Options& options, platform::Session& session,
         std::fprintf(stderr, "tovrin: cannot open a window: %s\n", win.error().c_str());
         return 1;
     }
+    // The icon with its alpha, where the archive holds it; else the picture's, on its square.
+    if (const auto icon = art.windowIcon()) win.setIcon(*icon);
 
     platform::SdlServices services(assetDir, options.dataDir, session.seed);
     app::Game game(sprites, services, fonts);
