@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/atlas_pack.h"
+#include "ui/atlas_reader.h"
 
 namespace ui {
 
@@ -12,35 +13,7 @@ namespace {
 constexpr char kMagic[] = "TVGLYPH1";
 constexpr size_t kMagicSize = sizeof kMagic - 1;
 
-// Reads the atlas's little-endian fields, remembering when it ran past the end.
-struct Reader {
-    std::span<const uint8_t> bytes;
-    size_t at = 0;
-    bool failed = false;
-
-    bool need(size_t n) {
-        if (failed || bytes.size() - at < n) failed = true;
-        return !failed;
-    }
-    unsigned u8() { return need(1) ? bytes[at++] : 0; }
-    unsigned u16() {
-        if (!need(2)) return 0;
-        const unsigned v = bytes[at] | bytes[at + 1] << 8;
-        at += 2;
-        return v;
-    }
-    int i16() { return static_cast<int16_t>(static_cast<uint16_t>(u16())); }
-    uint32_t u32() {
-        const uint32_t low = u16();
-        return low | static_cast<uint32_t>(u16()) << 16;
-    }
-    std::string text(size_t n) {
-        if (!need(n)) return {};
-        std::string s(reinterpret_cast<const char*>(bytes.data() + at), n);
-        at += n;
-        return s;
-    }
-};
+using Reader = AtlasReader;
 
 int floor64(int v) {
     return v >= 0 ? v / 64 : -((-v + 63) / 64);

@@ -7,6 +7,8 @@
 #include <stb/stb_image.h> // its zlib decoder, compiled in with the PNG reader
 #include <webp/decode.h>
 
+#include "ui/atlas_reader.h"
+
 namespace ui {
 
 namespace {
@@ -17,33 +19,7 @@ constexpr size_t kMagicSize = sizeof kMagic - 1;
 // hostile size is refused before anything is allocated for it.
 constexpr size_t kMaxAtlasBytes = size_t{64} << 20;
 
-// Reads little-endian fields, remembering when it ran past the end.
-struct Reader {
-    std::span<const uint8_t> bytes;
-    size_t at = 0;
-    bool failed = false;
-
-    bool need(size_t n) {
-        if (failed || bytes.size() - at < n) failed = true;
-        return !failed;
-    }
-    unsigned u16() {
-        if (!need(2)) return 0;
-        const unsigned v = bytes[at] | bytes[at + 1] << 8;
-        at += 2;
-        return v;
-    }
-    uint32_t u32() {
-        const uint32_t low = u16();
-        return low | static_cast<uint32_t>(u16()) << 16;
-    }
-    std::span<const uint8_t> take(size_t n) {
-        if (!need(n)) return {};
-        const auto s = bytes.subspan(at, n);
-        at += n;
-        return s;
-    }
-};
+using Reader = AtlasReader;
 
 void put16(std::vector<uint8_t>& out, unsigned v) {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
