@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         }
         const std::vector<uint8_t> packed = fontatlas::packAtlas(atlas, &error);
         if (packed.empty()) {
-            std::fprintf(stderr, "font-atlas: %s: %s\n", path.c_str(), error.c_str());
+            std::fprintf(stderr, "font-atlas: %s: %s (writing needs cwebp, Debian's webp)\n",
+                         path.c_str(), error.c_str());
             return 1;
         }
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
