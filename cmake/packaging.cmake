@@ -18,11 +18,14 @@ if(NOT TOVRIN_INSTALL_BINDIR MATCHES "^[^/]+$")
                       "in ../share/tovrin/assets), not '${TOVRIN_INSTALL_BINDIR}'")
 endif()
 
-# The script driver goes in as tovrin-replay, which plays back what `tovrin --record` wrote; it
-# finds the assets the same way.
-install(TARGETS tovrin tovrin-replay RUNTIME DESTINATION ${TOVRIN_INSTALL_BINDIR} COMPONENT game)
+# tovrin-replay, which plays back what `tovrin --record` wrote, goes in as a script that runs
+# tovrin under that name: tovrin holds the replaying driver and runs it when so called, and finds
+# the assets the same way. (A link would do as well, but CPack counts a link's target twice in the
+# installed size.)
+install(TARGETS tovrin RUNTIME DESTINATION ${TOVRIN_INSTALL_BINDIR} COMPONENT game)
+install(PROGRAMS packaging/tovrin-replay DESTINATION ${TOVRIN_INSTALL_BINDIR} COMPONENT game)
 install(DIRECTORY assets/ DESTINATION share/tovrin/assets COMPONENT data
-        FILES_MATCHING PATTERN "*.pack" PATTERN "*.wav" PATTERN "*.atlas" PATTERN "icons" EXCLUDE)
+        FILES_MATCHING PATTERN "*.pack" PATTERN "*.flac" PATTERN "*.atlas" PATTERN "icons" EXCLUDE)
 
 set(TOVRIN_APP_ID io.github.tovrin.Tovrin)
 install(FILES packaging/${TOVRIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications

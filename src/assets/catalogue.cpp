@@ -177,6 +177,16 @@ const render::Sprites* Catalogue::sprites(int k) {
     return sets_[i].get();
 }
 
+std::optional<RgbaPicture> Catalogue::windowIcon() const {
+    const auto bytes = read_(dir_ + "/" + packFile(1));
+    if (!bytes) return std::nullopt;
+    const auto packed = unpack(*bytes);
+    if (!packed) return std::nullopt;
+    for (const PackedPicture& p : *packed)
+        if (p.name == "window-icon.png") return decodeWebpRgba(p.bytes);
+    return std::nullopt;
+}
+
 std::string Catalogue::error(int k) const {
     if (k < 1 || k > kArtScales) return "no art at scale " + std::to_string(k);
     return errors_[static_cast<size_t>(k - 1)];

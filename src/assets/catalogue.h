@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "assets/picture_pack.h"
 #include "render/drawing.h"
 #include "render/sprites.h"
 
@@ -68,6 +69,9 @@ class Catalogue {
     // then tells why.
     const render::Sprites* sprites(int k);
     std::string error(int k) const;
+    // The window's icon, transparent round the car, from the 1x archive; nothing when the
+    // archive lacks it or it cannot be read.
+    std::optional<RgbaPicture> windowIcon() const;
 
   private:
     std::string dir_;

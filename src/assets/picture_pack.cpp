@@ -88,6 +88,18 @@ std::optional<render::Bitmap> decodeWebp(std::span<const unsigned char> bytes) {
     return bmp;
 }
 
+std::optional<RgbaPicture> decodeWebpRgba(std::span<const unsigned char> bytes) {
+    RgbaPicture pic;
+    if (!WebPGetInfo(bytes.data(), bytes.size(), &pic.width, &pic.height)) return std::nullopt;
+    if (pic.width <= 0 || pic.height <= 0 || pic.width > kMaxSide || pic.height > kMaxSide)
+        return std::nullopt;
+    const int stride = pic.width * 4;
+    pic.rgba.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(pic.height));
+    if (!WebPDecodeRGBAInto(bytes.data(), bytes.size(), pic.rgba.data(), pic.rgba.size(), stride))
+        return std::nullopt;
+    return pic;
+}
+
 render::Bitmap mirrored(const render::Bitmap& bmp) {
     render::Bitmap out(bmp.width(), bmp.height());
     for (int y = 0; y < bmp.height(); ++y)

@@ -62,6 +62,19 @@ std::optional<render::Bitmap> loadPng(const std::string& path) {
     return decodePng(bytes.data(), bytes.size());
 }
 
+namespace {
+
+// Written quickly rather than smallest: the game's flat colours pack well enough unfiltered at
+// a middling level, in half the time of trying every filter on every row (a 4x shot's pixels
+// are the same either way, and the file smaller).
+const bool kQuickPng = [] {
+    stbi_write_force_png_filter = 0;
+    stbi_write_png_compression_level = 5;
+    return true;
+}();
+
+} // namespace
+
 std::optional<std::string> encodePng(const render::Bitmap& bmp) {
     if (bmp.width() == 0 || bmp.height() == 0) return std::nullopt; // PNG has no empty picture
     std::string bytes;

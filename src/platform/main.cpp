@@ -26,6 +26,8 @@
 #include "storage/posix_storage.h"
 #include "ui/atlas_file.h"
 
+int scriptDriverMain(int argc, char** argv); // tools/tovrin-script
+
 namespace {
 
 std::string env(const char* name) {
@@ -73,6 +75,8 @@ int playInWindow(const platform::Options& options, platform::Session& session,
         std::fprintf(stderr, "tovrin: cannot open a window: %s\n", win.error().c_str());
         return 1;
     }
+    // The icon with its alpha, where the archive holds it; else the picture's, on its square.
+    if (const auto icon = art.windowIcon()) win.setIcon(*icon);
 
     platform::SdlServices services(assetDir, options.dataDir, session.seed);
     app::Game game(sprites, services, fonts);
@@ -105,6 +109,11 @@ int playInWindow(const platform::Options& options, platform::Session& session,
 } // namespace
 
 int main(int argc, char** argv) {
+    // The package installs tovrin-replay as a link to this program: called by that name, it is
+    // the driver that plays a recorded session back, built in.
+    const std::string_view called = argc > 0 && argv[0] ? argv[0] : "";
+    if (called == "tovrin-replay" || called.ends_with("/tovrin-replay"))
+        return scriptDriverMain(argc, argv);
     platform::openClosedStandardStreams();
     const std::time_t started = std::time(nullptr);
     const platform::CommandLine commandLine = platform::parseCommandLine(

@@ -46,8 +46,15 @@ class QuietStderr {
     int saved_ = -1;
 };
 
+// The sounds are played from their FLAC copies, the same samples in about half the room, as the
+// page plays them: the package ships those alone.
+std::string flacOf(const std::string& wav) {
+    return wav.substr(0, wav.rfind('.')) + ".flac";
+}
+
 // A sound that cannot be loaded is told once, here, and stays silent whenever it is played.
-Mix_Chunk* loadSound(const std::string& path) {
+Mix_Chunk* loadSound(const std::string& file) {
+    const std::string path = flacOf(file);
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk)
         std::fprintf(stderr, "tovrin: the sound %s cannot be played: %s\n", path.c_str(),

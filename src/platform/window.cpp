@@ -297,6 +297,17 @@ Window::Window(bool windowed, const render::Bitmap& icon, int width, int height)
     }
 }
 
+void Window::setIcon(const assets::RgbaPicture& icon) {
+    if (!impl_->window) return;
+    // RGBA32 is the bytes R, G, B, A in memory on every machine, as the picture holds them.
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(impl_->window, s);
+    SDL_FreeSurface(s);
+}
+
 Window::~Window() {
     if (impl_->window) {
         impl_->dropRenderer();

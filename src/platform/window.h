@@ -32,6 +32,8 @@ class Window {
 
     bool ok() const;
     const std::string& error() const { return error_; }
+    // Gives the window this icon instead, with its alpha: transparent round the car.
+    void setIcon(const assets::RgbaPicture& icon);
 
     // Takes the events that are the window's own: resizing, exposure, and the keys that switch
     // between full screen and a window. True when the event was one of those keys.

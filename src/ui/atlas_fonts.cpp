@@ -1,52 +1,19 @@
 #include "ui/atlas_fonts.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 
-#include <stb/stb_image.h> // its zlib decoder, compiled in with the PNG reader
+#include "ui/atlas_pack.h"
+#include "ui/atlas_reader.h"
 
 namespace ui {
 
 namespace {
 
 constexpr char kMagic[] = "TVGLYPH1";
-constexpr char kPackedMagic[] = "TVGLYPHZ";
 constexpr size_t kMagicSize = sizeof kMagic - 1;
-// The largest atlas a packed file may inflate to (the 4x one is under 10 MB): a damaged or
-// hostile size is refused before anything is allocated for it.
-constexpr size_t kMaxAtlasBytes = size_t{64} << 20;
 
-// Reads the atlas's little-endian fields, remembering when it ran past the end.
-struct Reader {
-    std::span<const uint8_t> bytes;
-    size_t at = 0;
-    bool failed = false;
-
-    bool need(size_t n) {
-        if (failed || bytes.size() - at < n) failed = true;
-        return !failed;
-    }
-    unsigned u8() { return need(1) ? bytes[at++] : 0; }
-    unsigned u16() {
-        if (!need(2)) return 0;
-        const unsigned v = bytes[at] | bytes[at + 1] << 8;
-        at += 2;
-        return v;
-    }
-    int i16() { return static_cast<int16_t>(static_cast<uint16_t>(u16())); }
-    uint32_t u32() {
-        const uint32_t low = u16();
-        return low | static_cast<uint32_t>(u16()) << 16;
-    }
-    std::string text(size_t n) {
-        if (!need(n)) return {};
-        std::string s(reinterpret_cast<const char*>(bytes.data() + at), n);
-        at += n;
-        return s;
-    }
-};
+using Reader = AtlasReader;
 
 int floor64(int v) {
     return v >= 0 ? v / 64 : -((-v + 63) / 64);
@@ -106,25 +73,9 @@ Coverage renderLine(const AtlasFace& face, std::span<const PlacedGlyph> glyphs, 
 }
 
 bool AtlasFonts::load(std::span<const uint8_t> bytes, std::string* error) {
-    Reader in{bytes};
-    if (in.text(kMagicSize) != std::string(kPackedMagic, kMagicSize))
-        return loadPlain(bytes, error);
-    const auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    const size_t size = in.u32();
-    if (in.failed) return fail("the glyph atlas ends early");
-    if (size > kMaxAtlasBytes) return fail("the glyph atlas would inflate past 64 MiB");
-    const size_t packed = bytes.size() - in.at;
-    if (packed > INT_MAX) return fail("the glyph atlas is too large");
-    std::vector<uint8_t> plain(size);
-    const int got = stbi_zlib_decode_buffer(
-        reinterpret_cast<char*>(plain.data()), static_cast<int>(size),
-        reinterpret_cast<const char*>(bytes.data() + in.at), static_cast<int>(packed));
-    if (got < 0 || static_cast<size_t>(got) != size)
-        return fail("the glyph atlas's compressed bytes are damaged");
-    return loadPlain(plain, error);
+    if (!isPackedAtlas(bytes)) return loadPlain(bytes, error);
+    const auto plain = unpackAtlas(bytes, error);
+    return plain && loadPlain(*plain, error);
 }
 
 bool AtlasFonts::loadPlain(std::span<const uint8_t> bytes, std::string* error) {

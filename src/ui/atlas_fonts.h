@@ -3,9 +3,8 @@
 // once by the font renderer when the atlas was made (tools/font-atlas). Measuring and drawing
 // need nothing but the atlas bytes, so every platform draws the same pixels.
 //
-// The atlas format, little-endian throughout. A file is stored packed, as
-//   "TVGLYPHZ", u32 size of the atlas below, then that atlas as one zlib stream,
-// which is read exactly as its inflated bytes would be:
+// The atlas format, little-endian throughout. A file is stored packed (ui/atlas_pack.h) and
+// read exactly as the plain atlas it holds would be:
 //   "TVGLYPH1"
 //   u16 key count, then per key: u8 family length, the family's bytes, u16 pixels,
 //       u8 style (1 bold, 2 italic), u16 face index

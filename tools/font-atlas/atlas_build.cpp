@@ -6,9 +6,18 @@
 #include <set>
 #include <sstream>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+
 #include "app/layout.h"
+#include "ui/atlas_pack.h"
 #include "ui/text.h"
 
 namespace fontatlas {
@@ -213,31 +222,60 @@ std::vector<uint8_t> buildAtlas(SdlFonts& renderer, const std::vector<ui::FontKe
     return out;
 }
 
-std::vector<uint8_t> packAtlas(const std::vector<uint8_t>& plain) {
-    std::vector<uint8_t> out;
-    for (char c : std::string("TVGLYPHZ"))
-        put8(out, static_cast<unsigned char>(c));
-    put32(out, static_cast<uint32_t>(plain.size()));
-    uLongf size = compressBound(plain.size());
-    std::vector<uint8_t> packed(size);
-    if (compress2(packed.data(), &size, plain.data(), plain.size(), Z_BEST_COMPRESSION) != Z_OK)
+namespace {
+
+// The strip as a lossless WebP picture, made by cwebp (Debian's webp package) from a grey PGM
+// file in a scratch folder of its own.
+std::optional<std::vector<uint8_t>> webpOf(const ui::GlyphStrip& strip) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/font-atlas-XXXXXX";
+    if (!mkdtemp(dir.data())) return std::nullopt;
+    const std::string in = dir + "/strip.pgm", out = dir + "/strip.webp";
+    std::optional<std::vector<uint8_t>> picture;
+    {
+        std::ofstream pgm(in, std::ios::binary);
+        pgm << "P5\n" << strip.width << ' ' << strip.rows << "\n255\n";
+        pgm.write(reinterpret_cast<const char*>(strip.grey.data()),
+                  static_cast<std::streamsize>(strip.grey.size()));
+        if (pgm.flush()) {
+            const char* argv[] = {"cwebp",     "-quiet", "-lossless", "-z", "9",         "-exact",
+                                  "-metadata", "none",   in.c_str(),  "-o", out.c_str(), nullptr};
+            pid_t pid = 0;
+            int status = 0;
+            if (posix_spawnp(&pid, "cwebp", nullptr, nullptr, const_cast<char**>(argv), environ) ==
+                    0 &&
+                waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                std::ifstream made(out, std::ios::binary);
+                picture.emplace(std::istreambuf_iterator<char>(made),
+                                std::istreambuf_iterator<char>());
+            }
+        }
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    rmdir(dir.c_str());
+    return picture;
+}
+
+std::vector<uint8_t> deflated(std::span<const uint8_t> bytes) {
+    uLongf size = compressBound(bytes.size());
+    std::vector<uint8_t> out(size);
+    if (compress2(out.data(), &size, bytes.data(), bytes.size(), Z_BEST_COMPRESSION) != Z_OK)
         return {};
-    out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+    out.resize(size);
     return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> packAtlas(const std::vector<uint8_t>& plain, std::string* error) {
+    return ui::packAtlas(plain, {deflated, webpOf}, error).value_or(std::vector<uint8_t>{});
 }
 
 std::vector<uint8_t> unpackAtlas(const std::vector<uint8_t>& stored) {
     const std::string magic(stored.begin(), stored.begin() + std::min<size_t>(8, stored.size()));
     if (magic == "TVGLYPH1") return stored;
-    if (magic != "TVGLYPHZ" || stored.size() < 12) return {};
-    const uLongf expected =
-        stored[8] | stored[9] << 8 | stored[10] << 16 | static_cast<uLongf>(stored[11]) << 24;
-    std::vector<uint8_t> plain(expected);
-    uLongf size = expected;
-    if (uncompress(plain.data(), &size, stored.data() + 12, stored.size() - 12) != Z_OK ||
-        size != expected)
-        return {};
-    return plain;
+    return ui::unpackAtlas(stored, nullptr).value_or(std::vector<uint8_t>{});
 }
 
 std::string atlasPath(int k) {

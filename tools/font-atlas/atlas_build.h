@@ -31,9 +31,9 @@ std::vector<char32_t> atlasCharacters();
 std::vector<uint8_t> buildAtlas(SdlFonts& renderer, const std::vector<ui::FontKey>& fonts,
                                 std::string* error);
 
-// The atlas as the game stores it: "TVGLYPHZ", the plain atlas's size and the plain atlas
-// deflated, as strongly as zlib can.
-std::vector<uint8_t> packAtlas(const std::vector<uint8_t>& plain);
+// The atlas as the game stores it (ui/atlas_pack.h): its head deflated as strongly as zlib can
+// and its glyphs as lossless WebP pictures made by cwebp. Empty with `error` set when that fails.
+std::vector<uint8_t> packAtlas(const std::vector<uint8_t>& plain, std::string* error);
 
 // The plain atlas of a file as stored, packed or not; empty when it is neither.
 std::vector<uint8_t> unpackAtlas(const std::vector<uint8_t>& stored);

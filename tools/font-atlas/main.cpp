@@ -1,8 +1,8 @@
 // Makes the game's glyph atlas from the font files, one file per scale under the assets folder.
 //   font-atlas ASSETS_DIR FONTS_USED           writes ASSETS_DIR/glyphs-Kx.atlas, K = 1 to 4
 //   font-atlas --check ASSETS_DIR FONTS_USED   exits 1 when a committed file differs from a new one
-// The files are stored packed (deflated); the check compares what they inflate to, so it holds
-// whichever zlib packed them.
+// The files are stored packed (a deflated head and the glyphs as WebP pictures, made by cwebp);
+// the check compares what they unpack to, so it holds whichever zlib and cwebp packed them.
 
 #include <cstdio>
 #include <fstream>
@@ -47,7 +47,12 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        const std::vector<uint8_t> packed = fontatlas::packAtlas(atlas);
+        const std::vector<uint8_t> packed = fontatlas::packAtlas(atlas, &error);
+        if (packed.empty()) {
+            std::fprintf(stderr, "font-atlas: %s: %s (writing needs cwebp, Debian's webp)\n",
+                         path.c_str(), error.c_str());
+            return 1;
+        }
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(packed.data()),
                   static_cast<std::streamsize>(packed.size()));

@@ -1,6 +1,7 @@
 // tovrin-script: drives the real game logic headlessly from a script (see README.md). Built a
 // second time with TOVRIN_REPLAY as tovrin-replay, which plays a recorded session back in a
-// private folder of its own, so the player's files where it is run are never touched.
+// private folder of its own, so the player's files where it is run are never touched; that one
+// is also built into the game's program, which runs it when called by that name.
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "app/game.h"
 #include "assets/catalogue.h"
 #include "assets/png_file.h"
+#include "driver.h"
 #include "runner.h"
 #include "script_input.h"
 #include "script_line.h"
@@ -347,7 +349,7 @@ std::optional<std::string> parse(const std::vector<std::string_view>& args, Opti
 
 } // namespace
 
-int main(int argc, char** argv) {
+int scriptDriverMain(int argc, char** argv) {
     // The same driver is installed as tovrin-replay: messages name the command typed.
     if (argc > 0 && argv[0] && argv[0][0]) {
         const std::string called = argv[0];

@@ -160,6 +160,8 @@ TEST(AssetCatalogue, EachArchiveHoldsEachPictureNotMadeByMirroringOnce) {
                 held.insert(rest.substr(0, rest.find('+')));
                 rest.erase(0, rest.find('+') + 1);
             }
+        // The 1x archive also holds the window's icon, no picture of the catalogue.
+        EXPECT_EQ(held.erase("window-icon.png"), k == 1 ? 1u : 0u) << assets::packFile(k);
         EXPECT_EQ(held, std::multiset<std::string>(listed.begin(), listed.end()))
             << assets::packFile(k);
     }
@@ -413,6 +415,51 @@ TEST(AssetIcons, ComeInEveryDesktopSize) {
     for (const auto& e : fs::directory_iterator(kAssets + "/icons"))
         onDisk.insert(e.path().filename().string());
     EXPECT_EQ(wanted, onDisk);
+}
+
+// The window's icon is the desktop's 64-pixel icon, its alpha kept: clear in the corners, where the
+// game's own icon picture has its black square, and solid on the car.
+TEST(AssetIcons, TheWindowsIconIsTheDesktopsWithItsAlpha) {
+    assets::Catalogue art(kAssets, assets::readFile);
+    const std::optional<assets::RgbaPicture> icon = art.windowIcon();
+    ASSERT_TRUE(icon.has_value());
+    const std::optional<Bitmap> desktop = assets::loadPng(kAssets + "/icons/tovrin-64.png");
+    ASSERT_TRUE(desktop.has_value());
+    ASSERT_EQ(icon->width, desktop->width());
+    ASSERT_EQ(icon->height, desktop->height());
+    const auto at = [&](int x, int y) {
+        return &icon->rgba[(static_cast<size_t>(y) * icon->width + x) * 4];
+    };
+    for (const auto& [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
+        EXPECT_EQ(at(x, y)[3], 0) << x << "," << y;
+    EXPECT_EQ(at(32, 32)[3], 255);
+    int clear = 0, solid = 0;
+    for (int y = 0; y < icon->height; ++y)
+        for (int x = 0; x < icon->width; ++x) {
+            const unsigned char* p = at(x, y);
+            (p[3] == 0 ? clear : solid) += 1;
+            if (p[3] == 0) continue;
+            EXPECT_TRUE((render::Rgb{p[0], p[1], p[2]}) == desktop->at(x, y)) << x << "," << y;
+        }
+    EXPECT_GT(clear, 64 * 4) << "no clear ground round the car";
+    EXPECT_GT(solid, 64 * 16) << "no car";
+
+    // An archive without it gives no icon: the window keeps the picture's.
+    const fs::path dir = fs::temp_directory_path() / "tovrin-no-window-icon";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto bytes = assets::readFile(kAssets + "/" + assets::packFile(1));
+    ASSERT_TRUE(bytes.has_value());
+    std::vector<std::pair<std::string, std::string>> kept;
+    const auto packed = assets::unpack(*bytes);
+    ASSERT_TRUE(packed.has_value());
+    for (const assets::PackedPicture& p : *packed)
+        if (p.name != "window-icon.png")
+            kept.emplace_back(std::string(p.name), std::string(p.bytes.begin(), p.bytes.end()));
+    std::ofstream(dir / assets::packFile(1), std::ios::binary) << assets::pack(kept);
+    EXPECT_FALSE(assets::Catalogue(dir.string(), assets::readFile).windowIcon().has_value());
+    EXPECT_TRUE(assets::Catalogue(dir.string(), assets::readFile).sprites(1) != nullptr);
+    fs::remove_all(dir);
 }
 
 class AssetLoadErrors : public ::testing::Test {

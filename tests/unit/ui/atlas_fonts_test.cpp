@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "ui/atlas_fonts.h"
+#include "ui/atlas_pack.h"
 
 namespace {
 
@@ -62,13 +65,9 @@ std::vector<uint8_t> smallAtlas(std::pair<int, int> sizes = {12, 20}, int lineHe
     return w.bytes;
 }
 
-// `plain` packed as the atlas files are stored: "TVGLYPHZ", the size it claims, then a zlib
-// stream of stored (uncompressed) blocks, which any inflater reads.
-std::vector<uint8_t> packed(const std::vector<uint8_t>& plain, uint32_t claimed) {
+// A zlib stream of stored (uncompressed) blocks, which any inflater reads.
+std::vector<uint8_t> storedZlib(std::span<const uint8_t> plain) {
     AtlasWriter w;
-    for (char c : std::string("TVGLYPHZ"))
-        w.u8(static_cast<unsigned char>(c));
-    w.u32(claimed);
     w.u8(0x78);
     w.u8(0x01);
     size_t at = 0;
@@ -91,17 +90,38 @@ std::vector<uint8_t> packed(const std::vector<uint8_t>& plain, uint32_t claimed)
     return w.bytes;
 }
 
-std::vector<uint8_t> packed(const std::vector<uint8_t>& plain) {
-    return packed(plain, static_cast<uint32_t>(plain.size()));
+// The small atlas's glyphs in their strip, two pixels wide: the missing glyph's two rows, then
+// the "A"'s one, as cwebp -lossless made it of a grey picture.
+const std::vector<uint8_t> kSmallStrip = {200, 0, 201, 0, 0x0F, 0xF0};
+const std::vector<uint8_t> kSmallStripWebp = {
+    0x52, 0x49, 0x46, 0x46, 0x22, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50,
+    0x38, 0x4c, 0x15, 0x00, 0x00, 0x00, 0x2f, 0x01, 0x80, 0x00, 0x00, 0x05, 0x41, 0xb6,
+    0xcd, 0x0c, 0xe6, 0x6f, 0xb4, 0xdb, 0x1c, 0x27, 0xa2, 0xff, 0x11, 0xc3, 0x03, 0x00};
+
+// `plain` stored as the atlas files are; its strips may only be the small atlas's.
+std::optional<std::vector<uint8_t>> packed(const std::vector<uint8_t>& plain) {
+    const ui::AtlasEncoders encode{
+        [](std::span<const uint8_t> b) { return storedZlib(b); },
+        [](const ui::GlyphStrip& s) -> std::optional<std::vector<uint8_t>> {
+            if (s.width != 2 || s.rows != 3 || s.grey != kSmallStrip) return std::nullopt;
+            return kSmallStripWebp;
+        }};
+    std::string error;
+    auto out = ui::packAtlas(plain, encode, &error);
+    EXPECT_TRUE(out || !error.empty());
+    return out;
 }
 
 const ui::FontKey kArial12B{"Arial", 12, true, false};
 
 TEST(AtlasFonts, APackedAtlasReadsAsTheAtlasItHolds) {
-    ui::AtlasFonts plain, fromPacked;
+    const auto stored = packed(smallAtlas());
+    ASSERT_TRUE(stored);
     std::string error;
+    EXPECT_EQ(ui::unpackAtlas(*stored, &error), smallAtlas()) << error;
+    ui::AtlasFonts plain, fromPacked;
     ASSERT_TRUE(plain.load(smallAtlas(), &error)) << error;
-    ASSERT_TRUE(fromPacked.load(packed(smallAtlas()), &error)) << error;
+    ASSERT_TRUE(fromPacked.load(*stored, &error)) << error;
     EXPECT_EQ(fromPacked.lineHeight(kArial12B), plain.lineHeight(kArial12B));
     EXPECT_EQ(fromPacked.advance(kArial12B, "AA\xC3\xA9"), plain.advance(kArial12B, "AA\xC3\xA9"));
     const ui::Coverage a = plain.render(kArial12B, "AA\xC3\xA9"),
@@ -109,6 +129,14 @@ TEST(AtlasFonts, APackedAtlasReadsAsTheAtlasItHolds) {
     EXPECT_EQ(b.alpha, a.alpha);
     EXPECT_EQ(b.width, a.width);
     EXPECT_EQ(b.originX, a.originX);
+
+    // What cannot be stored is refused, not written.
+    std::vector<uint8_t> notAnAtlas = smallAtlas();
+    notAnAtlas[0] = 'X';
+    std::vector<uint8_t> otherGlyphs = smallAtlas();
+    otherGlyphs.back() = 0x11; // a strip the encoder cannot make
+    for (const auto& bytes : {notAnAtlas, otherGlyphs, *stored})
+        EXPECT_FALSE(packed(bytes));
 }
 
 TEST(AtlasFonts, LaysALineOutAtThePlainAdvancesAndOrsOverlappingCoverage) {
@@ -196,24 +224,37 @@ TEST(AtlasFonts, MalformedBytesAreRefusedWithAReasonAndAddNothing) {
     trailing.push_back(0);
     std::vector<uint8_t> badFace = good;
     badFace[8 + 2 + 1 + 5 + 2 + 1] = 7; // the first key's face index
-    const std::vector<uint8_t> packedGood = packed(good);
-    std::vector<uint8_t> packedDamaged = packedGood;
-    packedDamaged[12] = 0x77; // the zlib header's check fails
-    const size_t size = good.size();
+    const std::vector<uint8_t> packedGood = packed(good).value();
+    // Its fields: the magic, the plain size, the head's size and its deflated size, the
+    // deflated head, then the face's strip count.
+    const size_t headEnd = 20 + (packedGood[16] | packedGood[17] << 8);
+    const auto patched = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+        std::vector<uint8_t> b = packedGood;
+        std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+        return b;
+    };
+    const uint8_t size = static_cast<uint8_t>(good.size());
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"wrong magic", wrongMagic},
         {"truncated", truncated},
         {"trailing bytes", trailing},
         {"face index out of range", badFace},
         {"empty", {}},
-        {"packed: claims more than it inflates to", packed(good, static_cast<uint32_t>(size + 1))},
-        {"packed: claims less than it inflates to", packed(good, static_cast<uint32_t>(size - 1))},
-        {"packed: past the largest atlas", packed(good, 0xFFFFFFFF)},
-        {"packed: the stream cut short", {packedGood.begin(), packedGood.end() - 20}},
-        {"packed: a damaged stream", packedDamaged},
+        {"packed: claims more than it holds", patched(8, {static_cast<uint8_t>(size + 1)})},
+        {"packed: claims less than it holds", patched(8, {static_cast<uint8_t>(size - 1)})},
+        {"packed: past the largest atlas", patched(8, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"packed: a head longer than the atlas", patched(12, {0xFF, 0xFF})},
+        {"packed: the strip cut short", {packedGood.begin(), packedGood.end() - 20}},
+        {"packed: a damaged head", patched(20, {0x77})},
         {"packed: no size", {packedGood.begin(), packedGood.begin() + 10}},
-        {"packed: a malformed atlas inside", packed(truncated)},
-        {"packed twice", packed(packedGood)},
+        {"packed: no strip", patched(headEnd, {0})},
+        {"packed: a strip too many", patched(headEnd, {2})},
+        {"packed: bytes after the strip",
+         [&] {
+             std::vector<uint8_t> b = packedGood;
+             b.push_back(0);
+             return b;
+         }()},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
