@@ -26,11 +26,8 @@ constexpr std::array<model::Money DayFigures::*, model::kFigures.size()> kFigure
     &DayFigures::collisions,       &DayFigures::tickets,      &DayFigures::busFares,
     &DayFigures::complaints,       &DayFigures::endingBalance};
 
-// when, location, day, figures, ending; then the business, which older lines do not have
+// when, location, day, figures, ending; a line may carry its business after them
 constexpr size_t kColumns = 4 + kFigureColumns.size();
-
-// The last line of a journal is far shorter than this.
-constexpr size_t kLastLineLimit = 4096;
 
 std::optional<int32_t> whole(std::string_view s) {
     int32_t v = 0;
@@ -58,7 +55,7 @@ model::Money DayFigures::*figureColumn(model::Figure f) {
 const std::string_view kHeader =
     "when\tlocation\tday\tbeginning balance\tinsurance coverage\tparking income\t"
     "collisions - uninsured\ttickets - no registration\tcustomer bus fares\t"
-    "customer complaints\tending balance\tended\tbusiness";
+    "customer complaints\tending balance\tended";
 
 std::string_view endingName(Ending e) {
     for (const auto& [ending, name] : kEndings)
@@ -79,7 +76,6 @@ std::string formatLine(const DayEntry& e) {
         line += '\t' + std::to_string(e.figures.*column);
     line += '\t';
     line += endingName(e.ending);
-    if (e.business != 0) line += '\t' + std::to_string(e.business);
     return line;
 }
 
@@ -181,12 +177,7 @@ Reading read(storage::Storage& files, size_t limit) {
     return out;
 }
 
-bool append(storage::Storage& files, DayEntry e) {
-    // The last line tells the business; only a journal written before the mark is read whole,
-    // once, to count the businesses its days belong to.
-    std::vector<DayEntry> before = readLines(files, kLastLineLimit).days;
-    if (!before.empty() && before.back().business == 0) before = read(files).days;
-    e.business = before.empty() ? 1 : businessAfter(before.back(), e);
+bool append(storage::Storage& files, const DayEntry& e) {
     return files.appendLines(kJournalName, formatLine(e) + "\n", std::string(kHeader) + "\n") ==
            storage::Status::ok;
 }

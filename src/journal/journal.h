@@ -45,8 +45,8 @@ struct DayEntry {
     int32_t day = 0;
     DayFigures figures;
     Ending ending = Ending::allParked;
-    // Which business the day belongs to, counted from 1; 0 in a line written before the journal
-    // marked them (read() gives those a number by businessGoesOn).
+    // Which business the day belongs to, counted from 1 in the days read; read() tells it from
+    // the days' own order (businessGoesOn), a line's own mark where it has one.
     int32_t business = 0;
     friend bool operator==(const DayEntry&, const DayEntry&) = default;
 };
@@ -80,9 +80,11 @@ std::optional<Ending> endingFromName(std::string_view name);
 // The first line of a new journal, naming the columns.
 extern const std::string_view kHeader;
 
-// One line without its line feed; the business is its last column, left out when it is 0.
+// One line without its line feed, in the twelve columns every reader of the journal reads: a
+// day's business needs no column, its days' own order tells it.
 std::string formatLine(const DayEntry& e);
-// A line as formatLine writes it; nothing for the header or a damaged line.
+// A line as formatLine writes it, or with its business as a thirteenth column; nothing for the
+// header or a damaged line.
 std::optional<DayEntry> parseLine(std::string_view line);
 
 // The journal's name, beside the history in the data folder.
@@ -94,9 +96,7 @@ inline constexpr size_t kReadLimit = 8 << 20;
 // Adds the line of `e` at the end of the journal, the header first when the file is new and a
 // line break first when its last line was left unfinished; the line is handed to the system in
 // one write and flushed to the disk. Only a regular file is written. False when it could not be.
-// The line is marked with the business of the journal's last day, or the next one when the
-// business cannot go on from that day (see businessGoesOn); the first day is business 1.
-bool append(storage::Storage& files, DayEntry e);
+bool append(storage::Storage& files, const DayEntry& e);
 
 // What the day earned: its ending balance less its beginning balance.
 int64_t gain(const DayEntry& e);
@@ -112,8 +112,8 @@ struct Reading {
 // Every day of the journal that reads back, in the order they were written; none when there
 // is no journal. Damaged lines and a last line still unfinished are left out. A journal over
 // kReadLimit is read from its end, so the newest days always show. Every day has its business:
-// a line without the mark takes that of the day before it, or the next number when the
-// business cannot go on from there (the first day read is business 1).
+// a day takes that of the day before it, or the next number when the business cannot go on
+// from there (the first day read is business 1); a line's own mark, where it has one, holds.
 Reading read(storage::Storage& files, size_t limit = kReadLimit);
 
 } // namespace journal

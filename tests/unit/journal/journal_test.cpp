@@ -56,15 +56,25 @@ TEST(JournalLine, ReadsBackWhatItWrites) {
         const std::string line = journal::formatLine(e);
         SCOPED_TRACE(line);
         EXPECT_EQ(line.find('\n'), std::string::npos);
+        // The business is not written: the days' order tells it, and every reader of the
+        // journal reads the twelve columns. Where a line has it as a thirteenth, it holds.
+        DayEntry unmarked = e;
+        unmarked.business = 0;
         const auto back = journal::parseLine(line);
         ASSERT_TRUE(back);
-        EXPECT_EQ(*back, e);
+        EXPECT_EQ(*back, unmarked);
+        const auto marked = journal::parseLine(line + "\t" + std::to_string(e.business));
+        if (e.business == 0) {
+            EXPECT_FALSE(marked);
+        } else {
+            ASSERT_TRUE(marked);
+            EXPECT_EQ(*marked, e);
+        }
     }
     EXPECT_EQ(journal::formatLine(cases[0]),
               "2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tall parked");
-    // The business is a column after those of older journals.
     EXPECT_EQ(journal::formatLine(cases[6]),
-              "2024-05-07 12:00:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t260\tall parked\t2");
+              "2024-05-07 12:00:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t260\tall parked");
 }
 
 TEST(JournalLine, DamagedLinesAreNoDays) {
@@ -95,10 +105,19 @@ TEST(JournalLine, DamagedLinesAreNoDays) {
         journal::parseLine("2024-05-01 20:15:00\t1\t1\t200\t30\t240\t50\t15\t10\t30\t305\tquit\r"));
 }
 
+// The journal as the game writes it: twelve columns a line.
 std::string journalText(const std::vector<DayEntry>& days) {
     std::string text = std::string(journal::kHeader) + "\n";
     for (const DayEntry& d : days)
         text += journal::formatLine(d) + "\n";
+    return text;
+}
+
+// A journal whose lines carry their business as a thirteenth column.
+std::string markedText(const std::vector<DayEntry>& days) {
+    std::string text = std::string(journal::kHeader) + "\n";
+    for (const DayEntry& d : days)
+        text += journal::formatLine(d) + "\t" + std::to_string(d.business) + "\n";
     return text;
 }
 
@@ -258,7 +277,7 @@ TEST(JournalBusiness, TheMarksTellTheBusinessWhateverTheDays) {
     // mark keeps it one business.
     storage::MemoryStorage files;
     const DayEntry d = day("a", 1, 5, 300, 320, Ending::quit);
-    files.files["days.tsv"] = journalText({of(4, d), of(4, d), of(6, d)});
+    files.files["days.tsv"] = markedText({of(4, d), of(4, d), of(6, d)});
     const std::vector<DayEntry> days = journal::read(files).days;
     EXPECT_EQ(days, (std::vector<DayEntry>{of(4, d), of(4, d), of(6, d)}));
     EXPECT_EQ(journal::businessesOf(days), (std::vector<journal::Business>{{4, 0, 2}, {6, 2, 1}}));

@@ -17,7 +17,7 @@ TEST(Figures, JournalColumnsAreThePanelsTitles) {
             expected += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         expected += '\t';
     }
-    expected += "ended\tbusiness";
+    expected += "ended";
     EXPECT_EQ(journal::kHeader, expected);
 }
 
