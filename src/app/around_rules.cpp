@@ -219,12 +219,11 @@ void Game::settleAroundRules() {
         keyFocus_.reset();
     if (!keyFocus_ && !stops.empty()) keyFocus_ = stops.front();
 
-    // The day a new business dropped is told to the journal once there is no going back; the
-    // day played out to its bus, which no rule closes, when the bus has gone.
+    // The day a new business dropped is told to the journal once there is no going back.
     world_.dayWatch.held = wayBack_.holdsClosedDays();
     keepClosedDays(world_);
     if (world_.dayWatch.held) return;
-    if (auto day = app::watchDay(world_.dayWatch, world_)) addToJournal(world_, *day);
+    app::watchDay(world_.dayWatch, world_);
 }
 
 } // namespace app

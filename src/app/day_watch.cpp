@@ -35,15 +35,10 @@ Ending endingOf(DayClosing how, bool closing) {
         return Ending::bankrupt;
     case DayClosing::newLocation:
         return Ending::newLocation;
+    case DayClosing::playedOut:
+        return Ending::allParked;
     }
     return Ending::quit; // unreachable: every closing is listed above
-}
-
-// The bus has crossed the field at the end of the day once the phase timer is off in the bus
-// phase, and the day was not left first.
-bool busGone(const model::World& w) {
-    return w.state.phase == Phase::bus && !model::timerOn(w, model::TimerId::phase) &&
-           w.state.dayEnd == model::DayEnd::none;
 }
 
 } // namespace
@@ -56,21 +51,16 @@ std::optional<DayEntry> dayClosed(DayWatch& watch, model::DayClosing how,
     return entryOf(state, endingOf(how, watch.closing));
 }
 
-std::optional<DayEntry> watchDay(DayWatch& watch, const model::World& w) {
+void watchDay(DayWatch& watch, const model::World& w) {
     if (watch.ended) {
         watch.ended = false;
-        return std::nullopt;
-    }
-    if (watch.running && busGone(w)) {
-        watch.running = false;
-        return entryOf(w.state, Ending::allParked);
+        return;
     }
     const model::GameState& s = w.state;
     if (!watch.running)
         watch.running = s.dealt && s.dayOpen && s.dayEnd == model::DayEnd::none &&
                         s.phase != Phase::bus && !w.panel(Panel::coverage).visible &&
                         !w.panel(Panel::newLocation).visible && !w.panel(Panel::bankruptcy).visible;
-    return std::nullopt;
 }
 
 } // namespace app

@@ -1,7 +1,6 @@
 #pragma once
-// Tells when a day has ended and how, for the journal: from the days the rules close as they end
-// them (the DayClosed effect), and from the bus that has crossed the field at the end of a day
-// played out.
+// Tells when a day has ended and how, for the journal, from the days the rules close as they end
+// them (the DayClosed effect): a day ends once, and only a day that was under way.
 
 #include <optional>
 
@@ -28,8 +27,8 @@ struct DayWatch {
 std::optional<journal::DayEntry> dayClosed(DayWatch& watch, model::DayClosing how,
                                            const model::GameState& state);
 
-// After every input and step: the day played out to its bus, as its entry without its time. The
-// next day is watched once its cars are dealt and its coverage bought.
-std::optional<journal::DayEntry> watchDay(DayWatch& watch, const model::World& w);
+// After every input and step: the next day is under way once its cars are dealt and its
+// coverage bought.
+void watchDay(DayWatch& watch, const model::World& w);
 
 } // namespace app

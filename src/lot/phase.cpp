@@ -57,6 +57,7 @@ void busStep(model::Rules w) {
                            ". Do You Want To");
         model::showOnlyPanel(w, model::Panel::dayMenu);
         model::setTimer(w, TimerId::phase, false);
+        model::noteDayClosed(w, model::DayClosing::playedOut);
     }
 }
 

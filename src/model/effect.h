@@ -19,10 +19,10 @@ enum class Ground { backdrop, scene };
 enum class View { left, right, up, down };
 enum class BusFrame { a, b };
 
-// How a rule brought the day in play to its end (a day whose bus has left ends by itself):
-// left by the day menu or a closed window, dropped for a new business, the location closed for
-// debt, or a new location awarded.
-enum class DayClosing { left, dropped, bankrupt, newLocation };
+// How a rule brought the day in play to its end: left by the day menu or a closed window,
+// dropped for a new business, the location closed for debt, a new location awarded, or played
+// out to the bus that has crossed the field.
+enum class DayClosing { left, dropped, bankrupt, newLocation, playedOut };
 
 // Car `car` composed over `layer` at (x, y) of the field, facing `view`.
 struct ComposeCar {

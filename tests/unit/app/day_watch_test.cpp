@@ -32,13 +32,13 @@ struct Watched {
 
     Watched() { t->services.history = tmp.history(); }
 
-    // The game after an input: the effects carried out (the days the rules closed go to the
-    // journal then), and the day watched for its bus and for the next day's start. The line
-    // the journal gained, if any.
+    // The game after an input: the effects carried out (the days the rules closed, the one
+    // played out to its bus among them, go to the journal then), and the day watched for the
+    // next day's start. The line the journal gained, if any.
     std::optional<DayEntry> look(bool closing = false) {
         w().dayWatch.closing = closing;
         testing_support::shown(w());
-        if (auto day = app::watchDay(w().dayWatch, w())) app::addToJournal(w(), *day);
+        app::watchDay(w().dayWatch, w());
         const std::vector<DayEntry> days = journal::read(t->services.storage()).days;
         EXPECT_LE(days.size(), linesSeen + 1) << "one line at most per input";
         if (days.size() == linesSeen) return std::nullopt;
