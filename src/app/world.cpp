@@ -10,15 +10,8 @@ namespace model {
 
 namespace {
 
-Look lookAt(int left, int top, int width, int height, bool visible, bool enabled) {
-    Look f;
-    f.left = left;
-    f.top = top;
-    f.width = width;
-    f.height = height;
-    f.visible = visible;
-    f.enabled = enabled;
-    return f;
+Look lookOf(render::Rect r, bool visible, bool enabled) {
+    return {r.x, r.y, r.w, r.h, visible, enabled};
 }
 
 render::Box boxOf(const Look& f, render::Rgb back) {
@@ -34,15 +27,13 @@ render::Box boxOf(const Look& f, render::Rgb back) {
 World::World(const render::Sprites& sp, services::Services& svc) : sprites(sp), services(svc) {
     using render::makeBox;
     for (int i = 0; i < kCars; ++i) {
-        stage.cars[i] =
-            lookAt(kCarStart[i].left, kCarStart[i].top, kSideWidth, kCarHeight, true, false);
+        stage.cars[i] = {kCarStart[i].left, kCarStart[i].top, kSideWidth, kCarHeight, true, false};
         headings[i] = Heading::right;
     }
     for (int i = 0; i < kCustomers; ++i)
-        stage.customers[i] = lookAt(0, 0, kCustomerWidth, kCustomerHeight, true, false);
-    stage.bus = lookAt(kBusBox.x, kBusBox.y, kBusBox.w, kBusBox.h, false, true);
-    stage.policeman =
-        lookAt(kPolicemanBox.x, kPolicemanBox.y, kPolicemanBox.w, kPolicemanBox.h, false, true);
+        stage.customers[i] = {0, 0, kCustomerWidth, kCustomerHeight, true, false};
+    stage.bus = lookOf(kBusBox, false, true);
+    stage.policeman = lookOf(kPolicemanBox, false, true);
 
     field.playField = makeBox(0, 0, render::kFieldW, render::kFieldH, render::kWhite);
     field.scene = makeBox(616, 148, render::kFieldW, render::kFieldH, render::kWhite);
